@@ -1,0 +1,52 @@
+# Entry points for players, authors and CI. `make demo` and `make check` do all set-up.
+JOBS ?= $(shell nproc)
+BUILD := build
+ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 600
+
+.PHONY: deps build demo-game demo check test asan-test window-smoke bench fuzz clean
+
+deps:
+	bash scripts/install-deps
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo-game: build
+	bash demo/build-demo-game $(BUILD)/tsumugi-tool $(BUILD)/demo-game
+
+demo: deps demo-game
+	$(BUILD)/tsumugi $(BUILD)/demo-game
+
+test:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTSUMUGI_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE window
+
+asan-test:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_SANITIZE=ON -DTSUMUGI_WERROR=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE window
+
+window-smoke: build
+	bash scripts/window-smoke $(BUILD)
+
+check: deps
+	$(MAKE) test
+	$(MAKE) asan-test
+	$(MAKE) demo-game
+	$(MAKE) window-smoke
+
+bench: build
+	bash scripts/run-benchmarks $(BUILD)
+
+# Each fuzz target runs FUZZ_SECONDS (10 minutes by default).
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	bash scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,26 @@
+#pragma once
+// The one picture type: 24-bit BGR pixels, rows top-down, no padding between rows.
+
+#include <cstdint>
+#include <vector>
+
+namespace tsumugi {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  int stride = 0;  // bytes per row, width * 3
+  std::vector<std::uint8_t> pixels;
+
+  Picture() = default;
+  Picture(int w, int h)
+      : width(w), height(h), stride(w * 3), pixels(static_cast<std::size_t>(w) * h * 3, 0) {}
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint8_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
+  const std::uint8_t* Row(int y) const {
+    return pixels.data() + static_cast<std::size_t>(y) * stride;
+  }
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,127 @@
+#pragma once
+// Everything the engine asks of the operating system and its window: time, events, the game
+// screen, menus, message boxes and dialogs. SdlPlatform shows a real window; HeadlessPlatform
+// runs on a virtual clock with scripted input for tests and automated playthroughs.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tsumugi {
+
+// Key codes seen by the engine's handlers. They are the Windows virtual-key numbers, so the
+// routing tables read like the games' own documentation; each platform maps its keys onto them.
+namespace key {
+inline constexpr int kBackspace = 0x08;
+inline constexpr int kTab = 0x09;
+inline constexpr int kReturn = 0x0D;
+inline constexpr int kShift = 0x10;
+inline constexpr int kControl = 0x11;
+inline constexpr int kAlt = 0x12;
+inline constexpr int kEscape = 0x1B;
+inline constexpr int kSpace = 0x20;
+inline constexpr int kPageUp = 0x21;
+inline constexpr int kPageDown = 0x22;
+inline constexpr int kEnd = 0x23;
+inline constexpr int kHome = 0x24;
+inline constexpr int kLeft = 0x25;
+inline constexpr int kUp = 0x26;
+inline constexpr int kRight = 0x27;
+inline constexpr int kDown = 0x28;
+inline constexpr int kDelete = 0x2E;
+// '0'..'9' and 'A'..'Z' are their ASCII codes.
+inline constexpr int kF1 = 0x70;  // kF1 + n - 1 for Fn up to F12
+}  // namespace key
+
+enum class MouseButton : std::uint8_t { kLeft, kRight, kMiddle };
+
+// One wheel notch, as the handlers expect it.
+inline constexpr int kWheelNotch = 120;
+
+// Receives the window's events while the platform pumps them. Positions are game-screen
+// pixels (0..799, 0..599) whatever the window's size.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void OnMouseDown(MouseButton button, int x, int y) = 0;
+  virtual void OnMouseUp(MouseButton button, int x, int y) = 0;
+  virtual void OnMouseMove(int x, int y) = 0;
+  virtual void OnMouseWheel(int delta) = 0;
+  virtual void OnKeyDown(int key_code) = 0;
+  virtual void OnKeyUp(int key_code) = 0;
+  // A typed character: printable ASCII, or 8 (Backspace), 13 (Enter), 27 (Esc), 9 (Tab).
+  virtual void OnKeyPress(char character) = 0;
+  virtual void OnCloseRequest() = 0;
+  virtual void OnFileDropped(const std::string& path_utf8) = 0;
+  virtual void OnMenuCommand(int command_id) = 0;
+};
+
+// A menu entry. An empty caption is a separator; a non-empty `items` makes a submenu.
+struct MenuItem {
+  int command_id = 0;
+  std::string caption;  // UTF-8
+  bool enabled = true;
+  bool visible = true;
+  bool checked = false;
+  std::vector<MenuItem> items;
+};
+
+enum class MessageBoxKind : std::uint8_t {
+  kError,     // one OK button, error icon
+  kInfo,      // one OK button
+  kOkCancel,  // OK and Cancel, question icon
+  kYesNo,     // Yes and No, question icon
+};
+
+enum class MessageBoxResult : std::uint8_t { kOk, kCancel, kYes, kNo };
+
+// How the window occupies the screen.
+enum class DisplayMode : std::uint8_t {
+  kWindow,        // a normal window with a border and the menu bar
+  kExclusive,     // the display switched to 800x600 (or a desktop full screen when refused)
+  kBorderless,    // a borderless window at the screen origin
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Milliseconds since the platform started; monotonic.
+  virtual std::uint32_t Milliseconds() = 0;
+  virtual void Sleep(std::uint32_t ms) = 0;
+
+  // Delivers every pending event to `sink` and returns without waiting.
+  virtual void PumpEvents(EventSink& sink) = 0;
+
+  // Shows the game screen: 24-bit BGR rows, top-down.
+  virtual void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) = 0;
+
+  virtual void SetCaption(const std::string& caption_utf8) = 0;
+  virtual void SetMainMenu(const std::vector<MenuItem>& bar) = 0;
+  // Opens a popup menu at a game-screen position; the chosen item reaches OnMenuCommand.
+  virtual void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) = 0;
+  virtual void ClosePopupMenu() = 0;
+  virtual bool IsPopupMenuOpen() = 0;
+
+  // Modal: returns when the player has answered. The game screen stays frozen underneath.
+  virtual MessageBoxResult ShowMessageBox(const std::string& text_utf8,
+                                          const std::string& caption_utf8,
+                                          MessageBoxKind kind) = 0;
+  // Modal folder chooser starting at `start_dir`; nothing when the player cancels.
+  virtual std::optional<std::string> ChooseFolder(const std::string& start_dir) = 0;
+
+  // Returns the mode actually reached (a refused full screen stays a window).
+  virtual DisplayMode SetDisplayMode(DisplayMode mode) = 0;
+  // Width of the desktop the window is on, in pixels.
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+  virtual void SetWindowPosition(int left, int top) = 0;
+
+  // Opens a document or address with the desktop's handler, never through a shell.
+  virtual bool OpenDocument(const std::string& target_utf8) = 0;
+
+  virtual bool HasAudioDevice() = 0;
+};
+
+}  // namespace tsumugi
