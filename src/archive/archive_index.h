@@ -19,18 +19,26 @@ struct ArchiveIndex {
   std::vector<std::string> names;  // upper case, in index order
   std::vector<std::int32_t> offsets;
   std::vector<std::int32_t> sizes;
-  std::uint32_t name_width = 0;    // layout B only
+  std::uint32_t name_width = 0;  // layout B only
 
   std::size_t count() const { return names.size(); }
 };
 
 // Reads the index of `path`. A missing file gives an empty index with an empty path; a damaged
-// one (count, names or member ranges past the end of the file) gives an empty index.
-ArchiveIndex ReadArchiveIndex(const std::filesystem::path& path, IndexLayout layout);
+// one (count, names or member ranges past the end of the file) gives an empty index. `damage`,
+// when given, receives why the index is damaged or could not be read (empty when sound).
+ArchiveIndex ReadArchiveIndex(const std::filesystem::path& path, IndexLayout layout,
+                              std::string* damage = nullptr);
 
-// Parses an index from the bytes of a whole archive file (what ReadArchiveIndex reads).
+// Parses an index from the bytes of an archive file (what ReadArchiveIndex reads). The bytes
+// may stop after the index; `file_size` is the size of the whole file, which member ranges
+// must fit in.
 ArchiveIndex ParseArchiveIndex(std::string_view file_bytes, std::uint64_t file_size,
-                               IndexLayout layout);
+                               IndexLayout layout, std::string* damage = nullptr);
+
+// Upper-cases the ASCII letters of a Shift-JIS text, leaving the trail byte of every two-byte
+// character alone (trail bytes can fall in the letter range).
+std::string UpperCaseSjis(std::string_view text);
 
 // Position of the first member whose name equals `name` without regard to case, or -1.
 int FindMember(const ArchiveIndex& index, std::string_view name);

@@ -23,8 +23,8 @@ struct ArchiveCounts {
 };
 
 struct ArchiveSet {
-  ArchiveIndex data;   // kv_data.kvl
-  ArchiveIndex data2;  // kv_data2.kvl
+  ArchiveIndex data;                // kv_data.kvl
+  ArchiveIndex data2;               // kv_data2.kvl
   std::array<ArchiveIndex, 3> gra;  // kv_gra.kvl, kv_gra2.kvl, kv_gra3.kvl
   ArchiveIndex gjp;
   std::array<ArchiveIndex, 5> wav;  // kv_wav1..5

@@ -11,7 +11,7 @@
 namespace tsumugi {
 
 struct ArchiveMember {
-  std::string name;  // Shift-JIS bytes as stored
+  std::string name;                 // Shift-JIS bytes as stored
   std::vector<std::uint8_t> bytes;  // plain bytes; script members are negated by the writer
 };
 
@@ -19,8 +19,10 @@ struct ArchiveWriteError {
   std::string message;  // names the member and the reason
 };
 
-// Serialises the members. Layout A negates every member byte and keeps names to 55 bytes;
-// layout B uses the longest name plus its NUL as the name width.
+// Serialises the members in order, their bytes right after the index. Layout A negates every
+// member byte and keeps names to 55 bytes; layout B uses the longest name plus its NUL as the
+// name width. Names must be non-empty and free of NUL bytes; equal names are allowed (lookups
+// find the first). Returns nothing, with `error` filled, when a member cannot be stored.
 std::vector<std::uint8_t> BuildArchive(const std::vector<ArchiveMember>& members,
                                        IndexLayout layout, ArchiveWriteError* error = nullptr);
 
