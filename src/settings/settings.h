@@ -1,0 +1,98 @@
+#pragma once
+// The player's settings as the engine holds them while it runs, and their reads and writes
+// through the game's settings key (MAKER_REG, section GAME_ID).
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "script/layout_config.h"
+#include "settings/registry_store.h"
+
+namespace tsumugi {
+
+// DirectSound's volume range, hundredths of a decibel.
+inline constexpr int kMinVolume = -10000;
+inline constexpr int kMaxVolume = 0;
+
+struct Settings {
+  std::string CDDir = "NULL";  // secondary data directory, trailing backslash removed
+  std::optional<int> Left;     // window position; unset: the caller centres the window
+  std::optional<int> Top;
+  int BGM_ENA = 1;
+  int SE_ENA = 1;
+  // The stored `Delay` is 0 for character-by-character text and 1 for whole lines; the
+  // engine holds its inverse.
+  bool char_by_char = true;
+  int GMode = 0;
+  int SMode = 0;  // 0 window, 1 full screen, 2 borderless full-screen window
+  int Clear = 0;
+  int Seen = 1;            // 0/1
+  int BreakonSelect = 1;   // 0/1
+  int MemorySaveMode = 0;  // 0/1
+  std::string FontName;
+  int DirectSoundGlobal = 0;
+  int RC_MODE = 0;
+  int WHEEL_MODE = 0;
+  int CS_SWAP = 0;
+  int EFX_CUT = 1;
+  int CONFIG_MODE = 0;
+  int DatePanel = 1;
+  int TXWStyle = 1;
+  int CV_THROUGH = 0;  // 0/1
+  int CV1 = 1;
+  int CV2 = 1;
+  std::array<int, 5> SE{1, 1, 1, 1, 1};  // SE0..SE4
+  std::array<int, 5> SE_LVL{};           // SE_LVL0..SE_LVL4
+  // Vol1..Vol3 as DirectSound volumes: the stored value (-3000..0) times 2.5.
+  int Vol1 = 0;
+  int Vol2 = 0;
+  int Vol3 = 0;
+  int FONTAA = 0;
+  int FONTSIZE = 0;
+  int FONTBold = 0;
+  std::string PlayerName;
+  std::string PlayerName2;
+  std::string PlayerName3;
+  std::array<int, 10> GV{};  // GV00..GV09
+  int TXBG_R = 0;
+  int TXBG_G = 0;
+  int TXBG_B = 0;
+  int TXBG_A = 0;
+  int TXBG_A2 = 0;
+};
+
+// Stored volume (the slider scale) to DirectSound volume and back; the way back rounds so that
+// every stored value survives a read and a write unchanged.
+int VolumeFromStored(int stored);
+int StoredFromVolume(int volume);
+
+// The game's settings key.
+RegistryStore OpenSettingsStore(const std::filesystem::path& config_dir,
+                                const LayoutConfig& config);
+
+// Reads every setting; missing or unreadable values take their defaults (some from `_config`).
+// `screen_width` is the desktop's width: SMode 0 on a screen at most 600 wide reads as 2.
+// The clear count comes from the clear counter's key, where IncrementClearCount writes it.
+void ReadSettings(Settings& settings, const RegistryStore& store, const LayoutConfig& config,
+                  int screen_width);
+
+// One value into the game's settings key, opened for this write only.
+bool WriteSetting(const std::filesystem::path& config_dir, const LayoutConfig& config,
+                  std::string_view name, int value);
+bool WriteSetting(const std::filesystem::path& config_dir, const LayoutConfig& config,
+                  std::string_view name, std::string_view value);
+
+// The config screen's write-back when it closes. Returns whether `SMode` differs from
+// `current_screen_mode`; the caller then switches the screen and writes `SMode` again.
+bool StoreConfigScreenSettings(const Settings& settings, RegistryStore& store,
+                               const LayoutConfig& config, int current_screen_mode);
+
+// The game-clear counter lives under a fixed key and section, not the game's own key:
+// adds 1 to `Clear`, writes it back and returns the new count.
+int IncrementClearCount(const std::filesystem::path& config_dir);
+int ReadClearCount(const std::filesystem::path& config_dir);
+
+}  // namespace tsumugi
