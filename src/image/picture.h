@@ -6,6 +6,9 @@
 
 namespace tsumugi {
 
+// Decoders refuse pictures with more pixels, so a damaged size field cannot demand gigabytes.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 26;
+
 struct Picture {
   int width = 0;
   int height = 0;

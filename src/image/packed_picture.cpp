@@ -1,0 +1,204 @@
+#include "image/packed_picture.h"
+
+#include <cstring>
+
+namespace tsumugi {
+namespace {
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+}
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// Most output a stage can make per input byte: a 3-byte long match makes 4096 bytes, a 6-byte
+// run of 4-byte units makes 32768. Headers claiming more are damaged.
+constexpr std::uint64_t kMaxLzExpansion = 1366;
+constexpr std::uint64_t kMaxRunExpansion = 5462;
+
+// A token that starts before the end may run past it by one long match, and match copies
+// move 8 bytes at a time; the slack lets the hot loops write without per-byte checks.
+constexpr std::size_t kLzSlack = 4096 + 8;
+constexpr std::size_t kRunSlack = 128 + 8;
+
+// A group is a control byte and 8 tokens of at most 41 bytes (a literal run of 40).
+constexpr std::size_t kMaxGroupInput = 1 + 8 * 41;
+
+// Copies `length` bytes from `distance` back, repeating the pattern when they overlap. May
+// write up to 7 bytes past the end.
+inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t length) {
+  const std::uint8_t* src = dst - distance;
+  if (distance == 1) {
+    std::memset(dst, *src, length);
+    return;
+  }
+  std::size_t k = 0;
+  if (distance < 8) {
+    // A pattern of period d also has period m*d; widen it to 8 or more once enough of it has
+    // been written, so the rest moves in 8-byte steps.
+    const std::size_t wide = distance * ((8 + distance - 1) / distance);
+    const std::size_t lead = wide - distance;
+    for (; k < lead && k < length; ++k) dst[k] = src[k];
+    src = dst - wide;
+  }
+  for (; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
+}
+
+// Decodes one token whose control bit is set. Without kChecked the caller guarantees that
+// enough input remains for the longest token.
+template <bool kChecked>
+inline bool DecodeToken(const std::uint8_t* in, std::size_t in_size, std::size_t& i,
+                        std::uint8_t* out, std::size_t& o) {
+  if (kChecked && i >= in_size) return false;
+  const unsigned f = in[i++];
+  std::size_t distance;
+  std::size_t length;
+  if (f & 0x80) {
+    if (kChecked && i >= in_size) return false;
+    const unsigned g = in[i++];
+    if (f & 0x40) {
+      if (kChecked && i >= in_size) return false;
+      const unsigned h = in[i++];
+      distance = ((f & 0x3F) << 8) + g + 1;
+      length = h == 0xFF ? 4096 : h == 0xFE ? 1024 : h == 0xFD ? 256 : h + 3;
+    } else {
+      distance = ((f & 0x3F) << 4) + (g >> 4) + 1;
+      length = (g & 0x0F) + 3;
+    }
+  } else if ((f & 3) == 3) {
+    const std::size_t n = (f >> 2) + 9;
+    if (kChecked && in_size - i < n) return false;
+    std::memcpy(out + o, in + i, n);
+    i += n;
+    o += n;
+    return true;
+  } else {
+    distance = (f >> 2) + 1;
+    length = (f & 3) + 2;
+  }
+  if (distance > o) return false;
+  CopyMatch(out + o, distance, length);
+  o += length;
+  return true;
+}
+
+// Runs one group of up to 8 tokens under `control`; stops early once `target` is reached.
+template <bool kChecked>
+inline bool DecodeGroup(unsigned control, const std::uint8_t* in, std::size_t in_size,
+                        std::size_t& i, std::uint8_t* out, std::size_t& o, std::size_t target) {
+  for (int bit = 0; bit < 8 && o < target; ++bit, control <<= 1) {
+    if (!(control & 0x80)) {
+      if (kChecked && i >= in_size) return false;
+      out[o++] = in[i++];
+    } else if (!DecodeToken<kChecked>(in, in_size, i, out, o)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// `out` holds target + kLzSlack bytes. False when the stream ends early or refers back
+// before the start.
+bool LzExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t target) {
+  std::size_t i = 0;
+  std::size_t o = 0;
+  while (o < target && in_size - i >= kMaxGroupInput) {
+    const unsigned control = in[i++];
+    if (control == 0) {  // eight literals, common in noisy pictures
+      std::memcpy(out + o, in + i, 8);
+      i += 8;
+      o += 8;
+      continue;
+    }
+    if (!DecodeGroup<false>(control, in, in_size, i, out, o, target)) return false;
+  }
+  while (o < target) {
+    if (i >= in_size) return false;
+    const unsigned control = in[i++];
+    if (!DecodeGroup<true>(control, in, in_size, i, out, o, target)) return false;
+  }
+  return true;
+}
+
+// `out` holds target + kRunSlack bytes.
+bool RunLengthExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out,
+                     std::size_t target) {
+  std::size_t j = 0;
+  std::size_t o = 0;
+  while (o < target) {
+    if (j >= in_size) return false;
+    const unsigned g = in[j++];
+    if (!(g & 0x80)) {
+      const std::size_t n = (g & 0x7F) + 1;
+      if (in_size - j < n) return false;
+      std::memcpy(out + o, in + j, n);
+      j += n;
+      o += n;
+      continue;
+    }
+    if (j >= in_size) return false;
+    std::size_t count = in[j++] + ((g & 0x1F) << 8) + 1;
+    const std::size_t unit = ((g >> 5) & 3) + 1;
+    if (in_size - j < unit) return false;
+    // A run past the end is cut to whole units.
+    if (count * unit > target - o) count = (target - o) / unit;
+    if (count > 0) {
+      std::memcpy(out + o, in + j, unit);
+      CopyMatch(out + o + unit, unit, (count - 1) * unit);
+    }
+    j += unit;
+    o += count * unit;
+  }
+  return true;
+}
+
+// Each channel was stored as differences from the same channel of the previous pixel.
+void UndoDelta(std::uint8_t* p, std::size_t size) {
+  for (std::size_t i = 3; i < size; ++i) p[i] = static_cast<std::uint8_t>(p[i] + p[i - 3]);
+}
+
+}  // namespace
+
+std::optional<Picture> DecodePackedPicture(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kPackedHeaderSize) return std::nullopt;
+  const std::uint8_t* header = bytes.data();
+  const std::uint8_t flags = header[2];
+  const std::uint64_t lz_size = Le32(header + 4);
+  const std::uint64_t run_size = Le32(header + 8);
+  const int width = Le16(header + 12);
+  const int height = Le16(header + 14);
+  if (header[3] != 3 || width == 0 || height == 0) return std::nullopt;
+  const std::uint64_t pixel_count = std::uint64_t(width) * height;
+  if (pixel_count > kMaxPicturePixels) return std::nullopt;
+  if (lz_size > bytes.size() - kPackedHeaderSize) return std::nullopt;
+
+  const std::uint64_t picture_size = pixel_count * 3;
+  const bool run_length = (flags & kPackedRunLengthFlag) != 0;
+  const std::uint64_t lz_target = run_length ? run_size : picture_size;
+  if (lz_target == 0 || lz_target > lz_size * kMaxLzExpansion) return std::nullopt;
+  if (run_length && picture_size > run_size * kMaxRunExpansion) return std::nullopt;
+
+  const std::uint8_t* lz = bytes.data() + kPackedHeaderSize;
+  std::vector<std::uint8_t> pixels;
+  if (run_length) {
+    std::vector<std::uint8_t> runs(lz_target + kLzSlack);
+    if (!LzExpand(lz, lz_size, runs.data(), lz_target)) return std::nullopt;
+    pixels.resize(picture_size + kRunSlack);
+    if (!RunLengthExpand(runs.data(), lz_target, pixels.data(), picture_size)) {
+      return std::nullopt;
+    }
+  } else {
+    pixels.resize(picture_size + kLzSlack);
+    if (!LzExpand(lz, lz_size, pixels.data(), picture_size)) return std::nullopt;
+  }
+  pixels.resize(picture_size);
+  if (flags & kPackedDeltaFlag) UndoDelta(pixels.data(), pixels.size());
+
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.stride = width * 3;
+  picture.pixels = std::move(pixels);
+  return picture;
+}
+
+}  // namespace tsumugi
