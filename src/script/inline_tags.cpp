@@ -1,0 +1,113 @@
+#include "script/inline_tags.h"
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "script/command_table.h"
+#include "script/lenient_number.h"
+#include "script/script_values.h"
+#include "shell/form.h"
+#include "text/backlog.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+enum Tag : int {
+  kTagGra = 0,
+  kTagNarrow = 1,
+  kTagWide = 2,
+  kTagColour = 3,
+  kTagWait = 4,
+  kTagVoice = 5,
+  kTagClear = 6,
+  kTagDelay = 7,
+  kTagExpression = 8,
+  kTagString = 9,
+  kTagSprite = 10,
+  kTagBackground = 11,
+};
+
+inline constexpr int kCommandGra = 0;
+inline constexpr int kCommandClrb = 4;
+inline constexpr int kCommandBg = 26;
+
+// Runs a picture command's handler on the tag's arguments.
+void RunPictureCommand(TForm1& f, int command, std::string_view args) {
+  const CommandHandler handler = kCommandTable[command].handler;
+  if (handler == nullptr) return;
+  std::vector<char> text(args.begin(), args.end());
+  text.push_back('\0');
+  handler(f, text.data());
+}
+
+// The text after the tag word and the blank that follows it.
+std::string_view ArgumentsAfter(const std::string& tag, std::size_t word_length) {
+  std::string_view rest(tag);
+  rest.remove_prefix(std::min(rest.size(), word_length));
+  if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  return rest;
+}
+
+}  // namespace
+
+bool RunInlineTag(TForm1& f, const std::string& tag) {
+  const int index = MatchTag(tag);
+  if (index < 0) return false;
+  const std::string_view args = ArgumentsAfter(tag, std::strlen(kTagTable[index]));
+  switch (index) {
+    case kTagGra:
+    case kTagSprite:
+      RunPictureCommand(f, kCommandGra, args);
+      return false;
+    case kTagBackground:
+      RunPictureCommand(f, kCommandBg, args);
+      return false;
+    case kTagClear:
+      RunPictureCommand(f, kCommandClrb, args);
+      return false;
+    case kTagNarrow:
+      SetWideSpacing(f, false);
+      return false;
+    case kTagWide:
+      SetWideSpacing(f, true);
+      return false;
+    case kTagColour:
+      SelectTextColour(f, ReadLenientNumber(args));
+      return false;
+    case kTagWait:
+      if (f.state.skip_mode == 0) f.state.tick_wait = ReadLenientNumber(args);
+      return true;
+    case kTagVoice: {
+      const std::string voice(args);
+      AppendBacklogVoice(f, voice + " ");
+      f.script.last_voice = voice;
+      return false;
+    }
+    case kTagDelay:
+      f.state.char_delay = ReadLenientNumber(args);
+      return false;
+    case kTagExpression: {
+      bool failed = false;
+      const std::int32_t value = EvaluateScriptExpression(f, std::string_view(tag).substr(1), &failed);
+      if (failed) {
+        f.script.fetch = true;
+        return false;
+      }
+      f.script.last_number = value;
+      f.script.pending_insertion = std::to_string(value);
+      return false;
+    }
+    case kTagString: {
+      std::size_t consumed = 0;
+      const int n = ReadLenientNumber(std::string_view(tag).substr(1), &consumed);
+      if (consumed > 0 && n >= 0 && n <= 9) f.script.pending_insertion = std::string(f.vars.String(n));
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace tsumugi

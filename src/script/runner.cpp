@@ -1,0 +1,329 @@
+#include "script/runner.h"
+
+#include <cstring>
+#include <string>
+
+#include "script/block_skip.h"
+#include "script/command_table.h"
+#include "script/flow_commands.h"
+#include "script/inline_tags.h"
+#include "script/script_values.h"
+#include "script/text_compare.h"
+#include "shell/form.h"
+#include "text/backlog.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+enum class Step { kGoOn, kYield };
+
+constexpr int kDollar = 0x8190;          // ＄
+constexpr int kBlackTriangle = 0x81A5;   // ▼ page wait, rest of the line dropped
+constexpr int kWhiteTriangle = 0x81A4;   // ▽ new page
+constexpr int kGeta = 0x81AC;            // 〓 line wait
+constexpr int kFullWidthZero = 0x824F;   // ０
+constexpr int kFullWidthNine = 0x8258;   // ９
+
+bool IsTwoByteStart(std::uint8_t b) { return b >= 0x80 || b < 0x20 || b == 0x7F; }
+
+int CodeAt(const char* p) {
+  return static_cast<std::uint8_t>(p[0]) * 256 + static_cast<std::uint8_t>(p[1]);
+}
+
+bool IsFullWidthDigit(int code) { return code >= kFullWidthZero && code <= kFullWidthNine; }
+
+// Characters that are shown but kept out of the backlog: ◆ § √
+bool IsUnrecorded(int code) { return code == 0x819F || code == 0x8198 || code == 0x81E3; }
+
+void SetPageWait(TForm1& f, int wait_state) {
+  f.state.wait_state = wait_state;
+  f.state.auto_countdown =
+      AutoCountdown(f.text.page.char_count, f.config.SPD_MAX, f.state.auto_mode);
+}
+
+// The shared ending of `+`, `=`, `\` and `~`: the next call fetches the following line.
+Step YieldAfterLineWait(TForm1& f) {
+  f.script.fetch = true;
+  f.state.rest_of_page = false;
+  return Step::kYield;
+}
+
+Step PageEnd(TForm1& f, int wait_state) {
+  BreakBacklogLine(f);
+  SetPageWait(f, wait_state);
+  TakeRewindSnapshot(f);
+  return YieldAfterLineWait(f);
+}
+
+// Copies the next line into the line buffer; false at the end of the script.
+bool FetchLine(TForm1& f) {
+  ScriptState& s = f.script;
+  s.line_start = s.read_offset;
+  if (s.read_offset >= s.script_size) return false;
+  const char* start = reinterpret_cast<const char*>(s.script_buffer.data() + s.read_offset);
+  const auto room = static_cast<std::size_t>(s.script_size - s.read_offset);
+  const void* nul = std::memchr(start, 0, room);
+  const std::size_t length =
+      nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : room;
+  // A line longer than the buffer is cut at the buffer; the rest of it is skipped.
+  const std::size_t kept = std::min(length, kLineBufferSize - 1);
+  std::memcpy(s.line.data(), start, kept);
+  s.line[kept] = '\0';
+  s.read_offset += static_cast<int>(length) + 1;
+  s.line_pos = 0;
+  s.novel_name = false;
+  f.text.page.wrapped = false;
+  f.vars.S[38] = 0;
+  return true;
+}
+
+// Step 11 of typing: whether the runner yields after a character.
+Step AfterCharacter(TForm1& f) {
+  if (f.script.novel_name) return Step::kGoOn;
+  const int d = f.state.char_delay;
+  if (d != 0 && !f.state.rest_of_page && f.state.skip_mode == 0 &&
+      (f.settings.char_by_char || f.state.auto_mode != 0)) {
+    f.state.tick_wait = d == 1 ? 0 : d - 1;
+    return Step::kYield;
+  }
+  return Step::kGoOn;
+}
+
+Step TypeCharacter(TForm1& f, const char* bytes, int width) {
+  if (width != 2 || !IsUnrecorded(CodeAt(bytes))) AppendBacklogText(f, bytes, width);
+  PutCharacter(f, bytes, width);
+  return AfterCharacter(f);
+}
+
+int CharacterWidth(const char* p) {
+  return IsTwoByteStart(static_cast<std::uint8_t>(p[0])) && p[1] != '\0' ? 2 : 1;
+}
+
+Step EndOfTextLine(TForm1& f) {
+  f.vars.S[164] = 0;
+  BreakBacklogLine(f);
+  f.script.fetch = true;
+  MoveCursorToNextRow(f);
+  f.script.novel_name = false;
+  return f.state.skip_mode == 0 ? Step::kYield : Step::kGoOn;
+}
+
+// Types the text line from the line position until it yields or ends.
+Step TypeText(TForm1& f) {
+  ScriptState& s = f.script;
+  char* line = s.line.data();
+  for (;;) {
+    if (!s.pending_insertion.empty()) {
+      const int width = CharacterWidth(s.pending_insertion.c_str());
+      const std::string ch = s.pending_insertion.substr(0, width);
+      s.pending_insertion.erase(0, width);
+      if (TypeCharacter(f, ch.c_str(), width) == Step::kYield) return Step::kYield;
+      continue;
+    }
+    char* p = line + s.line_pos;
+    const auto byte = static_cast<std::uint8_t>(*p);
+    if (byte == '%') {
+      char* end = p + 1;
+      int n = 0;
+      while (*end >= '0' && *end <= '9') n = n * 10 + (*end++ - '0');
+      if (n == 0) {
+        n = 10;
+        s.line_pos += 1;
+      } else {
+        s.line_pos = static_cast<int>(end - line);
+      }
+      s.last_number = n;
+      if (f.state.skip_mode == 0) f.state.tick_wait = n;
+      return Step::kYield;
+    }
+    if (byte == '\\') return PageEnd(f, kWaitPage);
+    if (byte == '[') {
+      char* close = std::strchr(p + 1, ']');
+      if (close == nullptr) {
+        s.fetch = true;
+        return Step::kGoOn;
+      }
+      s.line_pos = static_cast<int>(close + 1 - line);
+      const std::string tag(p + 1, close);
+      if (RunInlineTag(f, tag)) return Step::kYield;
+      if (s.fetch) return Step::kGoOn;  // the tag dropped the rest of the line
+      continue;
+    }
+    if (byte == '<') {
+      char* close = std::strchr(p + 1, '>');
+      DrawRuby(f, std::string(p + 1, close != nullptr ? close : p + std::strlen(p)));
+      if (close == nullptr) {
+        s.fetch = true;
+        return Step::kGoOn;
+      }
+      s.line_pos = static_cast<int>(close + 1 - line);
+      continue;
+    }
+    if (byte == '\0') return EndOfTextLine(f);
+
+    const int width = CharacterWidth(p);
+    const int code = width == 2 ? CodeAt(p) : byte;
+    if (code == kBlackTriangle) {
+      BreakBacklogLine(f);
+      SetPageWait(f, kWaitPage);
+      return YieldAfterLineWait(f);
+    }
+    if (code == kWhiteTriangle) {
+      BreakBacklogLine(f);
+      NewPage(f);
+      s.fetch = true;
+      return Step::kYield;
+    }
+    if (code == kGeta) {
+      SetPageWait(f, kWaitLine);
+      if (s.line_pos != 0) {
+        s.line_pos += 2;
+      } else {
+        s.fetch = true;
+      }
+      f.state.rest_of_page = false;
+      return Step::kYield;
+    }
+    if (code == kDollar) {
+      // Both characters are consumed whether or not the second is a digit.
+      const int second_width = p[2] == '\0' ? 0 : CharacterWidth(p + 2);
+      if (second_width == 2) {
+        const auto trail = static_cast<std::uint8_t>(p[3]);
+        if (trail >= 0x4F && trail <= 0x58) {
+          s.pending_insertion = std::string(f.vars.String(trail - 0x4F));
+        }
+      }
+      s.line_pos += 2 + second_width;
+      continue;
+    }
+    s.line_pos += width;
+    if (TypeCharacter(f, p, width) == Step::kYield) return Step::kYield;
+  }
+}
+
+Step SpeakerLine(TForm1& f) {
+  ScriptState& s = f.script;
+  const bool novel = IsNovelMode(f);
+  if (!novel && !f.text.shown) NewPage(f);
+  if (novel) {
+    s.line_pos = 1;
+    s.novel_name = true;
+    s.fetch = false;
+    return TypeText(f);
+  }
+  std::string name(s.line.data() + 1);
+  if (name.size() >= 4 && CodeAt(name.data()) == kDollar && IsFullWidthDigit(CodeAt(name.data() + 2))) {
+    name = std::string(f.vars.String(CodeAt(name.data() + 2) - kFullWidthZero));
+  }
+  AppendBacklogName(f, name);
+  BreakBacklogLine(f);
+  ShowSpeakerName(f, name);
+  return Step::kGoOn;
+}
+
+void BlockLine(TForm1& f) {
+  ScriptState& s = f.script;
+  const std::uint8_t* buffer = s.script_buffer.data();
+  if (s.line[1] == ':') {
+    std::string name(s.line.data() + 2);
+    name = name.substr(0, name.find('('));
+    s.read_offset = SkipNamedBlock(buffer, s.script_size, s.read_offset, name);
+  } else {
+    s.read_offset = SkipToBlockEnd(buffer, s.script_size, s.read_offset);
+  }
+}
+
+// Executes the line buffer by its first byte.
+Step ExecuteLine(TForm1& f) {
+  ScriptState& s = f.script;
+  for (;;) {
+    switch (s.line[0]) {
+      case '\0':
+        MoveCursorDown(f);
+        return Step::kGoOn;
+      case '!':
+        RunAssignments(f, s.line.data() + 1);
+        return Step::kGoOn;
+      case '+':
+        BreakBacklogLine(f);
+        SetPageWait(f, kWaitPlus);
+        return YieldAfterLineWait(f);
+      case ':':
+      case ';':
+      case '}':
+        return Step::kGoOn;
+      case '=':
+        if (f.state.skip_mode != 0) return Step::kGoOn;
+        SetPageWait(f, kWaitLine);
+        TakeRewindSnapshot(f);
+        f.vars.S[39] = 1;
+        DecrementSnapshotCount(f);
+        return YieldAfterLineWait(f);
+      case '>':
+        return SpeakerLine(f);
+      case '\\':
+        return PageEnd(f, kWaitPage);
+      case '~':
+        return PageEnd(f, kWaitPageTilde);
+      case '{':
+        BlockLine(f);
+        return Step::kGoOn;
+      case '@':
+      case '*': {
+        const int index = MatchCommand(s.line.data() + 1);
+        if (index < 0) return Step::kGoOn;
+        const int result = DispatchCommand(f, index, s.line.data());
+        if (result == kRerun) continue;
+        return result == kYield ? Step::kYield : Step::kGoOn;
+      }
+      default:
+        s.fetch = false;
+        return TypeText(f);
+    }
+  }
+}
+
+}  // namespace
+
+int AutoCountdown(int characters, int spd_max, int speed) {
+  int divisor = spd_max + 12 - speed;
+  if (divisor <= 0) divisor = 1;
+  return characters / divisor + 2 * speed + 2;
+}
+
+void ResetRunner(TForm1& f) {
+  f.state.char_delay = 1;
+  f.state.rest_of_page = false;
+  f.state.wait_state = kWaitNone;
+  f.state.tick_wait = 0;
+  f.state.choice_kind = 0;
+  f.text.page.column = 0;
+  f.text.page.row = 0;
+}
+
+void RunScript(TForm1& f) {
+  ScriptState& s = f.script;
+  bool stepped = false;
+  for (;;) {
+    if (f.state.trace_mode) {
+      if (stepped) {
+        s.fetch = true;
+        f.state.runner_hold = -1;
+        return;
+      }
+      stepped = true;
+    }
+    if (s.fetch) {
+      if (!FetchLine(f)) {
+        if (!ReturnFromCall(f, true)) return;
+        continue;
+      }
+      if (ExecuteLine(f) == Step::kYield) return;
+    } else if (TypeText(f) == Step::kYield) {
+      return;
+    }
+  }
+}
+
+}  // namespace tsumugi

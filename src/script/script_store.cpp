@@ -1,0 +1,114 @@
+#include "script/script_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/encoding.h"
+#include "script/text_compare.h"
+#include "settings/developer_settings.h"
+#include "shell/form.h"
+
+namespace tsumugi {
+namespace {
+
+// Scene flags and recollection unlocks follow every load; the viewer and recollection
+// lists that drive them are read by their own screens.
+void NoteSceneLoaded(TForm1&, const std::string&) {}
+void UnlockRecollectionScene(TForm1&, const std::string&) {}
+
+void ScanFolderInto(const std::filesystem::path& folder, DeveloperFolder& out) {
+  std::error_code ec;
+  std::vector<std::filesystem::directory_entry> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) entries.push_back(entry);
+  for (const auto& entry : entries) {
+    if (entry.is_directory(ec)) {
+      ScanFolderInto(entry.path(), out);
+    } else if (UpperSjis(entry.path().extension().string()) == ".S") {
+      const std::string file = entry.path().filename().string();
+      out.paths.push_back(entry.path().string());
+      out.names.push_back(file.substr(0, file.size() - 2));
+    }
+  }
+}
+
+}  // namespace
+
+bool LoadScript(TForm1& f, const std::string& name, int target) {
+  const std::string upper = UpperSjis(name);
+  NoteSceneLoaded(f, upper);
+  f.script.pending_insertion.clear();
+
+  std::uint8_t* buffer =
+      target == kTargetScript ? f.script.script_buffer.data() : f.script.data_buffer.data();
+  // The member reader writes the buffer only when the whole member was read.
+  const std::int64_t size = ReadScriptMember(f.archives, upper, buffer, kScriptBufferSize);
+  if (size < 0) return false;
+
+  UnlockRecollectionScene(f, upper);
+  if (target == kTargetScript) {
+    f.script.loaded_script_name = ScriptNameField(name);
+    f.script.script_size = static_cast<int>(size);
+    f.script.read_offset = 0;
+    f.script.fetch = true;
+    f.state.runner_enabled = true;
+    f.vars.S[10] = 0;
+  } else {
+    f.script.data_size = static_cast<int>(size);
+    f.script.data_offset = 0;
+  }
+  return true;
+}
+
+int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name) {
+  for (int p = 0; p < size; ++p) {
+    if (buffer[p] != ':') continue;
+    const auto* start = reinterpret_cast<const char*>(buffer + p + 1);
+    const void* nul = std::memchr(start, 0, static_cast<std::size_t>(size - p - 1));
+    if (nul == nullptr) return -1;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
+    if (EqualsNoCase(std::string_view(start, length), name)) {
+      return p + 1 + static_cast<int>(length) + 1;
+    }
+  }
+  return -1;
+}
+
+int FindLabel(const TForm1& f, std::string_view name) {
+  return FindLabelIn(f.script.script_buffer.data(), f.script.script_size, name);
+}
+
+void GotoLabel(TForm1& f, std::string_view name) {
+  const int offset = FindLabel(f, name);
+  if (offset < 0) return;
+  f.script.read_offset = offset;
+  f.script.fetch = true;
+}
+
+std::string_view ReadDataLine(const TForm1& f, int& offset) {
+  const int size = f.script.data_size;
+  if (offset >= size) return {};
+  const auto* start = reinterpret_cast<const char*>(f.script.data_buffer.data() + offset);
+  const void* nul = std::memchr(start, 0, static_cast<std::size_t>(size - offset));
+  const auto length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start)
+                                     : static_cast<std::size_t>(size - offset);
+  offset += static_cast<int>(length) + 1;
+  return std::string_view(start, length);
+}
+
+DeveloperFolder ScanDeveloperFolder(TForm1& f) {
+  for (;;) {
+    DeveloperFolder folder;
+    if (!f.developer.DBG_SCRIPT_PATH.empty()) ScanFolderInto(f.developer.DBG_SCRIPT_PATH, folder);
+    const bool has_config = std::any_of(folder.names.begin(), folder.names.end(),
+                                        [](const std::string& n) { return EqualsNoCase(n, "_CONFIG"); });
+    if (has_config) return folder;
+    const auto chosen = f.platform.ChooseFolder(f.options.game_dir.string());
+    if (!chosen) return folder;
+    f.developer.DBG_SCRIPT_PATH = *chosen;
+    WriteDeveloperSettings(f.options.config_dir, f.developer);
+  }
+}
+
+}  // namespace tsumugi

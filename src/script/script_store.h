@@ -1,0 +1,41 @@
+#pragma once
+// Scripts by name from the script archives, labels, and the data-script line reader.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tsumugi {
+
+class TForm1;
+
+enum ScriptTarget : int { kTargetScript = 1, kTargetData = 2 };
+
+// Loads a script into the script buffer (target 1) or the data buffer (target 2). A name no
+// archive holds changes nothing and returns false.
+bool LoadScript(TForm1& f, const std::string& name, int target);
+
+// Offset of the line after the first `:name` in the script buffer (not only at line starts),
+// or -1.
+int FindLabel(const TForm1& f, std::string_view name);
+
+// Jumps to a label; a missing label leaves the script going on with its next line.
+void GotoLabel(TForm1& f, std::string_view name);
+
+// The NUL-terminated text at `offset` in the data buffer; advances `offset` past its NUL.
+std::string_view ReadDataLine(const TForm1& f, int& offset);
+
+struct DeveloperFolder {
+  std::vector<std::string> names;  // file names without ".S"
+  std::vector<std::string> paths;
+  std::vector<std::string> editor_lines;
+};
+
+// Lists the loose ".S" files under DBG_SCRIPT_PATH; while the folder holds no _CONFIG.S the
+// player is asked for another folder, until they cancel.
+DeveloperFolder ScanDeveloperFolder(TForm1& f);
+
+// Pure helpers over a script buffer, shared with the tests.
+int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name);
+
+}  // namespace tsumugi

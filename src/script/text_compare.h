@@ -1,0 +1,23 @@
+#pragma once
+// Case-insensitive comparisons of script text: only ASCII letters fold, and the trail byte of a
+// two-byte Shift-JIS character is never folded.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tsumugi {
+
+inline bool IsSjisLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Upper-cases ASCII letters outside two-byte characters.
+std::string UpperSjis(std::string_view text);
+
+// `text` starts with `prefix`, compared without regard to ASCII case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace tsumugi

@@ -1,0 +1,28 @@
+#include "shell/form.h"
+
+#include <utility>
+
+#include "shell/game_start.h"
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/shutdown.h"
+
+namespace tsumugi {
+
+TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
+    : platform(platform_in), options(std::move(options_in)) {}
+
+std::uint32_t NextRandom(TForm1& f) { return static_cast<std::uint32_t>(f.random()); }
+
+void TForm1::OnMouseDown(MouseButton button, int x, int y) { PBMouseDown(*this, button, x, y); }
+void TForm1::OnMouseUp(MouseButton button, int x, int y) { PBMouseUp(*this, button, x, y); }
+void TForm1::OnMouseMove(int x, int y) { PBMouseMove(*this, x, y); }
+void TForm1::OnMouseWheel(int delta) { FormMouseWheel(*this, delta); }
+void TForm1::OnKeyDown(int key_code) { FormKeyDown(*this, key_code); }
+void TForm1::OnKeyUp(int key_code) { FormKeyUp(*this, key_code); }
+void TForm1::OnKeyPress(char character) { FormKeyPress(*this, character); }
+void TForm1::OnCloseRequest() { CloseMainWindow(*this); }
+void TForm1::OnFileDropped(const std::string& path_utf8) { LoadDroppedScript(*this, path_utf8); }
+void TForm1::OnMenuCommand(int command_id) { HandleMenuCommand(*this, command_id); }
+
+}  // namespace tsumugi

@@ -1,0 +1,77 @@
+#pragma once
+// TForm1, the engine object: one state struct per area, the platform it runs on, and the
+// event handlers the platform calls. The areas' operations are free functions over it.
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "archive/archive_set.h"
+#include "graphics/screen_buffers.h"
+#include "image/picture.h"
+#include "platform/platform.h"
+#include "script/layout_config.h"
+#include "script/script_state.h"
+#include "script/variables.h"
+#include "settings/developer_settings.h"
+#include "settings/settings.h"
+#include "shell/engine_state.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+
+struct EngineOptions {
+  std::filesystem::path game_dir = ".";
+  std::filesystem::path config_dir;  // settings; UserConfigDir() when empty
+  std::filesystem::path data_dir;    // saves when the game folder is read-only
+};
+
+class TForm1 final : public EventSink {
+ public:
+  TForm1(Platform& platform, EngineOptions options);
+
+  Platform& platform;
+  EngineOptions options;
+
+  EngineState state;
+  ArchiveSet archives;
+  LayoutConfig config;
+  Settings settings;
+  DeveloperSettings developer;
+  Variables vars;
+  ScriptState script;
+  TextWindow text;
+  ScreenBuffers screens;
+  Picture PB{kScreenWidth, kScreenHeight};  // the game screen
+
+  std::minstd_rand random;
+  int pointer_x = 0;  // the last pointer position on the game screen
+  int pointer_y = 0;
+  std::string secondary_dir;  // CDDir without its trailing backslash
+
+  // Frame clock and timer.
+  std::uint32_t frame_clock = 0;
+  std::uint32_t next_timer_tick = 0;
+  bool in_timer = false;
+  bool screen_dirty = true;
+  bool closed = false;  // the main window has closed; the main loop ends
+  int exit_code = 0;
+
+  // EventSink: the platform's events reach the handlers of the shell.
+  void OnMouseDown(MouseButton button, int x, int y) override;
+  void OnMouseUp(MouseButton button, int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnMouseWheel(int delta) override;
+  void OnKeyDown(int key_code) override;
+  void OnKeyUp(int key_code) override;
+  void OnKeyPress(char character) override;
+  void OnCloseRequest() override;
+  void OnFileDropped(const std::string& path_utf8) override;
+  void OnMenuCommand(int command_id) override;
+};
+
+// Next number of the engine's random generator.
+std::uint32_t NextRandom(TForm1& f);
+
+}  // namespace tsumugi

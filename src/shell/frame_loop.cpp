@@ -1,0 +1,140 @@
+#include "shell/frame_loop.h"
+
+#include "script/runner.h"
+#include "shell/form.h"
+#include "shell/game_start.h"
+#include "shell/shutdown.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+void SleepUntil(TForm1& f, std::uint32_t deadline) {
+  const std::uint32_t now = f.platform.Milliseconds();
+  if (static_cast<std::int32_t>(deadline - now) > 0) f.platform.Sleep(deadline - now);
+}
+
+bool IsPageWait(int wait_state) {
+  return wait_state == kWaitPage || wait_state == kWaitPageTilde || wait_state == kWaitPlus;
+}
+
+// The story screen's part of a frame-loop pass; false when the pass ends without pacing.
+bool StoryPass(TForm1& f, std::uint32_t t0) {
+  EngineState& s = f.state;
+  if (s.start_request) {
+    s.start_request = false;
+    StartGame(f);
+    return true;
+  }
+  if (s.modal_lock) return true;
+  NextRandom(f);
+  if (s.exit_request) {
+    CloseMainWindow(f);
+    return true;
+  }
+  if (s.skip_mode != 0) {
+    if (IsPageWait(s.wait_state)) NewPage(f);
+    s.wait_state = kWaitNone;
+  }
+  if (s.choice_kind != 0 || s.tick_wait > 0 || s.wait_state != kWaitNone || s.voice_wait) {
+    return true;
+  }
+  if (s.runner_hold == 0) {
+    if (s.runner_enabled) RunScript(f);
+    if (s.auto_mode != 0) {
+      SleepUntil(f, t0 + 4 * static_cast<std::uint32_t>(s.auto_mode) + 15);
+      return false;
+    }
+  } else if (s.runner_hold > 0) {
+    --s.runner_hold;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ProcessMessages(TForm1& f) {
+  f.platform.PumpEvents(f);
+  const std::uint32_t now = f.platform.Milliseconds();
+  if (static_cast<std::int32_t>(now - f.next_timer_tick) >= 0 && !f.in_timer) {
+    // Like a window timer, ticks that fell due while the engine was busy are not replayed.
+    f.next_timer_tick += kTimerPeriodMs;
+    if (static_cast<std::int32_t>(now - f.next_timer_tick) >= 0) {
+      f.next_timer_tick = now + kTimerPeriodMs;
+    }
+    f.in_timer = true;
+    Timer1Timer(f);
+    f.in_timer = false;
+  }
+  if (f.screen_dirty) {
+    f.screen_dirty = false;
+    f.platform.PresentScreen(f.PB.pixels.data(), f.PB.width, f.PB.height, f.PB.stride);
+  }
+}
+
+void AppIdle(TForm1& f) {
+  EngineState& s = f.state;
+  ++s.frame_counter;
+  const std::uint32_t t0 = f.platform.Milliseconds();
+  if (s.click_guard > 0) --s.click_guard;
+  if (!s.backlog_open && s.question_state == 0 && !s.config_screen_active &&
+      s.screen_mode == kScreenStory) {
+    if (!StoryPass(f, t0)) return;
+  }
+  if (f.closed) return;
+  SleepUntil(f, t0 + kFramePeriodMs);
+}
+
+void Timer1Timer(TForm1& f) {
+  EngineState& s = f.state;
+  ++s.tick_counter;
+  if (s.config_screen_active) return;
+  if (s.screen_mode != kScreenStory || s.backlog_open || s.modal_lock) return;
+  if (s.choice_kind != 0 && s.question_state == 0) return;
+  // No voice can play without the sound engine, so a voice wait ends at once.
+  s.voice_wait = false;
+  if (s.tick_wait > 0) {
+    --s.tick_wait;
+    return;
+  }
+  if (s.wait_state == kWaitNone) return;
+  if (s.auto_mode != 0) {
+    if (s.auto_countdown > 0) --s.auto_countdown;
+    if (s.auto_countdown != 0) return;
+    if (IsPageWait(s.wait_state) && f.text.shown) NewPage(f);
+    s.wait_state = kWaitNone;
+  } else if (s.wait_state != kWaitPlus) {
+    AnimateClickWait(f);
+  }
+}
+
+void PBPaint(TForm1& f) {
+  const Picture& source =
+      f.state.screen_mode == kScreenHiddenWindow ? f.screens.scene : f.screens.display;
+  f.PB.pixels = source.pixels;
+  InvalidateScreen(f);
+}
+
+void InvalidateScreen(TForm1& f) { f.screen_dirty = true; }
+
+void RestartFrameClock(TForm1& f) { f.frame_clock = f.platform.Milliseconds(); }
+
+int WaitFrameSlot(TForm1& f, int ms) {
+  ProcessMessages(f);
+  const auto slot = static_cast<std::uint32_t>(ms > 0 ? ms : 1);
+  const std::uint32_t elapsed = f.platform.Milliseconds() - f.frame_clock;
+  const std::uint32_t n = elapsed < slot ? 1 : elapsed / slot + 1;
+  SleepUntil(f, f.frame_clock + n * slot);
+  f.frame_clock += n * slot;
+  return static_cast<int>(n);
+}
+
+void RunMainLoop(TForm1& f) {
+  while (!f.closed) {
+    ProcessMessages(f);
+    if (f.closed) break;
+    AppIdle(f);
+  }
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,154 @@
+#include "shell/game_start.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "script/runner.h"
+#include "script/script_store.h"
+#include "script/text_compare.h"
+#include "settings/registry_store.h"
+#include "shell/form.h"
+#include "shell/frame_loop.h"
+#include "shell/menus.h"
+#include "shell/shutdown.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr const char* kMissingData = "ゲームデータを読み込めません。";
+
+void ShowMissingData(TForm1& f) {
+  f.platform.ShowMessageBox(kMissingData, "Error!", MessageBoxKind::kError);
+  f.state.exit_request = true;
+}
+
+// Reads `_config` into the layout; a value that is not a number stops start-up.
+bool ReadLayoutConfiguration(TForm1& f, std::string& error) {
+  if (!LoadScript(f, "_config", kTargetData)) return true;
+  ConfigError config_error;
+  if (ParseLayoutConfiguration(f.script.data_buffer.data(),
+                               static_cast<std::size_t>(f.script.data_size), f.config,
+                               &config_error)) {
+    return true;
+  }
+  error = config_error.message;
+  return false;
+}
+
+std::string WithoutTrailingBackslash(std::string text) {
+  if (!text.empty() && text.back() == '\\') text.pop_back();
+  return text;
+}
+
+void FillBlack(Picture& picture) { std::fill(picture.pixels.begin(), picture.pixels.end(), 0); }
+
+// The values start-up puts into the system variables.
+void InitialiseVariables(TForm1& f) {
+  f.vars = Variables{};
+  f.vars.S[100] = f.settings.Clear;
+  for (int n = 0; n < 10; ++n) f.vars.G(n) = f.settings.GV[n];
+  f.vars.S[50] = f.settings.DatePanel;
+  f.vars.S[51] = f.settings.TXWStyle;
+  f.vars.S[0] = 3;
+  f.vars.S[5] = 0;
+  f.vars.S[8] = 8;
+  f.vars.S[20] = 250;
+  f.vars.S[21] = 550;
+  f.vars.S[27] = 5;
+  f.vars.S[32] = 520;
+  f.vars.S[33] = 30;
+  f.vars.S[37] = 0xFFFFFF;
+  f.vars.SetString(0, f.settings.PlayerName);
+  f.vars.SetString(1, f.settings.PlayerName2);
+  f.vars.SetString(2, f.settings.PlayerName3);
+  f.vars.S[6] = f.settings.PlayerName != f.config.DEFAULT_NAME ||
+                f.settings.PlayerName2 != f.config.DEFAULT_NAME2 ||
+                f.settings.PlayerName3 != f.config.DEFAULT_NAME3;
+}
+
+}  // namespace
+
+StartupResult FormCreate(TForm1& f) {
+  StartupResult result;
+  EngineState& s = f.state;
+  if (f.options.config_dir.empty()) f.options.config_dir = UserConfigDir();
+  s.exit_request = false;
+  f.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
+  for (int i = 0; i < 200; ++i) f.vars.S[i] = 0;
+  s.sound_device_present = f.platform.HasAudioDevice();
+
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(f.options.game_dir / "kv_data.kvl", ec)) {
+    ShowMissingData(f);
+  } else {
+    LoadScriptArchiveIndexes(f.archives, f.options.game_dir);
+  }
+  if (!ReadLayoutConfiguration(f, result.error)) {
+    result.ok = false;
+    return result;
+  }
+
+  const RegistryStore store(f.options.config_dir, f.config.MAKER_REG);
+  f.secondary_dir = WithoutTrailingBackslash(store.ReadString(f.config.GAME_ID, "CDDir", "NULL"));
+  f.platform.SetCaption(SjisToUtf8(f.config.TITLE));
+  ReadSettings(f.settings, store, f.config, f.platform.ScreenWidth());
+  if (f.settings.Left && f.settings.Top) {
+    f.platform.SetWindowPosition(*f.settings.Left, *f.settings.Top);
+  }
+  s.full_screen_state = f.settings.SMode;
+  f.developer = ReadDeveloperSettings(f.options.config_dir);
+
+  FillBlack(f.PB);
+  InvalidateScreen(f);
+  LoadMediaArchiveIndexes(f.archives, f.options.game_dir, ArchiveCountsOf(f.config),
+                          f.secondary_dir, false);
+  if (!s.exit_request && !HasPictureArchive(f.archives)) ShowMissingData(f);
+
+  ResetRunner(f);
+  InitialiseVariables(f);
+  UpdateMenus(f);
+  SelectTextColour(f, 1);
+  SelectTextColour(f, 0);
+
+  f.text = TextWindow{};
+  s.question_state = 0;
+  s.backlog_open = false;
+  s.effect_loop = false;
+  s.abort_request = kAbortNone;
+  s.start_request = true;
+  f.next_timer_tick = f.platform.Milliseconds() + kTimerPeriodMs;
+  return result;
+}
+
+void StartGame(TForm1& f) {
+  if (f.state.exit_request) {
+    CloseMainWindow(f);
+    return;
+  }
+  FillBlack(f.PB);
+  FillBlack(f.screens.display);
+  InvalidateScreen(f);
+  f.script.call_depth = 0;
+  f.script.current_script_name = "main";
+  LoadScript(f, "main", kTargetScript);
+}
+
+void LoadDroppedScript(TForm1& f, const std::string& path_utf8) {
+  const auto sjis = Utf8ToSjis(std::filesystem::path(path_utf8).filename().string());
+  if (!sjis) return;
+  const std::string file = UpperSjis(*sjis);
+  if (file.size() < 2 || file.compare(file.size() - 2, 2, ".S") != 0) return;
+  const std::string name = file.substr(0, file.size() - 2);
+  f.script.call_depth = 0;
+  f.script.current_script_name = ScriptNameField(name);
+  LoadScript(f, name, kTargetScript);
+  ResetRunner(f);
+  f.state.runner_enabled = true;
+}
+
+}  // namespace tsumugi

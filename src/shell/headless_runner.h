@@ -1,0 +1,35 @@
+#pragma once
+// Plays a game folder on the headless platform: virtual time, scripted input, and a state
+// dump and screenshot at the end. For authors' automated playthroughs and our own tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tsumugi {
+
+class HeadlessPlatform;
+
+struct HeadlessRunOptions {
+  std::filesystem::path game_dir;
+  std::filesystem::path config_dir;   // settings; empty: the user's own
+  std::optional<std::uint32_t> run_ms;  // stop at this virtual time
+  std::filesystem::path screenshot;   // PNG of the game screen at the end, when set
+  std::filesystem::path dump_state;   // JSON state dump at the end, when set
+};
+
+// How long the game must stay unchanged, with the input used up, before the run ends.
+inline constexpr std::uint32_t kSettledMs = 10000;
+
+struct HeadlessRunResult {
+  int exit_code = 0;
+  std::string error;  // UTF-8, when start-up failed or an output could not be written
+  std::string state_json;
+};
+
+// Runs until `run_ms`, or until the input is used up and nothing changed for kSettledMs, or
+// until the game closes its window.
+HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptions& options);
+
+}  // namespace tsumugi

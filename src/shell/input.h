@@ -1,0 +1,23 @@
+#pragma once
+// Input routing: which screen or state gets each mouse, wheel and key event.
+
+#include "platform/platform.h"
+
+namespace tsumugi {
+
+class TForm1;
+
+void PBMouseDown(TForm1& f, MouseButton button, int x, int y);
+void PBMouseMove(TForm1& f, int x, int y);
+void PBMouseUp(TForm1& f, MouseButton button, int x, int y);
+void FormMouseWheel(TForm1& f, int delta);
+void FormKeyPress(TForm1& f, char key);
+void FormKeyDown(TForm1& f, int key_code);
+void FormKeyUp(TForm1& f, int key_code);
+
+// A click on the story: a page wait starts a new page, a line wait goes on.
+void Advance(TForm1& f);
+// Turns skip mode off and clears the quick buttons' skip and auto marks.
+void StopSkip(TForm1& f);
+
+}  // namespace tsumugi

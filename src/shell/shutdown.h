@@ -1,0 +1,14 @@
+#pragma once
+// Closing the main window: the close question and the clean-up.
+
+namespace tsumugi {
+
+class TForm1;
+
+// Asks whether the window may close; false refuses the close.
+bool FormCloseQuery(TForm1& f);
+void FormDestroy(TForm1& f);
+// Closes the main window as the window's close button would.
+void CloseMainWindow(TForm1& f);
+
+}  // namespace tsumugi

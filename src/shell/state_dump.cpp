@@ -1,0 +1,81 @@
+#include "shell/state_dump.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "platform/encoding.h"
+#include "shell/form.h"
+#include "text/text_page.h"
+
+namespace tsumugi {
+namespace {
+
+using nlohmann::json;
+
+template <std::size_t kBits>
+json SetBits(const BitArray<kBits>& bits) {
+  json list = json::array();
+  for (std::size_t n = 0; n < kBits; ++n) {
+    if (bits.Test(static_cast<std::int64_t>(n))) list.push_back(n);
+  }
+  return list;
+}
+
+json TextPageRows(const TForm1& f) {
+  json rows = json::array();
+  for (int row = 0; row < kTextRows; ++row) rows.push_back(SjisToUtf8(TextPageRow(f.text.page, row)));
+  // Trailing empty rows say nothing.
+  while (!rows.empty() && rows.back().get<std::string>().empty()) rows.erase(rows.size() - 1);
+  return rows;
+}
+
+}  // namespace
+
+std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
+  json dump;
+  dump["V"] = f.vars.V;
+  dump["S"] = std::vector<std::int32_t>(f.vars.S.begin(), f.vars.S.begin() + 1000);
+  dump["G"] = std::vector<std::int32_t>(f.vars.S.begin() + 1000, f.vars.S.end());
+  dump["F"] = SetBits(f.vars.F);
+  dump["E"] = SetBits(f.vars.E);
+  dump["T"] = SetBits(f.vars.T);
+  json strings = json::array();
+  for (int n = 0; n < 10; ++n) strings.push_back(SjisToUtf8(f.vars.String(n)));
+  dump["strings"] = strings;
+  dump["script"] = SjisToUtf8(f.script.current_script_name);
+  dump["loaded_script"] = SjisToUtf8(f.script.loaded_script_name);
+  dump["read_offset"] = f.script.read_offset;
+  json stack = json::array();
+  for (int i = 0; i < f.script.call_depth; ++i) {
+    stack.push_back({{"script", SjisToUtf8(f.script.call_stack[i].script)},
+                     {"offset", f.script.call_stack[i].offset}});
+  }
+  dump["call_stack"] = stack;
+  dump["wait_state"] = f.state.wait_state;
+  dump["screen_mode"] = f.state.screen_mode;
+  dump["choice_kind"] = f.state.choice_kind;
+  dump["text_page"] = TextPageRows(f);
+  dump["frame"] = f.state.frame_counter;
+  dump["time_ms"] = time_ms;
+  return dump.dump(1) + "\n";
+}
+
+std::uint64_t StateFingerprint(const TForm1& f) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(static_cast<std::uint64_t>(f.script.read_offset));
+  mix(static_cast<std::uint64_t>(f.script.line_pos));
+  mix(static_cast<std::uint64_t>(f.script.call_depth));
+  mix(static_cast<std::uint64_t>(f.state.wait_state));
+  mix(static_cast<std::uint64_t>(f.state.choice_kind));
+  mix(static_cast<std::uint64_t>(f.state.screen_mode));
+  mix(static_cast<std::uint64_t>(f.state.question_state));
+  mix(std::hash<std::string>{}(f.script.current_script_name));
+  for (const auto& row : f.text.page.chars) {
+    for (std::uint8_t b : row) mix(b);
+  }
+  return h;
+}
+
+}  // namespace tsumugi

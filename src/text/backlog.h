@@ -1,0 +1,18 @@
+#pragma once
+// The backlog's text and the scene-rewind history, as the runner feeds them.
+
+#include <string>
+
+namespace tsumugi {
+
+class TForm1;
+
+void AppendBacklogText(TForm1& f, const char* bytes, int width);
+void AppendBacklogName(TForm1& f, const std::string& name);
+void AppendBacklogVoice(TForm1& f, const std::string& voice);
+void BreakBacklogLine(TForm1& f);
+void TakeRewindSnapshot(TForm1& f);
+// A `=` line wait uses one snapshot of the page's allowance.
+void DecrementSnapshotCount(TForm1& f);
+
+}  // namespace tsumugi

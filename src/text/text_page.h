@@ -1,0 +1,61 @@
+#pragma once
+// The text page: the grid of characters now in the message window, and the layout rules that
+// place each character (wrapping, hanging punctuation, indentation, wide spacing).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tsumugi {
+
+inline constexpr int kTextRows = 20;
+inline constexpr int kTextColumns = 100;
+
+struct TextPage {
+  using Grid = std::array<std::array<std::uint8_t, kTextColumns>, kTextRows>;
+  Grid chars{};
+  Grid attrs{};  // cleared, saved and loaded, never written otherwise
+  int column = 0;  // in bytes
+  int row = 0;
+  bool wide = false;
+  int colour_index = 0;
+  int char_count = 0;
+  bool wrapped = false;
+  bool page_empty = true;
+};
+
+struct TextLayout {
+  bool novel = false;
+  int row_length = 0;  // MOJI_MAX_X, or MOJI_MAX2_X in novel mode
+};
+
+// Where PlaceCharacter put a character.
+struct Placement {
+  bool placed = false;      // false: the character was dropped (a wrapped full-width space)
+  bool broke_row = false;   // the row was broken before it: the backlog starts a new line
+  int row = 0;
+  int column = 0;
+};
+
+// Shift-JIS code of a 1- or 2-byte character.
+inline int CharacterCode(const char* bytes, int width) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  return width == 2 ? lead * 256 + static_cast<std::uint8_t>(bytes[1]) : lead;
+}
+
+bool IsHangingPunctuation(int code);
+
+void ClearTextPage(TextPage& page);
+
+// Places one character at the cursor, stores it in the grid and advances the cursor. Cells
+// past the grid's 20 rows or 100 columns are not stored.
+Placement PlaceCharacter(TextPage& page, const char* bytes, int width, const TextLayout& layout,
+                         bool novel_name);
+
+// Stores the speaker name in row 0 (cut at the row's width).
+void StoreSpeakerRow(TextPage& page, const std::string& name);
+
+// Row `row` as Shift-JIS text: empty cells are blanks, trailing blanks dropped.
+std::string TextPageRow(const TextPage& page, int row);
+
+}  // namespace tsumugi
