@@ -1,0 +1,377 @@
+#include "script/expression.h"
+
+#include <cstddef>
+#include <string>
+
+#include "platform/encoding.h"
+#include "script/text_compare.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr std::size_t kConditionCopySize = 400;
+// Room for a whole line buffer; longer lists fall back to the heap.
+constexpr std::size_t kAssignmentCopySize = 2048;
+constexpr int kRandomDigits = 6;
+
+bool IsLeadByte(char c) { return IsSjisLead(static_cast<std::uint8_t>(c)); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EndsExpression(char c) {
+  switch (c) {
+    case '\0':
+    case '!':
+    case '&':
+    case ',':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case ']':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Digits of the index after a variable letter; 0 for letters that name no variable.
+int IndexWidth(char kind) {
+  switch (kind) {
+    case 'V':
+    case 'S':
+    case 'P':
+    case 'F':
+    case 'E':
+      return 3;
+    case 'G':
+      return 1;
+    case 'T':
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+std::int32_t Wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+// `op` is one of + - * / % & | ^. Unsigned arithmetic keeps overflow defined; the two divisions
+// that would trap (by 0, and INT_MIN by -1) are answered without dividing.
+std::int32_t Apply(char op, std::int32_t a, std::int32_t b) {
+  const auto ua = static_cast<std::uint32_t>(a);
+  const auto ub = static_cast<std::uint32_t>(b);
+  switch (op) {
+    case '+':
+      return Wrap(ua + ub);
+    case '-':
+      return Wrap(ua - ub);
+    case '*':
+      return Wrap(ua * ub);
+    case '/':
+      if (b == 0) return 0;
+      return b == -1 ? Wrap(0u - ua) : a / b;
+    case '%':
+      return b == 0 || b == -1 ? 0 : a % b;
+    case '&':
+      return a & b;
+    case '|':
+      return a | b;
+    default:
+      return a ^ b;
+  }
+}
+
+char At(std::string_view text, std::size_t pos) { return pos < text.size() ? text[pos] : '\0'; }
+
+// The `width` digits at `pos` as a number; a malformed index is recorded in ctx.
+std::optional<int> ReadIndex(std::string_view text, std::size_t pos, int width,
+                             ExpressionContext& ctx) {
+  int n = 0;
+  for (int i = 0; i < width; ++i) {
+    const char c = At(text, pos + i);
+    if (!IsDigit(c)) {
+      std::string_view written = text.substr(pos, width);
+      written = written.substr(0, written.find('\0'));
+      ctx.error = ConversionError{std::string(written)};
+      return std::nullopt;
+    }
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// An indirect index that lies outside V000..V999 names no variable.
+std::int32_t* Indirect(Variables& variables, int n) {
+  const std::int32_t target = variables.V[n];
+  return target >= 0 && target < 1000 ? &variables.V[target] : nullptr;
+}
+
+std::int32_t ReadVariable(Variables& variables, char kind, int n) {
+  switch (kind) {
+    case 'V':
+      return variables.V[n];
+    case 'S':
+      return variables.S[n];
+    case 'G':
+      return variables.G(n);
+    case 'P': {
+      const std::int32_t* target = Indirect(variables, n);
+      return target ? *target : 0;
+    }
+    case 'F':
+      return variables.F.Test(n);
+    case 'E':
+      return variables.E.Test(n);
+    default:
+      return variables.T.Test(n);
+  }
+}
+
+// `R` with up to six digits N: NextRandom() mod N. No digits, or N = 0, read 0.
+std::int32_t RandomTerm(std::string_view text, std::size_t& pos, ExpressionContext& ctx) {
+  std::uint32_t limit = 0;
+  for (int digits = 0; digits < kRandomDigits && IsDigit(At(text, pos)); ++digits, ++pos) {
+    limit = limit * 10 + static_cast<std::uint32_t>(text[pos] - '0');
+  }
+  if (limit == 0 || !ctx.next_random) return 0;
+  return Wrap(ctx.next_random() % limit);
+}
+
+// Moves `pos` to the character that ends the expression, stepping over two-byte characters
+// whole so that a trail byte is never taken for a terminator.
+void SkipToTerminator(std::string_view text, std::size_t& pos) {
+  while (pos < text.size() && !EndsExpression(text[pos])) pos += IsLeadByte(text[pos]) ? 2 : 1;
+  if (pos > text.size()) pos = text.size();
+}
+
+// Evaluates from `pos` and leaves `pos` on the terminator (or the end). False when an index was
+// malformed; ctx.error then says which.
+bool Evaluate(std::string_view text, std::size_t& pos, ExpressionContext& ctx,
+              std::int32_t& value) {
+  std::int32_t accumulator = 0;
+  std::int32_t current = 0;
+  char op = '+';
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (IsDigit(c)) {
+      current =
+          Wrap(static_cast<std::uint32_t>(current) * 10u + static_cast<std::uint32_t>(c - '0'));
+      ++pos;
+      continue;
+    }
+    switch (c) {
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '%':
+        accumulator = Apply(op, accumulator, current);
+        op = c;
+        current = 0;
+        ++pos;
+        continue;
+      case '_': {
+        const char bitwise = At(text, pos + 1);
+        if (bitwise != '&' && bitwise != '|' && bitwise != 'X') break;
+        accumulator = Apply(op, accumulator, current);
+        op = bitwise == 'X' ? '^' : bitwise;
+        current = 0;
+        pos += 2;
+        continue;
+      }
+      case 'R':
+        ++pos;
+        current = RandomTerm(text, pos, ctx);
+        continue;
+      default:
+        if (const int width = IndexWidth(c)) {
+          const std::optional<int> n = ReadIndex(text, pos + 1, width, ctx);
+          if (!n) return false;
+          current = ReadVariable(ctx.variables, c, *n);
+          pos += 1 + width;
+          continue;
+        }
+        if (EndsExpression(c)) {
+          value = Apply(op, accumulator, current);
+          return true;
+        }
+        break;
+    }
+    // An unknown character voids the whole expression, but the text after its terminator (the
+    // comparison of a condition) still counts.
+    SkipToTerminator(text, pos);
+    value = 0;
+    return true;
+  }
+  value = Apply(op, accumulator, current);
+  return true;
+}
+
+struct CopyRules {
+  bool stop_at_parenthesis;
+  bool drop_tabs_and_full_width_blanks;
+};
+
+// Copies `text` up to NUL (or `)`), upper-casing ASCII letters and dropping blanks, into at most
+// `capacity` bytes. Two-byte characters are kept whole: their trail bytes are never folded, and
+// a full-width blank is recognised only where a character starts.
+std::size_t CopyUpperCased(std::string_view text, CopyRules rules, char* out,
+                           std::size_t capacity) {
+  std::size_t size = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\0' || (rules.stop_at_parenthesis && c == ')')) break;
+    if (IsLeadByte(c) && i + 1 < text.size()) {
+      const bool full_width_blank = c == '\x81' && text[i + 1] == '\x40';
+      if (!(full_width_blank && rules.drop_tabs_and_full_width_blanks)) {
+        if (size + 2 > capacity) break;
+        out[size++] = c;
+        out[size++] = text[i + 1];
+      }
+      i += 2;
+      continue;
+    }
+    ++i;
+    if (c == ' ' || (c == '\t' && rules.drop_tabs_and_full_width_blanks)) continue;
+    if (size == capacity) break;
+    out[size++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return size;
+}
+
+template <std::size_t kBits>
+void StoreFlag(BitArray<kBits>& bits, int n, std::int32_t value) {
+  if (value == 0) bits.Clear(n);
+  if (value == 1) bits.Set(n);
+}
+
+void Store(ExpressionContext& ctx, char kind, int n, std::int32_t value) {
+  Variables& variables = ctx.variables;
+  switch (kind) {
+    case 'V':
+      variables.V[n] = value;
+      return;
+    case 'S':
+      variables.S[n] = value;
+      if ((n == 0 || n == 28) && ctx.menu_variable_assigned) ctx.menu_variable_assigned(n);
+      return;
+    case 'G':
+      variables.G(n) = value;
+      return;
+    case 'P':
+      if (std::int32_t* target = Indirect(variables, n)) *target = value;
+      return;
+    case 'F':
+      StoreFlag(variables.F, n, value);
+      return;
+    case 'E':
+      StoreFlag(variables.E, n, value);
+      return;
+    default:
+      StoreFlag(variables.T, n, value);
+      return;
+  }
+}
+
+// One `X000=expr` statement; false when it stopped at a malformed index.
+bool ExecuteStatement(std::string_view statement, ExpressionContext& ctx) {
+  if (statement.empty()) return true;
+  const char kind = statement[0];
+  const int width = IndexWidth(kind);
+  if (width == 0) return true;
+  const std::optional<int> n = ReadIndex(statement, 1, width, ctx);
+  if (!n) return false;
+  // The character after the index separates it from the value, whatever it is; a statement that
+  // ends before it has no value to store.
+  std::size_t pos = 2 + static_cast<std::size_t>(width);
+  if (pos > statement.size()) return true;
+  std::int32_t value = 0;
+  if (!Evaluate(statement, pos, ctx, value)) return false;
+  Store(ctx, kind, *n, value);
+  return true;
+}
+
+}  // namespace
+
+std::string ConversionErrorMessage(const ConversionError& error) {
+  return "'" + SjisToUtf8(error.text) + "' is not a valid integer value";
+}
+
+std::int32_t EvaluateExpression(std::string_view text, ExpressionContext& ctx) {
+  ctx.error.reset();
+  std::size_t pos = 0;
+  std::int32_t value = 0;
+  return Evaluate(text, pos, ctx, value) ? value : 0;
+}
+
+bool EvaluateCondition(std::string_view text, ExpressionContext& ctx) {
+  ctx.error.reset();
+  if (!text.empty() && text[0] == '(') text.remove_prefix(1);
+  char copy[kConditionCopySize];
+  const std::string_view condition(
+      copy,
+      CopyUpperCased(text, {.stop_at_parenthesis = true, .drop_tabs_and_full_width_blanks = false},
+                     copy, sizeof copy));
+  bool result = false;
+  std::size_t pos = 0;
+  for (;;) {
+    std::int32_t left = 0;
+    if (!Evaluate(condition, pos, ctx, left)) return false;
+    if (pos >= condition.size()) return result;
+    const char comparison = condition[pos++];
+    const bool or_equal = At(condition, pos) == '=';
+    if (or_equal) ++pos;
+    std::int32_t right = 0;
+    if (!Evaluate(condition, pos, ctx, right)) return false;
+    switch (comparison) {
+      case '=':
+        result = left == right;
+        break;
+      case '!':
+        result = left != right;
+        break;
+      case '<':
+        result = or_equal ? left <= right : left < right;
+        break;
+      case '>':
+        result = or_equal ? left >= right : left > right;
+        break;
+      default:  // not a comparison: the result so far stands
+        break;
+    }
+    if (pos >= condition.size()) return result;
+    const char join = condition[pos++];
+    if (join == '&') {
+      if (!result) return false;
+    } else if (join == '|') {
+      if (result) return true;
+    } else {
+      return result;
+    }
+  }
+}
+
+void ExecuteAssignments(std::string_view text, ExpressionContext& ctx) {
+  ctx.error.reset();
+  char stack_copy[kAssignmentCopySize];
+  std::string heap_copy;
+  char* copy = stack_copy;
+  if (text.size() > sizeof stack_copy) {
+    heap_copy.resize(text.size());
+    copy = heap_copy.data();
+  }
+  std::string_view rest(
+      copy,
+      CopyUpperCased(text, {.stop_at_parenthesis = false, .drop_tabs_and_full_width_blanks = true},
+                     copy, text.size()));
+  for (;;) {
+    const std::size_t end = rest.find(';');
+    if (!ExecuteStatement(rest.substr(0, end), ctx)) return;
+    if (end == std::string_view::npos) return;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace tsumugi
