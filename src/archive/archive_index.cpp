@@ -34,8 +34,9 @@ std::string Hex(std::uint64_t value) {
 }
 
 std::string SignedHex(std::int64_t value) {
-  return value < 0 ? "-" + Hex(static_cast<std::uint64_t>(-value))
-                   : Hex(static_cast<std::uint64_t>(value));
+  std::string text = value < 0 ? "-" : "";
+  text += Hex(static_cast<std::uint64_t>(value < 0 ? -value : value));
+  return text;
 }
 
 void Report(std::string* damage, std::string message) {

@@ -53,7 +53,7 @@ bool CheckMembers(const std::vector<ArchiveMember>& members, IndexLayout layout,
 
 std::vector<std::uint8_t> BuildArchive(const std::vector<ArchiveMember>& members,
                                        IndexLayout layout, ArchiveWriteError* error) {
-  if (error != nullptr) error->message.clear();
+  if (error != nullptr) *error = ArchiveWriteError{};
   if (!CheckMembers(members, layout, error)) return {};
   if (members.size() > std::numeric_limits<std::uint32_t>::max()) {
     if (error != nullptr) error->message = "too many members";
@@ -110,10 +110,10 @@ bool WriteArchive(const std::filesystem::path& path, const std::vector<ArchiveMe
   }
   if (!WriteFileAtomically(
           path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-    if (error != nullptr) error->message = "cannot write " + path.string();
+    if (error != nullptr) *error = ArchiveWriteError{"cannot write " + path.string(), -1};
     return false;
   }
-  if (error != nullptr) error->message.clear();
+  if (error != nullptr) *error = ArchiveWriteError{};
   return true;
 }
 

@@ -17,6 +17,7 @@ struct ArchiveMember {
 
 struct ArchiveWriteError {
   std::string message;  // names the member and the reason
+  int member = -1;      // position of the member at fault, -1 when none is
 };
 
 // Serialises the members in order, their bytes right after the index. Layout A negates every

@@ -92,7 +92,10 @@ std::string DescribeCharacter(std::string_view text, std::size_t offset) {
   const std::int32_t code = DecodeUtf8(text, end);
   char number[16];
   std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
-  return "'" + std::string(text.substr(offset, end - offset)) + "' (" + number + ")";
+  std::string description = "'";
+  description.append(text.substr(offset, end - offset));
+  description.append("' (").append(number).append(")");
+  return description;
 }
 
 }  // namespace
