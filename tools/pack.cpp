@@ -1,16 +1,201 @@
-// tsumugi-tool pack (being written; reports failure until then).
+// tsumugi-tool pack: builds an archive from files and folders.
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <system_error>
 
+#include "archive/archive_writer.h"
+#include "command_line.h"
 #include "commands.h"
+#include "pack_conversions.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "progress.h"
+#include "script/script_state.h"
 
 namespace tsumugi::tool {
 
-const char kPackHelp[] = "usage: tsumugi-tool pack\n";
+const char kPackHelp[] =
+    "usage: tsumugi-tool pack [--scripts] -o OUT.kvl FILE|FOLDER...\n"
+    "\n"
+    "Builds an archive from the files named and from every file inside the folders named\n"
+    "(walked in sorted order, so the same input always gives the same archive; files and\n"
+    "folders whose names begin with '.' are skipped). Each file becomes one member named\n"
+    "after the file without its extension, in upper case: bg/A012.png becomes A012.\n"
+    "\n"
+    "  -o, --output OUT.kvl  the archive to write; it is replaced only when all went well\n"
+    "  --scripts             build a script archive (kv_data.kvl, kv_data2.kvl) from UTF-8\n"
+    "                        text files (.txt or .s): the text is stored in Shift-JIS with\n"
+    "                        one NUL after every line; a byte-order mark is dropped\n"
+    "\n"
+    "Without --scripts the archive holds pictures, sounds or animations, and files are\n"
+    "stored as they are. Two files that give the same member name are both stored, with a\n"
+    "warning; the engine finds the first.\n"
+    "\n"
+    "examples:\n"
+    "  tsumugi-tool pack --scripts -o game/kv_data.kvl scripts/\n"
+    "  tsumugi-tool pack -o game/kv_bgm.kvl music/M00.ogg music/M01.ogg\n";
 
-int RunPack(const CommandArgs&) {
-  std::fputs("tsumugi-tool pack: not available in this build yet\n", stderr);
-  return kExitFailed;
+namespace {
+
+constexpr const char kCommand[] = "pack";
+constexpr OptionSpec kOptions[] = {
+    {"--output", "-o", true},
+    {"--scripts", nullptr, false},
+};
+
+bool IsHidden(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  return !name.empty() && name[0] == '.';
+}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+// Every file of a folder that belongs in the archive, sorted by path inside the folder.
+bool WalkFolder(const std::filesystem::path& folder, const PackOptions& options,
+                std::vector<std::filesystem::path>& files, std::string& error) {
+  std::vector<std::filesystem::path> found;
+  std::error_code walk_error;
+  std::filesystem::recursive_directory_iterator it(folder, walk_error), end;
+  for (; !walk_error && it != end; it.increment(walk_error)) {
+    const std::filesystem::path& path = it->path();
+    if (IsHidden(path)) {
+      if (it->is_directory(walk_error)) it.disable_recursion_pending();
+      continue;
+    }
+    if (!IsFile(path)) continue;
+    // A script archive only takes the text files; anything else in the folder is not a script.
+    if (options.layout == IndexLayout::kA && FindPackConversion(options.layout, path) == nullptr) {
+      continue;
+    }
+    found.push_back(path);
+  }
+  if (walk_error) {
+    error = folder.string() + ": cannot be read (" + walk_error.message() + ")";
+    return false;
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.generic_string() < b.generic_string(); });
+  files.insert(files.end(), found.begin(), found.end());
+  return true;
+}
+
+bool CollectInputs(const std::vector<std::string>& operands, const std::filesystem::path& output,
+                   const PackOptions& options, std::vector<std::filesystem::path>& files,
+                   std::string& error) {
+  for (const std::string& operand : operands) {
+    const std::filesystem::path path(operand);
+    std::error_code status_error;
+    if (std::filesystem::is_directory(path, status_error)) {
+      if (!WalkFolder(path, options, files, error)) return false;
+    } else if (IsFile(path)) {
+      if (options.layout == IndexLayout::kA &&
+          FindPackConversion(options.layout, path) == nullptr) {
+        error = operand + ": not a script text file (.txt or .s)";
+        return false;
+      }
+      files.push_back(path);
+    } else {
+      error = operand + ": no such file or folder";
+      return false;
+    }
+  }
+  // Packing a folder into itself must not swallow the previous archive.
+  std::erase_if(files, [&](const std::filesystem::path& file) { return SameFile(file, output); });
+  return true;
+}
+
+bool MakeMember(const std::filesystem::path& file, const PackOptions& options,
+                ArchiveMember& member, std::string& error) {
+  const std::optional<std::string> name = Utf8ToSjis(file.stem().string());
+  if (!name) {
+    error = "the file name has no Shift-JIS form, so it cannot name a member";
+    return false;
+  }
+  member.name = UpperCaseSjis(*name);
+  if (PackConverter convert = FindPackConversion(options.layout, file)) {
+    return convert(file, options, member, error);
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+  if (!bytes) {
+    error = "cannot be read";
+    return false;
+  }
+  member.bytes = std::move(*bytes);
+  return true;
+}
+
+void WarnAboutName(const std::filesystem::path& file, const ArchiveMember& member,
+                   const PackOptions& options,
+                   std::map<std::string, std::filesystem::path>& first_file) {
+  auto [it, inserted] = first_file.emplace(member.name, file);
+  if (!inserted) {
+    Warn(kCommand, file.string() + " and " + it->second.string() + " both make member " +
+                       SjisToUtf8(member.name) + "; the engine finds the one from " +
+                       it->second.string());
+  }
+  if (options.layout == IndexLayout::kA && member.name.size() > kScriptNameSize - 1) {
+    Warn(kCommand, file.string() + ": the script name is " + std::to_string(member.name.size()) +
+                       " bytes; scripts can only call names of up to " +
+                       std::to_string(kScriptNameSize - 1));
+  }
+}
+
+}  // namespace
+
+int RunPack(const CommandArgs& args) {
+  ParsedArgs parsed;
+  std::string error;
+  if (!ParseArgs(args, kOptions, parsed, error)) return UsageError(kCommand, error);
+  if (!parsed.Has("--output") || parsed.Value("--output").empty()) {
+    return UsageError(kCommand, "no output archive given (-o OUT.kvl)");
+  }
+  if (parsed.operands.empty()) return UsageError(kCommand, "no files or folders to pack");
+  const std::filesystem::path output = parsed.Value("--output");
+  PackOptions options;
+  options.layout = parsed.Has("--scripts") ? IndexLayout::kA : IndexLayout::kB;
+
+  std::vector<std::filesystem::path> files;
+  if (!CollectInputs(parsed.operands, output, options, files, error)) {
+    return Failure(kCommand, error);
+  }
+  if (files.empty()) return Failure(kCommand, "no files to pack");
+
+  std::vector<ArchiveMember> members(files.size());
+  std::map<std::string, std::filesystem::path> first_file;
+  std::uint64_t total_bytes = 0;
+  Progress progress("packed", files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!MakeMember(files[i], options, members[i], error)) {
+      progress.Finish();
+      return Failure(kCommand, files[i].string() + ": " + error);
+    }
+    WarnAboutName(files[i], members[i], options, first_file);
+    total_bytes += members[i].bytes.size();
+    progress.Advance();
+  }
+  progress.Finish();
+
+  ArchiveWriteError write_error;
+  if (!WriteArchive(output, members, options.layout, &write_error)) {
+    if (write_error.member >= 0) {
+      return Failure(kCommand, files[static_cast<std::size_t>(write_error.member)].string() + ": " +
+                                   write_error.message);
+    }
+    return Failure(kCommand, write_error.message);
+  }
+  std::printf("packed %zu members (%llu bytes) into %s\n", members.size(),
+              static_cast<unsigned long long>(total_bytes), output.string().c_str());
+  return kExitOk;
 }
 
 }  // namespace tsumugi::tool

@@ -1,16 +1,211 @@
-// tsumugi-tool unpack (being written; reports failure until then).
+// tsumugi-tool unpack: writes the members of an archive as files.
 
 #include <cstdio>
+#include <set>
 
+#include "archive/script_text.h"
+#include "archive_opening.h"
+#include "command_line.h"
 #include "commands.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "progress.h"
+#include "unpack_conversions.h"
 
 namespace tsumugi::tool {
 
-const char kUnpackHelp[] = "usage: tsumugi-tool unpack\n";
+const char kUnpackHelp[] =
+    "usage: tsumugi-tool unpack ARCHIVE.kvl -o FOLDER [--layout a|b] [--scripts | --raw]\n"
+    "                           [NAME...]\n"
+    "\n"
+    "Writes the members named (any letter case), or all of them, as files into FOLDER,\n"
+    "which is created when missing. Files are named after their members.\n"
+    "\n"
+    "  -o, --output FOLDER  where the files go\n"
+    "  --layout a|b         the index layout: a for script archives, b for all others;\n"
+    "                       without it the index is read in whichever layout reads\n"
+    "                       cleanly, and when both do, kv_data*.kvl is layout a\n"
+    "  --scripts            treat the archive as a script archive (layout a unless\n"
+    "                       --layout says otherwise); this is the default for layout a:\n"
+    "                       scripts are written as UTF-8 .txt files with LF line ends\n"
+    "  --raw                write every member exactly as stored, with no extension\n"
+    "\n"
+    "Members of other archives are written as they are; JPEG and Ogg Vorbis members get\n"
+    ".jpg and .ogg. pack drops the extensions again, so unpack and pack round-trip.\n"
+    "A member that appears twice is written once, from its first entry (the one the\n"
+    "engine finds).\n"
+    "\n"
+    "examples:\n"
+    "  tsumugi-tool unpack game/kv_data.kvl -o scripts\n"
+    "  tsumugi-tool unpack game/kv_bgm.kvl -o music M00 M01\n";
 
-int RunUnpack(const CommandArgs&) {
-  std::fputs("tsumugi-tool unpack: not available in this build yet\n", stderr);
-  return kExitFailed;
+namespace {
+
+constexpr const char kCommand[] = "unpack";
+
+std::vector<OptionSpec> Options() {
+  std::vector<OptionSpec> specs = {
+      {"--output", "-o", true},
+      {"--layout", nullptr, true},
+      {"--scripts", nullptr, false},
+      {"--raw", nullptr, false},
+  };
+  for (const UnpackConversion& row : UnpackConversions()) {
+    if (row.option != nullptr) specs.push_back({row.option, nullptr, false});
+  }
+  return specs;
+}
+
+// A member name must stay one file inside the output folder.
+bool IsSafeFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The members to write: the ones named, or every first entry of a name.
+bool SelectMembers(const ArchiveIndex& index, const std::vector<std::string>& names,
+                   std::vector<int>& positions, std::string& error) {
+  if (names.empty()) {
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < index.count(); ++i) {
+      if (seen.insert(index.names[i]).second) {
+        positions.push_back(static_cast<int>(i));
+      } else {
+        Warn(kCommand, "member " + std::to_string(i + 1) + " (" + SjisToUtf8(index.names[i]) +
+                           ") repeats an earlier name; only the first is written");
+      }
+    }
+    return true;
+  }
+  for (const std::string& name : names) {
+    const std::optional<std::string> sjis = Utf8ToSjis(name);
+    const int position = sjis ? FindMember(index, *sjis) : -1;
+    if (position < 0) {
+      error = index.path.string() + ": no member named " + name;
+      return false;
+    }
+    positions.push_back(position);
+  }
+  return true;
+}
+
+struct UnpackMode {
+  bool scripts = false;
+  bool raw = false;
+  std::set<std::string> conversions;  // options given
+};
+
+bool Convert(const ArchiveMember& member, const UnpackMode& mode, UnpackedFile& file,
+             std::string& error) {
+  file.bytes = member.bytes;
+  if (mode.raw) return true;
+  if (mode.scripts) {
+    NegateBytes(file.bytes.data(), file.bytes.size());
+    std::size_t unreadable = 0;
+    const std::string text = ScriptToUtf8(
+        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+        &unreadable);
+    if (unreadable > 0) {
+      Warn(kCommand, SjisToUtf8(member.name) + ": " + std::to_string(unreadable) +
+                         " characters are not Shift-JIS and were written as U+FFFD");
+    }
+    file.bytes.assign(text.begin(), text.end());
+    file.extension = ".txt";
+    return true;
+  }
+  for (const UnpackConversion& row : UnpackConversions()) {
+    if (row.option != nullptr && mode.conversions.count(row.option) == 0) continue;
+    switch (row.convert(member, file, error)) {
+      case UnpackResult::kConverted:
+        return true;
+      case UnpackResult::kFailed:
+        return false;
+      case UnpackResult::kNotMine:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunUnpack(const CommandArgs& args) {
+  const std::vector<OptionSpec> specs = Options();
+  ParsedArgs parsed;
+  std::string error;
+  if (!ParseArgs(args, specs, parsed, error)) return UsageError(kCommand, error);
+  if (parsed.operands.empty()) return UsageError(kCommand, "no archive given");
+  if (!parsed.Has("--output") || parsed.Value("--output").empty()) {
+    return UsageError(kCommand, "no output folder given (-o FOLDER)");
+  }
+  UnpackMode mode;
+  mode.raw = parsed.Has("--raw");
+  if (mode.raw && parsed.Has("--scripts")) {
+    return UsageError(kCommand, "--raw and --scripts cannot go together");
+  }
+  std::optional<IndexLayout> layout_option;
+  if (parsed.Has("--layout")) {
+    layout_option = ParseLayout(parsed.Value("--layout"));
+    if (!layout_option) return UsageError(kCommand, "--layout takes a or b");
+  } else if (parsed.Has("--scripts")) {
+    layout_option = IndexLayout::kA;
+  }
+  for (const UnpackConversion& row : UnpackConversions()) {
+    if (row.option != nullptr && parsed.Has(row.option)) mode.conversions.insert(row.option);
+  }
+
+  const std::filesystem::path archive = parsed.operands[0];
+  const std::filesystem::path folder = parsed.Value("--output");
+  ArchiveIndex index;
+  IndexLayout layout;
+  if (!OpenArchive(archive, layout_option, index, layout, error)) return Failure(kCommand, error);
+  mode.scripts = !mode.raw && (parsed.Has("--scripts") || layout == IndexLayout::kA);
+
+  std::vector<int> positions;
+  const std::vector<std::string> names(parsed.operands.begin() + 1, parsed.operands.end());
+  if (!SelectMembers(index, names, positions, error)) return Failure(kCommand, error);
+  for (int position : positions) {
+    const std::string name = SjisToUtf8(index.names[static_cast<std::size_t>(position)]);
+    if (!IsSafeFileName(name)) {
+      return Failure(kCommand, archive.string() + ": member " + std::to_string(position + 1) +
+                                   " (" + name + ") cannot be a file name; nothing was written");
+    }
+  }
+
+  std::set<std::filesystem::path> written;
+  Progress progress("unpacked", positions.size());
+  for (int position : positions) {
+    const auto i = static_cast<std::size_t>(position);
+    ArchiveMember member;
+    member.name = index.names[i];
+    std::optional<std::vector<std::uint8_t>> bytes = ReadMember(index, position);
+    const std::string label = archive.string() + ": member " + std::to_string(position + 1) + " (" +
+                              SjisToUtf8(member.name) + ")";
+    if (!bytes) {
+      progress.Finish();
+      return Failure(kCommand, label + " cannot be read");
+    }
+    member.bytes = std::move(*bytes);
+    UnpackedFile file;
+    if (!Convert(member, mode, file, error)) {
+      progress.Finish();
+      return Failure(kCommand, label + ": " + error);
+    }
+    const std::filesystem::path target = folder / (SjisToUtf8(member.name) + file.extension);
+    if (!written.insert(target).second) {
+      progress.Finish();
+      return Failure(kCommand, label + ": " + target.string() + " was already written");
+    }
+    if (!WriteFileAtomically(target,
+                             std::string_view(reinterpret_cast<const char*>(file.bytes.data()),
+                                              file.bytes.size()))) {
+      progress.Finish();
+      return Failure(kCommand, "cannot write " + target.string());
+    }
+    progress.Advance();
+  }
+  progress.Finish();
+  std::printf("unpacked %zu members into %s\n", positions.size(), folder.string().c_str());
+  return kExitOk;
 }
 
 }  // namespace tsumugi::tool

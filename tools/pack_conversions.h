@@ -1,0 +1,36 @@
+#pragma once
+// How pack turns a file into a member, by the file's extension. A conversion is one row of the
+// table in pack_conversions.cpp and a converter in its own file.
+
+#include <filesystem>
+#include <string>
+
+#include "archive/archive_index.h"
+#include "archive/archive_writer.h"
+
+namespace tsumugi::tool {
+
+struct PackOptions {
+  IndexLayout layout = IndexLayout::kB;  // kA for --scripts
+};
+
+// Fills `member.bytes` (the name is already set) from `file`; false with `error` saying why
+// (the caller names the file).
+using PackConverter = bool (*)(const std::filesystem::path& file, const PackOptions& options,
+                               ArchiveMember& member, std::string& error);
+
+struct PackConversion {
+  IndexLayout layout;     // the kind of archive the row applies to
+  const char* extension;  // lower case, with the dot
+  PackConverter convert;
+};
+
+// The converter for `file` (extension in any case), or nullptr: then a layout-B archive stores
+// the file as it is and a layout-A archive refuses it.
+PackConverter FindPackConversion(IndexLayout layout, const std::filesystem::path& file);
+
+// UTF-8 script text to Shift-JIS lines (pack_script.cpp).
+bool PackScript(const std::filesystem::path& file, const PackOptions& options,
+                ArchiveMember& member, std::string& error);
+
+}  // namespace tsumugi::tool
