@@ -36,12 +36,14 @@ class IniFile {
   };
 
   const Section* FindSection(std::string_view name) const;
+  Section* FindSection(std::string_view name);
 
   std::vector<Section> sections_;
 };
 
-// A missing or unreadable file gives an empty IniFile.
-IniFile LoadIniFile(const std::filesystem::path& path);
+// A missing file reads as empty; nothing when the file exists but cannot be read, so that a
+// rewrite never replaces what could not be read.
+std::optional<IniFile> LoadIniFile(const std::filesystem::path& path);
 bool SaveIniFile(const std::filesystem::path& path, const IniFile& ini);
 
 }  // namespace tsumugi

@@ -3,6 +3,8 @@
 // section per subkey. Names and values are Shift-JIS here and UTF-8 in the file.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +32,9 @@ class RegistryStore {
   const std::filesystem::path& config_dir() const { return config_dir_; }
   const std::filesystem::path& file() const { return file_; }
 
-  // Missing, or not a decimal number with an optional sign that fits 32 bits: the default.
+  // Missing, or not a decimal number with an optional sign that fits 32 bits: nothing / the
+  // default.
+  std::optional<int> FindInteger(std::string_view section, std::string_view name) const;
   int ReadInteger(std::string_view section, std::string_view name, int default_value) const;
   // Missing, or without a Shift-JIS form: the default.
   std::string ReadString(std::string_view section, std::string_view name,
@@ -44,6 +48,8 @@ class RegistryStore {
   bool WriteIntegers(std::string_view section, std::span<const NamedInteger> values);
 
  private:
+  bool Modify(const std::function<void(IniFile&)>& change);
+
   std::filesystem::path config_dir_;
   std::filesystem::path file_;
   IniFile ini_;
