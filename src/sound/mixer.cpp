@@ -1,0 +1,238 @@
+#include "sound/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tsumugi {
+namespace {
+
+constexpr int kBlockFrames = 256;
+constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
+constexpr float kFractionScale = 1.0f / 4294967296.0f;
+
+int ClampVolume(int volume) { return std::clamp(volume, kSilentVolume, 0); }
+
+float GainOf(double volume) {
+  if (volume <= kSilentVolume) return 0;
+  if (volume >= 0) return 1;
+  return static_cast<float>(std::pow(10.0, volume / 2000.0));
+}
+
+}  // namespace
+
+float VolumeToGain(int volume) { return GainOf(volume); }
+
+namespace {
+
+// Renders up to `n` frames of a sound into the stereo accumulator with gain g + dg * k at
+// output frame k, linearly interpolating between its frames. Returns the frames rendered,
+// fewer when a one-shot sound ends.
+template <int kChannels, typename Source>
+int Render(Source& s, float* acc, int n, float g, float dg) {
+  const std::int16_t* data = s.samples.data();
+  const std::uint64_t end = static_cast<std::uint64_t>(s.frames) << 32;
+  const std::uint64_t last = end - kOne;  // the final frame has no successor inside the sound
+  int k = 0;
+  while (k < n) {
+    if (s.position >= end) {
+      if (!s.looping) {
+        s.active = false;
+        return k;
+      }
+      s.position %= end;
+      continue;
+    }
+    if (s.position >= last) {
+      // The final frame leans toward the first when looping, holds otherwise.
+      const std::size_t i = s.frames - 1;
+      const std::size_t next = s.looping ? 0 : i;
+      const float f = static_cast<float>(static_cast<std::uint32_t>(s.position)) * kFractionScale;
+      const float gain = g + dg * static_cast<float>(k);
+      for (int c = 0; c < 2; ++c) {
+        const int from = kChannels == 1 ? 0 : c;
+        const float a = data[i * kChannels + from];
+        const float b = data[next * kChannels + from];
+        acc[2 * k + c] += (a + (b - a) * f) * gain;
+      }
+      s.position += s.step;
+      ++k;
+      continue;
+    }
+    const std::uint64_t reachable = (last - s.position + s.step - 1) / s.step;
+    const int run = static_cast<int>(std::min<std::uint64_t>(reachable, n - k));
+    float* out = acc + 2 * k;
+    std::uint64_t pos = s.position;
+    if (s.step == kOne && static_cast<std::uint32_t>(pos) == 0) {
+      const std::int16_t* in = data + (pos >> 32) * kChannels;
+      for (int j = 0; j < run; ++j) {
+        const float gain = g + dg * static_cast<float>(k + j);
+        const float left = in[j * kChannels];
+        const float right = in[j * kChannels + kChannels - 1];
+        out[2 * j] += left * gain;
+        out[2 * j + 1] += right * gain;
+      }
+      pos += static_cast<std::uint64_t>(run) << 32;
+    } else {
+      for (int j = 0; j < run; ++j) {
+        const std::size_t i = static_cast<std::size_t>(pos >> 32) * kChannels;
+        const float f = static_cast<float>(static_cast<std::uint32_t>(pos)) * kFractionScale;
+        const float gain = g + dg * static_cast<float>(k + j);
+        const float l0 = data[i];
+        const float l1 = data[i + kChannels];
+        const float r0 = data[i + kChannels - 1];
+        const float r1 = data[i + 2 * kChannels - 1];
+        out[2 * j] += (l0 + (l1 - l0) * f) * gain;
+        out[2 * j + 1] += (r0 + (r1 - r0) * f) * gain;
+        pos += s.step;
+      }
+    }
+    s.position = pos;
+    k += run;
+  }
+  return k;
+}
+
+template <typename Source>
+int RenderAny(Source& s, float* acc, int n, float g, float dg) {
+  return s.channels == 1 ? Render<1>(s, acc, n, g, dg) : Render<2>(s, acc, n, g, dg);
+}
+
+}  // namespace
+
+void Mixer::MixSource(Source& s, float* acc, int n) {
+  int done = 0;
+  if (s.ramp_left > 0) {
+    const int steps = std::min(n, s.ramp_left);
+    const float g0 = s.gain;
+    s.volume += (s.target - s.volume) * steps / s.ramp_left;
+    s.ramp_left -= steps;
+    s.gain = GainOf(s.volume);
+    done = RenderAny(s, acc, steps, g0 + (s.gain - g0) / steps, (s.gain - g0) / steps);
+    if (s.ramp_left == 0 && s.stop_at_end) {
+      s.active = false;
+      return;
+    }
+    if (done < steps) return;
+  }
+  if (done < n) RenderAny(s, acc + 2 * done, n - done, s.gain, 0);
+}
+
+void Mixer::StartRamp(Source& s, int target, int frames, bool stop_at_end) {
+  s.target = ClampVolume(target);
+  s.stop_at_end = stop_at_end;
+  s.ramp_left = std::max(frames, 0);
+  if (s.ramp_left == 0) {
+    s.volume = s.target;
+    s.gain = GainOf(s.volume);
+    if (stop_at_end) s.active = false;
+  }
+}
+
+void Mixer::Play(MixerChannel channel, PcmSound sound, int volume, bool looping) {
+  Source fresh;
+  if ((sound.channels == 1 || sound.channels == 2) && sound.rate > 0 && sound.frames() > 0) {
+    fresh.channels = sound.channels;
+    fresh.frames = sound.frames();
+    fresh.samples = std::move(sound.samples);
+    fresh.samples.resize(fresh.frames * fresh.channels);
+    fresh.step = (static_cast<std::uint64_t>(sound.rate) << 32) / kMixerRate;
+    fresh.active = true;
+    fresh.looping = looping;
+  }
+  fresh.volume = fresh.target = ClampVolume(volume);
+  fresh.gain = GainOf(fresh.volume);
+  {
+    std::lock_guard lock(mutex_);
+    std::swap(At(channel), fresh);
+  }
+  // The replaced sound is freed here, outside the lock.
+}
+
+void Mixer::Stop(MixerChannel channel) {
+  Source empty;
+  std::lock_guard lock(mutex_);
+  std::swap(At(channel), empty);
+}
+
+void Mixer::StopAll() {
+  std::array<Source, kMixerChannelCount> empty;
+  std::lock_guard lock(mutex_);
+  std::swap(sources_, empty);
+}
+
+void Mixer::Pause(MixerChannel channel) {
+  std::lock_guard lock(mutex_);
+  At(channel).paused = true;
+}
+
+void Mixer::Resume(MixerChannel channel) {
+  std::lock_guard lock(mutex_);
+  At(channel).paused = false;
+}
+
+void Mixer::SetVolume(MixerChannel channel, int volume) {
+  std::lock_guard lock(mutex_);
+  Source& s = At(channel);
+  StartRamp(s, volume, s.active ? kVolumeGlideFrames : 0, false);
+}
+
+void Mixer::Fade(MixerChannel channel, int target, int frames, bool stop_at_end) {
+  std::lock_guard lock(mutex_);
+  StartRamp(At(channel), target, frames, stop_at_end);
+}
+
+void Mixer::SetMasterVolume(int volume) {
+  const float gain = VolumeToGain(ClampVolume(volume));
+  std::lock_guard lock(mutex_);
+  master_gain_ = gain;
+}
+
+bool Mixer::IsPlaying(MixerChannel channel) const {
+  std::lock_guard lock(mutex_);
+  return At(channel).active;
+}
+
+bool Mixer::IsPaused(MixerChannel channel) const {
+  std::lock_guard lock(mutex_);
+  const Source& s = At(channel);
+  return s.active && s.paused;
+}
+
+std::size_t Mixer::PlayPosition(MixerChannel channel) const {
+  std::lock_guard lock(mutex_);
+  const Source& s = At(channel);
+  return std::min<std::size_t>(s.position >> 32, s.frames);
+}
+
+bool Mixer::WriteFrames(MixerChannel channel, std::size_t frame,
+                        std::span<const std::int16_t> samples) {
+  std::lock_guard lock(mutex_);
+  Source& s = At(channel);
+  if (s.channels == 0 || samples.size() % s.channels != 0 || frame > s.frames ||
+      samples.size() / s.channels > s.frames - frame) {
+    return false;
+  }
+  std::memcpy(s.samples.data() + frame * s.channels, samples.data(), samples.size_bytes());
+  return true;
+}
+
+void Mixer::Mix(std::int16_t* out, int frames) {
+  float acc[2 * kBlockFrames];
+  std::lock_guard lock(mutex_);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(kBlockFrames, frames - done);
+    std::fill(acc, acc + 2 * n, 0.0f);
+    for (Source& s : sources_) {
+      if (s.active && !s.paused) MixSource(s, acc, n);
+    }
+    std::int16_t* dst = out + 2 * static_cast<std::ptrdiff_t>(done);
+    for (int i = 0; i < 2 * n; ++i) {
+      const float v = std::clamp(acc[i] * master_gain_, -32768.0f, 32767.0f);
+      dst[i] = static_cast<std::int16_t>(std::lrintf(v));
+    }
+    done += n;
+  }
+}
+
+}  // namespace tsumugi
