@@ -296,7 +296,10 @@ bool ExecuteStatement(std::string_view statement, ExpressionContext& ctx) {
 }  // namespace
 
 std::string ConversionErrorMessage(const ConversionError& error) {
-  return "'" + SjisToUtf8(error.text) + "' is not a valid integer value";
+  std::string message = "'";
+  message += SjisToUtf8(error.text);
+  message += "' is not a valid integer value";
+  return message;
 }
 
 std::int32_t EvaluateExpression(std::string_view text, ExpressionContext& ctx) {
