@@ -3,11 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "script/block_skip.h"
+#include "script/lenient_number.h"
 #include "script/command_table.h"
 #include "script/runner.h"
 #include "script/script_store.h"
 #include "script/script_values.h"
 #include "shell/form.h"
+#include "sound/sound_engine.h"
 
 namespace tsumugi {
 namespace {
@@ -36,6 +39,14 @@ void EndReplay(TForm1&) {
   // Replays of the viewer and the recollection end here; neither screen exists yet, so a
   // return at depth 0 does nothing, as it does outside a replay.
 }
+
+// Offset just after the line that starts at `at`.
+int AfterLine(const std::uint8_t* buffer, int size, int at) {
+  while (at < size && buffer[at] != 0) ++at;
+  return at + 1;
+}
+
+constexpr std::size_t kIfSearchLimit = 200;
 
 }  // namespace
 
@@ -100,6 +111,80 @@ int CmdChain(TForm1& f, char* args) {
 int CmdCalc(TForm1& f, char* args) {
   RunAssignments(f, args);
   return kGoOn;
+}
+
+int CmdIf(TForm1& f, char* args) {
+  if (!EvaluateScriptCondition(f, args)) return kYield;
+  char* line = f.script.line.data();
+  const char* close = static_cast<const char*>(std::memchr(line, ')', strnlen(line, kIfSearchLimit)));
+  if (close == nullptr) return kYield;
+  const char* rest = close + 1;
+  while (*rest == ' ' || *rest == '\t') ++rest;
+  if (*rest == '@' || *rest == '*' || *rest == '!') {
+    const std::size_t length = std::strlen(rest);
+    // Only a rest that fits the 199 bytes is run; a longer one is dropped.
+    if (length > kIfSearchLimit - 1) return kYield;
+    std::memmove(line, rest, length + 1);
+    return kRerun;
+  }
+  GotoLabel(f, rest);
+  return kYield;
+}
+
+int ComputedJumpTarget(const std::uint8_t* buffer, int size, int from, int v) {
+  if (v < 0) return from;
+  const int end_line = SkipToBlockEnd(buffer, size, from);
+  const int end = end_line == kNotFound ? size : AfterLine(buffer, size, end_line);
+  int seen = 0;
+  for (int at = from; at < size && at < end; at = AfterLine(buffer, size, at)) {
+    if (buffer[at] != '{') continue;
+    if (seen++ == v) return AfterLine(buffer, size, at);
+  }
+  return end;
+}
+
+int CmdCjmp(TForm1& f, char* args) {
+  const int v = *args != '\0' ? EvaluateScriptExpression(f, args) : f.vars.S[6];
+  f.script.read_offset = ComputedJumpTarget(f.script.script_buffer.data(), f.script.script_size,
+                                            f.script.read_offset, v);
+  f.script.fetch = true;
+  return kGoOn;
+}
+
+int CmdSleep(TForm1& f, char* args) {
+  if (f.state.skip_mode != 0 || AutoSpeed(f) != 0) return kGoOn;
+  const int passes = ReadLenientNumber(args) / 30;
+  // A pause too short to count holds the runner until the next click.
+  f.state.runner_hold = passes == 0 ? -1 : passes;
+  return kYield;
+}
+
+int CmdWaitVoiceEnd(TForm1& f, char*) {
+  if (f.state.sound_device_present) f.state.voice_wait = true;
+  return kYield;
+}
+
+void StopSkip(TForm1& f) {
+  f.vars.S[60] = 0;
+  f.vars.S[61] = 0;
+  f.state.skip_mode = 0;
+}
+
+void BreakSkipAndAuto(TForm1& f, bool forced) {
+  if (!f.settings.BreakonSelect && !forced) return;
+  StopSkip(f);
+  f.vars.S[26] = 0;
+}
+
+int CmdBreak(TForm1& f, char*) {
+  StopSkip(f);
+  BreakSkipAndAuto(f, true);
+  return kYield;
+}
+
+int CmdExit(TForm1& f, char*) {
+  EndReplay(f);
+  return kYield;
 }
 
 }  // namespace tsumugi

@@ -1,5 +1,7 @@
 #pragma once
-// Jumps, calls, returns and chains, and the assignment command.
+// Jumps, calls, returns and chains, conditions, pauses and the assignment command.
+
+#include <cstdint>
 
 namespace tsumugi {
 
@@ -10,6 +12,23 @@ int CmdCall(TForm1& f, char* args);
 int CmdEnd(TForm1& f, char* args);
 int CmdChain(TForm1& f, char* args);
 int CmdCalc(TForm1& f, char* args);
+int CmdIf(TForm1& f, char* args);
+int CmdCjmp(TForm1& f, char* args);
+int CmdSleep(TForm1& f, char* args);
+int CmdWaitVoiceEnd(TForm1& f, char* args);
+int CmdBreak(TForm1& f, char* args);
+// `@exit` and `@vend`: the end of a replay, whatever the call depth.
+int CmdExit(TForm1& f, char* args);
+
+// Turns skip mode off and clears the quick buttons' skip and auto marks.
+void StopSkip(TForm1& f);
+// Before choices (not forced) and on `@break` (forced): stops skip and auto mode when the
+// BreakonSelect setting asks for it or when forced.
+void BreakSkipAndAuto(TForm1& f, bool forced);
+
+// Where `@cjmp` goes for case `v`: the offset after the v-th `{` line from `from`, or after the
+// first `}` line when the cases run out first; `from` itself for a negative v.
+int ComputedJumpTarget(const std::uint8_t* buffer, int size, int from, int v);
 
 // Returns from a called script when the running one has ended; false when the call stack
 // is empty. `keep_name` keeps the current script name (the end of a script does).

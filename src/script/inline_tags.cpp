@@ -7,6 +7,7 @@
 #include "script/command_table.h"
 #include "script/lenient_number.h"
 #include "script/script_values.h"
+#include "script/sound_commands.h"
 #include "shell/form.h"
 #include "text/backlog.h"
 #include "text/message_window.h"
@@ -79,12 +80,9 @@ bool RunInlineTag(TForm1& f, const std::string& tag) {
     case kTagWait:
       if (f.state.skip_mode == 0) f.state.tick_wait = ReadLenientNumber(args);
       return true;
-    case kTagVoice: {
-      const std::string voice(args);
-      AppendBacklogVoice(f, voice + " ");
-      f.script.last_voice = voice;
+    case kTagVoice:
+      PlayScriptVoice(f, std::string(args));
       return false;
-    }
     case kTagDelay:
       f.state.char_delay = ReadLenientNumber(args);
       return false;

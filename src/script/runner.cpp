@@ -39,7 +39,7 @@ bool IsUnrecorded(int code) { return code == 0x819F || code == 0x8198 || code ==
 void SetPageWait(TForm1& f, int wait_state) {
   f.state.wait_state = wait_state;
   f.state.auto_countdown =
-      AutoCountdown(f.text.page.char_count, f.config.SPD_MAX, f.state.auto_mode);
+      AutoCountdown(f.text.page.char_count, f.config.SPD_MAX, AutoSpeed(f));
 }
 
 // The shared ending of `+`, `=`, `\` and `~`: the next call fetches the following line.
@@ -83,7 +83,7 @@ Step AfterCharacter(TForm1& f) {
   if (f.script.novel_name) return Step::kGoOn;
   const int d = f.state.char_delay;
   if (d != 0 && !f.state.rest_of_page && f.state.skip_mode == 0 &&
-      (f.settings.char_by_char || f.state.auto_mode != 0)) {
+      (f.settings.char_by_char || AutoSpeed(f) != 0)) {
     f.state.tick_wait = d == 1 ? 0 : d - 1;
     return Step::kYield;
   }

@@ -35,7 +35,6 @@ struct EngineState {
   int screen_mode = kScreenStory;
   int wait_state = kWaitNone;
   int skip_mode = 0;
-  int auto_mode = 0;  // the auto speed; 0 off
   int auto_countdown = 0;
   int tick_wait = 0;
   int char_delay = 1;

@@ -17,6 +17,7 @@
 #include "settings/developer_settings.h"
 #include "settings/settings.h"
 #include "shell/engine_state.h"
+#include "sound/sound_engine.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -43,6 +44,7 @@ class TForm1 final : public EventSink {
   ScriptState script;
   TextWindow text;
   ScreenBuffers screens;
+  SoundEngine sound;
   Picture PB{kScreenWidth, kScreenHeight};  // the game screen
 
   std::minstd_rand random;
@@ -70,6 +72,9 @@ class TForm1 final : public EventSink {
   void OnFileDropped(const std::string& path_utf8) override;
   void OnMenuCommand(int command_id) override;
 };
+
+// Auto mode is the auto speed in system variable 26; 0 is off.
+inline int AutoSpeed(const TForm1& f) { return f.vars.S[26]; }
 
 // Next number of the engine's random generator.
 std::uint32_t NextRandom(TForm1& f);

@@ -41,8 +41,8 @@ bool StoryPass(TForm1& f, std::uint32_t t0) {
   }
   if (s.runner_hold == 0) {
     if (s.runner_enabled) RunScript(f);
-    if (s.auto_mode != 0) {
-      SleepUntil(f, t0 + 4 * static_cast<std::uint32_t>(s.auto_mode) + 15);
+    if (AutoSpeed(f) != 0) {
+      SleepUntil(f, t0 + 4 * static_cast<std::uint32_t>(AutoSpeed(f)) + 15);
       return false;
     }
   } else if (s.runner_hold > 0) {
@@ -98,7 +98,7 @@ void Timer1Timer(TForm1& f) {
     return;
   }
   if (s.wait_state == kWaitNone) return;
-  if (s.auto_mode != 0) {
+  if (AutoSpeed(f) != 0) {
     if (s.auto_countdown > 0) --s.auto_countdown;
     if (s.auto_countdown != 0) return;
     if (IsPageWait(s.wait_state) && f.text.shown) NewPage(f);

@@ -1,5 +1,6 @@
 #include "shell/input.h"
 
+#include "script/flow_commands.h"
 #include "shell/form.h"
 #include "text/message_window.h"
 
@@ -21,12 +22,6 @@ void Advance(TForm1& f) {
     EraseClickWait(f);
   }
   f.state.wait_state = kWaitNone;
-}
-
-void StopSkip(TForm1& f) {
-  f.vars.S[60] = 0;
-  f.vars.S[61] = 0;
-  f.state.skip_mode = 0;
 }
 
 void PBMouseDown(TForm1& f, MouseButton button, int x, int y) {
@@ -79,7 +74,6 @@ void FormKeyDown(TForm1& f, int key_code) {
       StopSkip(f);
     } else {
       f.vars.S[26] = 0;
-      s.auto_mode = 0;
       StopSkip(f);
       s.skip_mode = 1;
     }

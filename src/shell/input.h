@@ -17,7 +17,5 @@ void FormKeyUp(TForm1& f, int key_code);
 
 // A click on the story: a page wait starts a new page, a line wait goes on.
 void Advance(TForm1& f);
-// Turns skip mode off and clears the quick buttons' skip and auto marks.
-void StopSkip(TForm1& f);
 
 }  // namespace tsumugi

@@ -8,6 +8,7 @@ namespace tsumugi {
 void AppendBacklogText(TForm1&, const char*, int) {}
 void AppendBacklogName(TForm1&, const std::string&) {}
 void AppendBacklogVoice(TForm1&, const std::string&) {}
+void AppendBacklogRecord(TForm1&, const std::string&) {}
 void BreakBacklogLine(TForm1&) {}
 void TakeRewindSnapshot(TForm1&) {}
 void DecrementSnapshotCount(TForm1&) {}

@@ -73,6 +73,11 @@ void MoveCursorToNextRow(TForm1& f) {
 
 void EraseClickWait(TForm1&) {}
 
+void RecomposeScreen(TForm1& f) {
+  f.screens.display.pixels =
+      IsNovelMode(f) && f.text.shown ? f.screens.novel_backdrop.pixels : f.screens.scene.pixels;
+}
+
 void AnimateClickWait(TForm1&) {}
 
 }  // namespace tsumugi

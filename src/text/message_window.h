@@ -32,6 +32,8 @@ void MoveCursorDown(TForm1& f);
 // The end of a text line: column 0 of the next row.
 void MoveCursorToNextRow(TForm1& f);
 void EraseClickWait(TForm1& f);
+// Rebuilds the display buffer from the scene with the window over it.
+void RecomposeScreen(TForm1& f);
 void AnimateClickWait(TForm1& f);
 
 }  // namespace tsumugi

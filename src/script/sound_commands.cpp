@@ -1,0 +1,95 @@
+#include "script/sound_commands.h"
+
+#include "script/command_table.h"
+#include "script/lenient_number.h"
+#include "script/text_compare.h"
+#include "shell/form.h"
+#include "sound/sound_engine.h"
+#include "text/backlog.h"
+
+namespace tsumugi {
+namespace {
+
+// "SEHc...": effects of category c (0..4) follow the SE0..SE4 switches; -1 for other names.
+int EffectCategory(const std::string& upper_name) {
+  if (upper_name.size() < 4 || upper_name.compare(0, 3, "SEH") != 0) return -1;
+  const char c = upper_name[3];
+  return c >= '0' && c <= '4' ? c - '0' : -1;
+}
+
+bool CategoryMuted(const TForm1& f, int category) {
+  return category >= 0 && f.settings.SE[category] == 0;
+}
+
+}  // namespace
+
+int CmdMusic(TForm1& f, char* args) {
+  int track = ReadLenientNumber(args);
+  int fade = 0;
+  if (track < 0) {
+    fade = -track;
+    track = 0;
+  }
+  f.vars.S[3] = track;
+  if (track == f.vars.S[5]) return kGoOn;
+  if (f.settings.BGM_ENA != 0) {
+    if (track != 0) {
+      PlayMusicTrack(f, track);
+    } else if (fade != 0) {
+      FadeOutMusic(f, fade);
+    } else {
+      StopMusic(f);
+    }
+    f.vars.S[5] = track;
+  } else {
+    StopMusic(f);
+    f.vars.S[5] = 0;
+  }
+  return kGoOn;
+}
+
+void PlayScriptVoice(TForm1& f, const std::string& name) {
+  AppendBacklogVoice(f, name + " ");
+  if (f.state.skip_mode == 0) PlaySoundByName(f, name);
+  f.script.last_voice = name;
+}
+
+int CmdCv(TForm1& f, char* args) {
+  std::string name(args);
+  // With changed player names a take that avoids the default name is used when it exists.
+  if (f.vars.S[6] == 1 && SoundExists(f, name + "X")) name += "X";
+  PlayScriptVoice(f, name);
+  AppendBacklogRecord(f, "@" + name);
+  BreakBacklogLine(f);
+  return kGoOn;
+}
+
+int CmdSe(TForm1& f, char* args) {
+  if (f.state.skip_mode != 0 && f.settings.EFX_CUT != 0) return kGoOn;
+  const std::string name = UpperSjis(args);
+  if (!CategoryMuted(f, EffectCategory(name))) PlaySoundByName(f, name);
+  return kGoOn;
+}
+
+std::string LoopEffectVariant(const std::string& upper_name, const std::array<int, 5>& levels) {
+  std::string name = upper_name;
+  if (EffectCategory(name) != 4 || name.size() < 11) return name;
+  const int k = name[8] - '1';
+  if (k >= 0 && k < 5) name[10] = static_cast<char>(name[10] + levels[k]);
+  return name;
+}
+
+int CmdSeloop(TForm1& f, char* args) {
+  const std::string name = UpperSjis(args);
+  if (!CategoryMuted(f, EffectCategory(name))) {
+    PlaySoundByName(f, LoopEffectVariant(name, f.settings.SE_LVL));
+  }
+  return kGoOn;
+}
+
+int CmdSeoff(TForm1& f, char*) {
+  StopLoopEffect(f);
+  return kGoOn;
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,125 @@
+#include "script/state_commands.h"
+
+#include <cstring>
+
+#include "graphics/transition.h"
+#include "script/command_table.h"
+#include "script/flow_commands.h"
+#include "script/lenient_number.h"
+#include "script/variable_ops.h"
+#include "settings/settings.h"
+#include "shell/form.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+// `@string N text`: the text starts at the 11th byte of the line.
+constexpr std::size_t kStringTextOffset = 10;
+constexpr std::size_t kTitleSize = 64;
+constexpr int kClearedSceneFlag = 999;
+constexpr int kModeTransition = 6;
+
+}  // namespace
+
+int CmdString(TForm1& f, char* args) {
+  const char* line = f.script.line.data();
+  const char* text = std::strlen(line) > kStringTextOffset ? line + kStringTextOffset : "";
+  SetStringVariable(f.vars, ReadLenientNumber(args), text);
+  return kGoOn;
+}
+
+int CmdTitle(TForm1& f, char* args) {
+  f.script.title.assign(args, strnlen(args, kTitleSize - 1));
+  return kGoOn;
+}
+
+int CmdBackto(TForm1& f, char*) {
+  f.vars.S[10] = f.script.line_start;
+  return kGoOn;
+}
+
+int CmdMode(TForm1& f, char* args) {
+  f.vars.S[37] = 0xFFFFFF;
+  f.text.speaker_colour = 0xFFFFFF;
+  SelectTextColour(f, 0);
+  const int mode = ReadLenientNumber(args);
+  if (mode != f.vars.S[160]) {
+    ClearPage(f);
+    // Any other value toggles.
+    if (f.vars.S[160] != 0) {
+      f.vars.S[160] = 0;
+      f.text.window_state = 1;
+    } else {
+      f.vars.S[160] = 1;
+      f.text.window_state = 2;
+      RecomposeScreen(f);
+    }
+    RunTransition(f, kModeTransition);
+  }
+  f.script.fetch = true;
+  return kYield;
+}
+
+int CmdTwSet(TForm1& f, char* args) {
+  ClearPage(f);
+  f.text.shown = ReadLenientNumber(args) != 0;
+  return kGoOn;
+}
+
+int CmdGameinit(TForm1& f, char*) {
+  f.vars.F.ClearAll();
+  f.vars.T.ClearAll();
+  f.vars.V.fill(0);
+  f.vars.V[200] = f.vars.G(6);
+  f.vars.V[201] = f.vars.G(7);
+  f.vars.V[202] = f.vars.G(8);
+  return kGoOn;
+}
+
+int CmdRec(TForm1& f, char*) {
+  f.vars.F.ClearAll();
+  f.vars.V.fill(0);
+  f.script.choice_record_name = f.script.loaded_script_name;
+  if (f.vars.S[161] == 2) {
+    f.vars.S[163] = 0;
+  } else {
+    f.vars.S[161] = 1;
+    f.vars.S[162] = 0;
+    f.vars.S[163] = 0;
+  }
+  return kGoOn;
+}
+
+int CmdCgfull(TForm1&, char*) {
+  // Every picture of the viewer's list becomes seen; the list comes with the viewer.
+  return kYield;
+}
+
+int CmdSetname(TForm1& f, char*) {
+  f.state.modal_lock = true;
+  BreakSkipAndAuto(f, false);
+  f.vars.S[6] = f.vars.String(0) == f.config.DEFAULT_NAME &&
+                        f.vars.String(1) == f.config.DEFAULT_NAME2
+                    ? 0
+                    : 1;
+  f.state.modal_lock = false;
+  return kYield;
+}
+
+int CmdGameclr(TForm1& f, char*) {
+  f.vars.S[100] = IncrementClearCount(f.options.config_dir);
+  f.vars.E.Set(kClearedSceneFlag);
+  return kGoOn;
+}
+
+int CmdMark(TForm1& f, char* args) {
+  ReadMarkResult result;
+  SetReadMark(f.vars, ReadLenientNumber(args), f.settings.Seen, result);
+  if (!result.in_range) return kGoOn;
+  f.state.read_flag = result.read_before;
+  if (result.stop_skip) f.state.skip_mode = 0;
+  return kGoOn;
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,136 @@
+#include "script/system_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "graphics/transition.h"
+#include "platform/encoding.h"
+#include "script/command_table.h"
+#include "script/flow_commands.h"
+#include "shell/form.h"
+#include "shell/frame_loop.h"
+#include "shell/shutdown.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int kFlashes = 7;
+constexpr int kFlashMs = 20;
+constexpr int kSepiaTransition = 6;
+
+// The scene flags that count towards completion, as inclusive ranges.
+constexpr std::array<std::pair<int, int>, 7> kCompletionFlags = {
+    {{1, 38}, {101, 131}, {201, 250}, {301, 337}, {401, 444}, {501, 521}, {601, 607}}};
+
+bool EffectsCut(const TForm1& f) { return f.state.skip_mode != 0 && f.settings.EFX_CUT != 0; }
+
+void ShowFor(TForm1& f, int ms) {
+  InvalidateScreen(f);
+  RestartFrameClock(f);
+  WaitFrameSlot(f, ms);
+}
+
+void WhiteFlash(TForm1& f) {
+  const Picture copy = f.PB;
+  for (int i = 0; i < kFlashes; ++i) {
+    std::fill(f.PB.pixels.begin(), f.PB.pixels.end(), 0xFF);
+    ShowFor(f, kFlashMs);
+    f.PB = copy;
+    ShowFor(f, kFlashMs);
+  }
+}
+
+void Sepia(TForm1& f) {
+  f.state.modal_lock = true;
+  f.screens.saved_display = f.screens.display;
+  ApplySepia(f.screens.scene);
+  RecomposeScreen(f);
+  RunTransition(f, kSepiaTransition);
+  f.state.modal_lock = false;
+}
+
+}  // namespace
+
+void ApplySepia(Picture& picture) {
+  for (std::size_t i = 0; i + 2 < picture.pixels.size(); i += 3) {
+    const int g = (picture.pixels[i] + picture.pixels[i + 1] + picture.pixels[i + 2]) / 3;
+    picture.pixels[i] = static_cast<std::uint8_t>(g / 4);
+    picture.pixels[i + 1] = static_cast<std::uint8_t>(3 * g / 4);
+    picture.pixels[i + 2] = static_cast<std::uint8_t>(g);
+  }
+}
+
+int CompletionPercentage(const TForm1& f) {
+  int total = 0;
+  int seen = 0;
+  for (const auto& [first, last] : kCompletionFlags) {
+    for (int n = first; n <= last; ++n) {
+      ++total;
+      seen += f.vars.E.Test(n) ? 1 : 0;
+    }
+  }
+  return seen * 100 / total;
+}
+
+int CmdSpecial(TForm1& f, char* args) {
+  if (EffectsCut(f)) return kYield;
+  switch (args[0]) {
+    case '0':
+      WhiteFlash(f);
+      break;
+    case '3':
+    case '4':
+      Sepia(f);
+      break;
+    default:
+      break;
+  }
+  return kYield;
+}
+
+int CmdWeb(TForm1& f, char* args) {
+  f.platform.OpenDocument(SjisToUtf8(args));
+  return kYield;
+}
+
+int CmdLoad(TForm1& f, char*) {
+  BreakSkipAndAuto(f, false);
+  return kYield;
+}
+
+int CmdSave(TForm1& f, char*) {
+  BreakSkipAndAuto(f, false);
+  return kYield;
+}
+
+int CmdExitgame(TForm1& f, char*) {
+  CloseMainWindow(f);
+  return kYield;
+}
+
+int CmdMovie(TForm1&, char*) {
+  // No movie player is built in: a movie plays as a missing file does, not at all.
+  return kGoOn;
+}
+
+int AnswerEffectAbort(TForm1& f) {
+  EngineState& s = f.state;
+  const int request = s.abort_request;
+  s.abort_request = kAbortNone;
+  if (request == kAbortClose) {
+    s.runner_enabled = false;
+    const Picture copy = f.PB;
+    if (f.platform.ShowMessageBox("ゲームを終了しますか？", "確認", MessageBoxKind::kOkCancel) ==
+        MessageBoxResult::kOk) {
+      s.exit_request = true;
+    }
+    f.PB = copy;
+    InvalidateScreen(f);
+    s.runner_enabled = true;
+  }
+  return request != kAbortNone ? kYield : kGoOn;
+}
+
+}  // namespace tsumugi
