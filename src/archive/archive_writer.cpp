@@ -25,6 +25,7 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value)
 bool Fail(ArchiveWriteError* error, std::size_t position, const ArchiveMember& member,
           const std::string& reason) {
   if (error != nullptr) {
+    error->member = static_cast<int>(position);
     error->message =
         "member " + std::to_string(position + 1) + " (" + SjisToUtf8(member.name) + "): " + reason;
   }
