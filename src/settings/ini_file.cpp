@@ -217,12 +217,13 @@ void IniFile::Remove(std::string_view section, std::string_view name) {
 }
 
 std::optional<IniFile> LoadIniFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return IniFile::Parse({});
+  // Only a regular file is read: a folder or device in its place is left alone.
+  if (ec || status.type() != std::filesystem::file_type::regular) return std::nullopt;
   const auto bytes = ReadWholeFile(path);
-  if (!bytes) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) || ec) return std::nullopt;
-    return IniFile::Parse({});
-  }
+  if (!bytes) return std::nullopt;
   return IniFile::Parse(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
