@@ -1,5 +1,6 @@
 #include "script/expression.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -18,87 +19,73 @@ bool IsLeadByte(char c) { return IsSjisLead(static_cast<std::uint8_t>(c)); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool EndsExpression(char c) {
-  switch (c) {
-    case '\0':
-    case '!':
-    case '&':
-    case ',':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
-}
+// What a byte does in an expression. A table lookup and a few tests are much cheaper here than
+// the indirect jumps a switch over characters compiles to.
+enum Role : std::uint8_t { kInvalid, kDigit, kOperator, kBitwise, kRandom, kVariable, kEnd };
+
+constexpr std::array<Role, 256> kRoles = [] {
+  std::array<Role, 256> roles{};
+  for (char c = '0'; c <= '9'; ++c) roles[static_cast<std::uint8_t>(c)] = kDigit;
+  for (char c : std::string_view("+-*/%")) roles[static_cast<std::uint8_t>(c)] = kOperator;
+  for (char c : std::string_view("VSPFEGT")) roles[static_cast<std::uint8_t>(c)] = kVariable;
+  for (char c : std::string_view("!&,;<=>]|")) roles[static_cast<std::uint8_t>(c)] = kEnd;
+  roles[0] = kEnd;
+  roles['_'] = kBitwise;
+  roles['R'] = kRandom;
+  return roles;
+}();
+
+Role RoleOf(char c) { return kRoles[static_cast<std::uint8_t>(c)]; }
+
+bool EndsExpression(char c) { return RoleOf(c) == kEnd; }
 
 // Digits of the index after a variable letter; 0 for letters that name no variable.
 int IndexWidth(char kind) {
-  switch (kind) {
-    case 'V':
-    case 'S':
-    case 'P':
-    case 'F':
-    case 'E':
-      return 3;
-    case 'G':
-      return 1;
-    case 'T':
-      return 4;
-    default:
-      return 0;
-  }
+  if (RoleOf(kind) != kVariable) return 0;
+  return kind == 'G' ? 1 : kind == 'T' ? 4 : 3;
 }
 
 std::int32_t Wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 // `op` is one of + - * / % & | ^. Unsigned arithmetic keeps overflow defined; the two divisions
-// that would trap (by 0, and INT_MIN by -1) are answered without dividing.
-std::int32_t Apply(char op, std::int32_t a, std::int32_t b) {
+// that would trap (by 0, and INT_MIN by -1) are answered without dividing. Tests rather than a
+// switch: an indirect jump per operator costs more than the whole evaluation of a term.
+[[gnu::always_inline]] inline std::int32_t Apply(char op, std::int32_t a, std::int32_t b) {
   const auto ua = static_cast<std::uint32_t>(a);
   const auto ub = static_cast<std::uint32_t>(b);
-  switch (op) {
-    case '+':
-      return Wrap(ua + ub);
-    case '-':
-      return Wrap(ua - ub);
-    case '*':
-      return Wrap(ua * ub);
-    case '/':
-      if (b == 0) return 0;
-      return b == -1 ? Wrap(0u - ua) : a / b;
-    case '%':
-      return b == 0 || b == -1 ? 0 : a % b;
-    case '&':
-      return a & b;
-    case '|':
-      return a | b;
-    default:
-      return a ^ b;
+  if (op == '+') return Wrap(ua + ub);
+  if (op == '-') return Wrap(ua - ub);
+  if (op == '*') return Wrap(ua * ub);
+  if (op == '/') {
+    if (b == 0) return 0;
+    return b == -1 ? Wrap(0u - ua) : a / b;
   }
+  if (op == '%') return b == 0 || b == -1 ? 0 : a % b;
+  if (op == '&') return a & b;
+  if (op == '|') return a | b;
+  return a ^ b;
 }
 
 char At(std::string_view text, std::size_t pos) { return pos < text.size() ? text[pos] : '\0'; }
 
-// The `width` digits at `pos` as a number; a malformed index is recorded in ctx.
-std::optional<int> ReadIndex(std::string_view text, std::size_t pos, int width,
-                             ExpressionContext& ctx) {
-  int n = 0;
-  for (int i = 0; i < width; ++i) {
-    const char c = At(text, pos + i);
-    if (!IsDigit(c)) {
-      std::string_view written = text.substr(pos, width);
-      written = written.substr(0, written.find('\0'));
-      ctx.error = ConversionError{std::string(written)};
-      return std::nullopt;
-    }
-    n = n * 10 + (c - '0');
+[[gnu::cold, gnu::noinline]] void ReportMalformedIndex(std::string_view text, std::size_t pos,
+                                                       int width, ExpressionContext& ctx) {
+  std::string_view written = text.substr(pos, width);
+  ctx.error = ConversionError{std::string(written.substr(0, written.find('\0')))};
+}
+
+// The `width` digits at `pos` as a number, or -1 with the malformed index recorded in ctx.
+[[gnu::always_inline]] inline int ReadIndex(std::string_view text, std::size_t pos, int width,
+                                            ExpressionContext& ctx) {
+  if (pos + width <= text.size()) {
+    const char* digits = text.data() + pos;
+    int n = 0;
+    int i = 0;
+    for (; i < width && IsDigit(digits[i]); ++i) n = n * 10 + (digits[i] - '0');
+    if (i == width) return n;
   }
-  return n;
+  ReportMalformedIndex(text, pos, width, ctx);
+  return -1;
 }
 
 // An indirect index that lies outside V000..V999 names no variable.
@@ -108,24 +95,16 @@ std::int32_t* Indirect(Variables& variables, int n) {
 }
 
 std::int32_t ReadVariable(Variables& variables, char kind, int n) {
-  switch (kind) {
-    case 'V':
-      return variables.V[n];
-    case 'S':
-      return variables.S[n];
-    case 'G':
-      return variables.G(n);
-    case 'P': {
-      const std::int32_t* target = Indirect(variables, n);
-      return target ? *target : 0;
-    }
-    case 'F':
-      return variables.F.Test(n);
-    case 'E':
-      return variables.E.Test(n);
-    default:
-      return variables.T.Test(n);
+  if (kind == 'V') return variables.V[n];
+  if (kind == 'S') return variables.S[n];
+  if (kind == 'F') return variables.F.Test(n);
+  if (kind == 'G') return variables.G(n);
+  if (kind == 'P') {
+    const std::int32_t* target = Indirect(variables, n);
+    return target ? *target : 0;
   }
+  if (kind == 'E') return variables.E.Test(n);
+  return variables.T.Test(n);
 }
 
 // `R` with up to six digits N: NextRandom() mod N. No digits, or N = 0, read 0.
@@ -152,91 +131,93 @@ bool Evaluate(std::string_view text, std::size_t& pos, ExpressionContext& ctx,
   std::int32_t accumulator = 0;
   std::int32_t current = 0;
   char op = '+';
-  while (pos < text.size()) {
-    const char c = text[pos];
-    if (IsDigit(c)) {
+  // A local cursor stays in a register; `pos` is written once on the way out.
+  std::size_t i = pos;
+  bool valid = true;
+  while (i < text.size()) {
+    const char c = text[i];
+    const Role role = RoleOf(c);
+    if (role == kDigit) {
       current =
           Wrap(static_cast<std::uint32_t>(current) * 10u + static_cast<std::uint32_t>(c - '0'));
-      ++pos;
+      ++i;
       continue;
     }
-    switch (c) {
-      case '+':
-      case '-':
-      case '*':
-      case '/':
-      case '%':
-        accumulator = Apply(op, accumulator, current);
-        op = c;
-        current = 0;
-        ++pos;
-        continue;
-      case '_': {
-        const char bitwise = At(text, pos + 1);
-        if (bitwise != '&' && bitwise != '|' && bitwise != 'X') break;
+    if (role == kVariable) {
+      const int width = IndexWidth(c);
+      const int n = ReadIndex(text, i + 1, width, ctx);
+      if (n < 0) {
+        pos = i;
+        return false;
+      }
+      current = ReadVariable(ctx.variables, c, n);
+      i += 1 + static_cast<std::size_t>(width);
+      continue;
+    }
+    if (role == kOperator) {
+      accumulator = Apply(op, accumulator, current);
+      op = c;
+      current = 0;
+      ++i;
+      continue;
+    }
+    if (role == kEnd) break;
+    if (role == kRandom) {
+      ++i;
+      current = RandomTerm(text, i, ctx);
+      continue;
+    }
+    if (role == kBitwise) {
+      const char bitwise = At(text, i + 1);
+      if (bitwise == '&' || bitwise == '|' || bitwise == 'X') {
         accumulator = Apply(op, accumulator, current);
         op = bitwise == 'X' ? '^' : bitwise;
         current = 0;
-        pos += 2;
+        i += 2;
         continue;
       }
-      case 'R':
-        ++pos;
-        current = RandomTerm(text, pos, ctx);
-        continue;
-      default:
-        if (const int width = IndexWidth(c)) {
-          const std::optional<int> n = ReadIndex(text, pos + 1, width, ctx);
-          if (!n) return false;
-          current = ReadVariable(ctx.variables, c, *n);
-          pos += 1 + width;
-          continue;
-        }
-        if (EndsExpression(c)) {
-          value = Apply(op, accumulator, current);
-          return true;
-        }
-        break;
     }
     // An unknown character voids the whole expression, but the text after its terminator (the
     // comparison of a condition) still counts.
-    SkipToTerminator(text, pos);
-    value = 0;
-    return true;
+    SkipToTerminator(text, i);
+    valid = false;
+    break;
   }
-  value = Apply(op, accumulator, current);
+  pos = i;
+  value = valid ? Apply(op, accumulator, current) : 0;
   return true;
 }
 
-struct CopyRules {
-  bool stop_at_parenthesis;
-  bool drop_tabs_and_full_width_blanks;
-};
+// The two copies made before parsing: a condition stops at `)` and drops only blanks; an
+// assignment list also drops tabs and full-width blanks.
+enum class Copy { kCondition, kAssignments };
 
 // Copies `text` up to NUL (or `)`), upper-casing ASCII letters and dropping blanks, into at most
 // `capacity` bytes. Two-byte characters are kept whole: their trail bytes are never folded, and
 // a full-width blank is recognised only where a character starts.
-std::size_t CopyUpperCased(std::string_view text, CopyRules rules, char* out,
-                           std::size_t capacity) {
+template <Copy kCopy>
+std::size_t CopyUpperCased(std::string_view text, char* out, std::size_t capacity) {
+  constexpr bool kAssignmentRules = kCopy == Copy::kAssignments;
   std::size_t size = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\0' || (rules.stop_at_parenthesis && c == ')')) break;
-    if (IsLeadByte(c) && i + 1 < text.size()) {
-      const bool full_width_blank = c == '\x81' && text[i + 1] == '\x40';
-      if (!(full_width_blank && rules.drop_tabs_and_full_width_blanks)) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    if (b == 0 || (!kAssignmentRules && b == ')')) break;
+    if (IsSjisLead(b) && i + 1 < text.size()) {
+      const bool full_width_blank = b == 0x81 && text[i + 1] == '\x40';
+      if (!(kAssignmentRules && full_width_blank)) {
         if (size + 2 > capacity) break;
-        out[size++] = c;
+        out[size++] = text[i];
         out[size++] = text[i + 1];
       }
       i += 2;
       continue;
     }
     ++i;
-    if (c == ' ' || (c == '\t' && rules.drop_tabs_and_full_width_blanks)) continue;
+    if (b == ' ' || (kAssignmentRules && b == '\t')) continue;
     if (size == capacity) break;
-    out[size++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const bool lower = static_cast<unsigned>(b - 'a') < 26u;
+    out[size++] = static_cast<char>(lower ? b - ('a' - 'A') : b);
   }
   return size;
 }
@@ -281,15 +262,15 @@ bool ExecuteStatement(std::string_view statement, ExpressionContext& ctx) {
   const char kind = statement[0];
   const int width = IndexWidth(kind);
   if (width == 0) return true;
-  const std::optional<int> n = ReadIndex(statement, 1, width, ctx);
-  if (!n) return false;
+  const int n = ReadIndex(statement, 1, width, ctx);
+  if (n < 0) return false;
   // The character after the index separates it from the value, whatever it is; a statement that
   // ends before it has no value to store.
   std::size_t pos = 2 + static_cast<std::size_t>(width);
   if (pos > statement.size()) return true;
   std::int32_t value = 0;
   if (!Evaluate(statement, pos, ctx, value)) return false;
-  Store(ctx, kind, *n, value);
+  Store(ctx, kind, n, value);
   return true;
 }
 
@@ -313,10 +294,7 @@ bool EvaluateCondition(std::string_view text, ExpressionContext& ctx) {
   ctx.error.reset();
   if (!text.empty() && text[0] == '(') text.remove_prefix(1);
   char copy[kConditionCopySize];
-  const std::string_view condition(
-      copy,
-      CopyUpperCased(text, {.stop_at_parenthesis = true, .drop_tabs_and_full_width_blanks = false},
-                     copy, sizeof copy));
+  const std::string_view condition(copy, CopyUpperCased<Copy::kCondition>(text, copy, sizeof copy));
   bool result = false;
   std::size_t pos = 0;
   for (;;) {
@@ -365,10 +343,7 @@ void ExecuteAssignments(std::string_view text, ExpressionContext& ctx) {
     heap_copy.resize(text.size());
     copy = heap_copy.data();
   }
-  std::string_view rest(
-      copy,
-      CopyUpperCased(text, {.stop_at_parenthesis = false, .drop_tabs_and_full_width_blanks = true},
-                     copy, text.size()));
+  std::string_view rest(copy, CopyUpperCased<Copy::kAssignments>(text, copy, text.size()));
   for (;;) {
     const std::size_t end = rest.find(';');
     if (!ExecuteStatement(rest.substr(0, end), ctx)) return;
