@@ -25,11 +25,12 @@ float VolumeToGain(int volume) { return GainOf(volume); }
 
 namespace {
 
-// Renders up to `n` frames of a sound into the stereo accumulator with gain g + dg * k at
-// output frame k, linearly interpolating between its frames. Returns the frames rendered,
-// fewer when a one-shot sound ends.
+// Renders up to `n` frames of a sound into the stereo accumulator, output frame k with gain
+// g + dg * (first + k), linearly interpolating between the sound's frames. Returns the frames
+// rendered, fewer when a one-shot sound ends. The gain is a function of the frame index alone
+// so that the sound never depends on how the output is split into Mix calls.
 template <int kChannels, typename Source>
-int Render(Source& s, float* acc, int n, float g, float dg) {
+int Render(Source& s, float* acc, int n, float g, float dg, int first) {
   const std::int16_t* data = s.samples.data();
   const std::uint64_t end = static_cast<std::uint64_t>(s.frames) << 32;
   const std::uint64_t last = end - kOne;  // the final frame has no successor inside the sound
@@ -48,7 +49,7 @@ int Render(Source& s, float* acc, int n, float g, float dg) {
       const std::size_t i = s.frames - 1;
       const std::size_t next = s.looping ? 0 : i;
       const float f = static_cast<float>(static_cast<std::uint32_t>(s.position)) * kFractionScale;
-      const float gain = g + dg * static_cast<float>(k);
+      const float gain = g + dg * static_cast<float>(first + k);
       for (int c = 0; c < 2; ++c) {
         const int from = kChannels == 1 ? 0 : c;
         const float a = data[i * kChannels + from];
@@ -66,7 +67,7 @@ int Render(Source& s, float* acc, int n, float g, float dg) {
     if (s.step == kOne && static_cast<std::uint32_t>(pos) == 0) {
       const std::int16_t* in = data + (pos >> 32) * kChannels;
       for (int j = 0; j < run; ++j) {
-        const float gain = g + dg * static_cast<float>(k + j);
+        const float gain = g + dg * static_cast<float>(first + k + j);
         const float left = in[j * kChannels];
         const float right = in[j * kChannels + kChannels - 1];
         out[2 * j] += left * gain;
@@ -77,7 +78,7 @@ int Render(Source& s, float* acc, int n, float g, float dg) {
       for (int j = 0; j < run; ++j) {
         const std::size_t i = static_cast<std::size_t>(pos >> 32) * kChannels;
         const float f = static_cast<float>(static_cast<std::uint32_t>(pos)) * kFractionScale;
-        const float gain = g + dg * static_cast<float>(k + j);
+        const float gain = g + dg * static_cast<float>(first + k + j);
         const float l0 = data[i];
         const float l1 = data[i + kChannels];
         const float r0 = data[i + kChannels - 1];
@@ -94,35 +95,49 @@ int Render(Source& s, float* acc, int n, float g, float dg) {
 }
 
 template <typename Source>
-int RenderAny(Source& s, float* acc, int n, float g, float dg) {
-  return s.channels == 1 ? Render<1>(s, acc, n, g, dg) : Render<2>(s, acc, n, g, dg);
+int RenderAny(Source& s, float* acc, int n, float g, float dg, int first) {
+  return s.channels == 1 ? Render<1>(s, acc, n, g, dg, first) : Render<2>(s, acc, n, g, dg, first);
 }
+
+// Ramps compute the exact gain every this many frames and interpolate between.
+constexpr int kRampStepFrames = 64;
 
 }  // namespace
 
 void Mixer::MixSource(Source& s, float* acc, int n) {
   int done = 0;
-  if (s.ramp_left > 0) {
-    const int steps = std::min(n, s.ramp_left);
-    const float g0 = s.gain;
-    s.volume += (s.target - s.volume) * steps / s.ramp_left;
-    s.ramp_left -= steps;
-    s.gain = GainOf(s.volume);
-    done = RenderAny(s, acc, steps, g0 + (s.gain - g0) / steps, (s.gain - g0) / steps);
-    if (s.ramp_left == 0 && s.stop_at_end) {
-      s.active = false;
-      return;
+  while (s.ramp_done < s.ramp_frames && done < n) {
+    const int from = s.ramp_done / kRampStepFrames * kRampStepFrames;
+    const int to = std::min(from + kRampStepFrames, s.ramp_frames);
+    const auto volume_at = [&s](int frame) {
+      return s.ramp_from + (s.target - s.ramp_from) * frame / s.ramp_frames;
+    };
+    const float g0 = GainOf(volume_at(from));
+    const float dg = (GainOf(volume_at(to)) - g0) / static_cast<float>(to - from);
+    const int count = std::min(to - s.ramp_done, n - done);
+    const int rendered = RenderAny(s, acc + 2 * done, count, g0, dg, s.ramp_done - from + 1);
+    s.ramp_done += count;
+    s.volume = volume_at(s.ramp_done);
+    done += count;
+    if (rendered < count) return;
+    if (s.ramp_done == s.ramp_frames) {
+      s.gain = GainOf(s.target);
+      if (s.stop_at_end) {
+        s.active = false;
+        return;
+      }
     }
-    if (done < steps) return;
   }
-  if (done < n) RenderAny(s, acc + 2 * done, n - done, s.gain, 0);
+  if (done < n) RenderAny(s, acc + 2 * done, n - done, s.gain, 0, 0);
 }
 
 void Mixer::StartRamp(Source& s, int target, int frames, bool stop_at_end) {
+  s.ramp_from = s.volume;
   s.target = ClampVolume(target);
   s.stop_at_end = stop_at_end;
-  s.ramp_left = std::max(frames, 0);
-  if (s.ramp_left == 0) {
+  s.ramp_frames = std::max(frames, 0);
+  s.ramp_done = 0;
+  if (s.ramp_frames == 0) {
     s.volume = s.target;
     s.gain = GainOf(s.volume);
     if (stop_at_end) s.active = false;

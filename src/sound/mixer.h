@@ -82,10 +82,13 @@ class Mixer {
     bool active = false;
     bool paused = false;
     bool looping = false;
-    // Volume in hundredths of a decibel, moving toward `target` over `ramp_left` frames.
+    // Volume in hundredths of a decibel. During a ramp it moves from `ramp_from` to `target`
+    // over `ramp_frames` output frames, of which `ramp_done` have played.
     double volume = 0;
+    double ramp_from = 0;
     double target = 0;
-    int ramp_left = 0;
+    int ramp_frames = 0;
+    int ramp_done = 0;
     bool stop_at_end = false;
     float gain = 1;
   };

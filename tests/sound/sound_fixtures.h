@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "sound/pcm.h"
@@ -37,8 +38,9 @@ inline WadyHeader MakeHeader(int channels, int rate, std::uint32_t pcm_size) {
 inline std::vector<std::uint8_t> WithHeader(const WadyHeader& header,
                                             const std::vector<std::uint8_t>& body) {
   const auto head = SerializeWadyHeader(header);
-  std::vector<std::uint8_t> file(head.begin(), head.end());
-  file.insert(file.end(), body.begin(), body.end());
+  std::vector<std::uint8_t> file(head.size() + body.size());
+  std::memcpy(file.data(), head.data(), head.size());
+  if (!body.empty()) std::memcpy(file.data() + head.size(), body.data(), body.size());
   return file;
 }
 
