@@ -86,7 +86,8 @@ bool ReturnFromCall(TForm1& f, bool keep_name) {
   if (s.call_depth <= 0) return false;
   --s.call_depth;
   const CallStackEntry entry = s.call_stack[s.call_depth];
-  LoadScript(f, entry.script, kTargetScript);
+  // A caller that cannot be loaded again leaves the running script where it is.
+  if (!LoadScript(f, entry.script, kTargetScript)) return true;
   if (!keep_name) s.current_script_name = entry.script;
   s.read_offset = entry.offset;
   s.fetch = true;

@@ -25,6 +25,10 @@ constexpr int kGeta = 0x81AC;            // 〓 line wait
 constexpr int kFullWidthZero = 0x824F;   // ０
 constexpr int kFullWidthNine = 0x8258;   // ９
 
+// A script that loops without ever waiting would freeze the window; after this many lines
+// in one call the runner lets the frame loop breathe and goes on in the next pass.
+constexpr int kMaxLinesPerCall = 100000;
+
 bool IsTwoByteStart(std::uint8_t b) { return b >= 0x80 || b < 0x20 || b == 0x7F; }
 
 int CodeAt(const char* p) {
@@ -305,7 +309,7 @@ void ResetRunner(TForm1& f) {
 void RunScript(TForm1& f) {
   ScriptState& s = f.script;
   bool stepped = false;
-  for (;;) {
+  for (int lines = 0; lines < kMaxLinesPerCall; ++lines) {
     if (f.state.trace_mode) {
       if (stepped) {
         s.fetch = true;

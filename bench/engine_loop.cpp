@@ -1,0 +1,107 @@
+// The engine's own loop: an idle frame-loop pass, and the runner passing text in skip mode.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "archive/archive_writer.h"
+#include "archive/script_text.h"
+#include "platform/headless_platform.h"
+#include "script/script_store.h"
+#include "shell/form.h"
+#include "shell/frame_loop.h"
+#include "shell/game_start.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int kSkipLines = 100000;
+
+// A game folder in the temporary directory with the given `main`.
+class BenchGame {
+ public:
+  explicit BenchGame(const std::string& main_utf8) {
+    std::random_device seed;
+    dir_ = std::filesystem::temp_directory_path() / ("tsumugi-bench-" + std::to_string(seed()));
+    std::filesystem::create_directories(dir_);
+    const std::string config = "MOJI_MAX_X:40\nMOJI_MAX_Y:5\nMAKER_REG:Software\\bench\n";
+    std::vector<ArchiveMember> members;
+    for (const auto& [name, text] : {std::pair{"_config", config}, std::pair{"main", main_utf8}}) {
+      const auto script = ScriptFromUtf8(text);
+      members.push_back({name, std::vector<std::uint8_t>(script->begin(), script->end())});
+    }
+    WriteArchive(dir_ / "kv_data.kvl", members, IndexLayout::kA);
+    WriteArchive(dir_ / "kv_gra.kvl", {}, IndexLayout::kB);
+    EngineOptions options;
+    options.game_dir = dir_;
+    options.config_dir = dir_ / "config";
+    form_ = std::make_unique<TForm1>(platform_, options);
+    FormCreate(*form_);
+  }
+  ~BenchGame() {
+    form_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TForm1& form() { return *form_; }
+  HeadlessPlatform& platform() { return platform_; }
+
+ private:
+  std::filesystem::path dir_;
+  HeadlessPlatform platform_;
+  std::unique_ptr<TForm1> form_;
+};
+
+// Baseline: a loop that only reads the clock, as every pass does.
+void BM_ClockRead(benchmark::State& state) {
+  HeadlessPlatform platform;
+  for (auto _ : state) benchmark::DoNotOptimize(platform.Milliseconds());
+}
+BENCHMARK(BM_ClockRead);
+
+// A pass with the page waiting for a click: the work a player's idle machine does 50 times a
+// second. Goal: under 0.05 ms of CPU. The virtual clock makes its sleep free.
+void BM_IdleFramePass(benchmark::State& state) {
+  BenchGame game("待っています。\n\\\n");
+  TForm1& f = game.form();
+  for (int i = 0; i < 10; ++i) {
+    ProcessMessages(f);
+    AppIdle(f);
+  }
+  for (auto _ : state) {
+    ProcessMessages(f);
+    AppIdle(f);
+  }
+  state.counters["goal_ms"] = 0.05;
+}
+BENCHMARK(BM_IdleFramePass)->Unit(benchmark::kMicrosecond);
+
+// Skip mode through short text lines. Goal: at least a million lines a second.
+void BM_SkipModeLines(benchmark::State& state) {
+  std::string script;
+  for (int i = 0; i < kSkipLines; ++i) script += (i % 4 == 3) ? "\\\n" : "はい。\n";
+  script += "@go top\n";
+  BenchGame game(":top\n" + script);
+  TForm1& f = game.form();
+  f.state.start_request = false;
+  LoadScript(f, "main", kTargetScript);
+  f.state.skip_mode = 1;
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    // One frame-loop pass: skip mode turns the page, the runner passes three text lines and
+    // yields at the next page end.
+    AppIdle(f);
+    lines += 4;
+  }
+  state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines),
+                                                     benchmark::Counter::kIsRate);
+  state.counters["goal_lines_per_s"] = 1e6;
+}
+BENCHMARK(BM_SkipModeLines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tsumugi
+
+BENCHMARK_MAIN();

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "script/script_store.h"
+#include "shell/frame_loop.h"
+#include "shell/game_start.h"
+#include "support/engine_harness.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::Engine;
+using testing::Scripts;
+
+TEST(FrameLoop, PassesArePacedToTwentyAndTicksToFiftyFiveMilliseconds) {
+  Engine engine(Scripts{{"main", "\\\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunUntil(1100);
+  EXPECT_EQ(engine.form->state.frame_counter, 1100u / 20u);
+  // The timer's first tick comes 55 ms after start-up: 55, 110, ... 1045.
+  EXPECT_EQ(engine.form->state.tick_counter, 1100u / 55u - 1);
+}
+
+TEST(FrameLoop, FirstPassStartsMainAndTheFirstPageWaitsForAClick) {
+  Engine engine(Scripts{{"main", "一頁目\n\\\n二頁目\n\\\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunFor(2000);
+  TForm1& f = *engine.form;
+  EXPECT_EQ(f.script.current_script_name, "main");
+  EXPECT_EQ(engine.Row(1), "  一頁目");
+  EXPECT_EQ(f.state.wait_state, kWaitPage);
+  engine.platform.QueueClick(engine.platform.Now() + 10, 400, 300);
+  engine.RunFor(2000);
+  EXPECT_EQ(engine.Row(1), "  二頁目");
+  EXPECT_EQ(f.state.wait_state, kWaitPage);
+}
+
+TEST(FrameLoop, SkipModeClearsPageWaitsWithANewPageAndLineWaitsWithout) {
+  Engine engine(Scripts{{"main", "\\\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunFor(100);
+  TForm1& f = *engine.form;
+  f.state.runner_enabled = false;
+  f.state.skip_mode = 1;
+  for (int wait : {kWaitPage, kWaitPageTilde, kWaitPlus, kWaitLine}) {
+    f.text.page.chars[1][2] = 'x';
+    f.state.wait_state = wait;
+    AppIdle(f);
+    EXPECT_EQ(f.state.wait_state, kWaitNone) << wait;
+    EXPECT_EQ(f.text.page.chars[1][2], wait == kWaitLine ? 'x' : 0) << wait;
+  }
+}
+
+TEST(FrameLoop, RunnerWaitsWhileAnythingIsPendingButTheRandomGeneratorAdvances) {
+  Engine engine(Scripts{{"main", "a\nb\nc\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunFor(40);
+  TForm1& f = *engine.form;
+  struct Pending {
+    const char* what;
+    void (*set)(TForm1&);
+  };
+  const Pending pending[] = {
+      {"choice", [](TForm1& g) { g.state.choice_kind = 1; }},
+      {"tick wait", [](TForm1& g) { g.state.tick_wait = 3; }},
+      {"wait state", [](TForm1& g) { g.state.wait_state = kWaitLine; }},
+      {"voice wait", [](TForm1& g) { g.state.voice_wait = true; }},
+      {"runner hold", [](TForm1& g) { g.state.runner_hold = -1; }},
+  };
+  for (const Pending& p : pending) {
+    f.state.choice_kind = 0;
+    f.state.tick_wait = 0;
+    f.state.wait_state = kWaitNone;
+    f.state.voice_wait = false;
+    f.state.runner_hold = 0;
+    p.set(f);
+    const int offset = f.script.read_offset;
+    std::ostringstream before;
+    before << f.random;
+    AppIdle(f);
+    std::ostringstream after;
+    after << f.random;
+    EXPECT_EQ(f.script.read_offset, offset) << p.what;
+    EXPECT_NE(before.str(), after.str()) << p.what;
+  }
+}
+
+TEST(FrameLoop, TickWaitCountsDownInTimerTicks) {
+  Engine engine(Scripts{{"main", "a%5b\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.form->settings.char_by_char = false;
+  engine.RunFor(30);
+  EXPECT_EQ(engine.Row(1), "  a");
+  engine.RunFor(4 * 55);
+  EXPECT_EQ(engine.Row(1), "  a");
+  engine.RunFor(3 * 55);
+  EXPECT_EQ(engine.Row(1), "  ab");
+}
+
+TEST(FrameLoop, SleepHoldsTheRunnerForPassesOrUntilAClick) {
+  Engine engine(Scripts{{"main", "@sleep 300\na\n@sleep 10\nb\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.form->settings.char_by_char = false;
+  engine.RunFor(20 * 5);
+  EXPECT_EQ(engine.Row(1), "");
+  engine.RunFor(20 * 10);
+  EXPECT_EQ(engine.Row(1), "  a");
+  engine.RunFor(5000);
+  EXPECT_EQ(engine.Row(2), "");
+  EXPECT_EQ(engine.form->state.runner_hold, -1);
+  engine.platform.QueueClick(engine.platform.Now(), 10, 10);
+  engine.RunFor(100);
+  EXPECT_EQ(engine.Row(2), "  b");
+  EXPECT_EQ(engine.form->vars.S[19], 1);
+}
+
+TEST(Startup, MissingScriptArchiveShowsTheErrorAndClosesWithoutRunningAScript) {
+  // Either the script archive or the picture archive is missing.
+  for (bool scripts_missing : {true, false}) {
+    Engine engine(Scripts{{"main", "x\n"}}, /*with_pictures=*/scripts_missing);
+    if (scripts_missing) std::filesystem::remove(engine.dir() / "kv_data.kvl");
+    ASSERT_TRUE(engine.Start().ok);
+    engine.RunFor(1000);
+    ASSERT_EQ(engine.platform.MessageBoxes().size(), 1u) << scripts_missing;
+    EXPECT_EQ(engine.platform.MessageBoxes()[0], "Error!: ゲームデータを読み込めません。");
+    EXPECT_TRUE(engine.form->closed);
+    EXPECT_EQ(engine.form->script.script_size, 0);
+    EXPECT_EQ(engine.form->state.frame_counter, 1u);
+  }
+}
+
+TEST(Startup, ANonNumericConfigValueStopsStartUpNamingKeyAndLine) {
+  Engine engine(Scripts{{"main", "x\n"}, {"_config", "TITLE:t\n\nTX_OFS_X:12a\n"}});
+  const StartupResult result = engine.Start();
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("TX_OFS_X"), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find('3'), std::string::npos) << result.error;
+}
+
+TEST(Startup, InitialValuesAndCaption) {
+  Engine engine(Scripts{{"main", "x\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  const TForm1& f = *engine.form;
+  EXPECT_EQ(engine.platform.Caption(), "テスト");
+  EXPECT_EQ(f.vars.S[0], 3);
+  EXPECT_EQ(f.vars.S[27], 5);
+  EXPECT_EQ(f.vars.S[37], 0xFFFFFF);
+  EXPECT_TRUE(f.state.start_request);
+  EXPECT_FALSE(f.text.shown);
+}
+
+TEST(Shutdown, CloseAsksAndOnlyOkCloses) {
+  Engine engine(Scripts{{"main", "\\\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunFor(100);
+  engine.platform.QueueClose(engine.platform.Now());
+  engine.RunFor(100);
+  EXPECT_FALSE(engine.form->closed);
+  ASSERT_EQ(engine.platform.MessageBoxes().size(), 1u);
+  EXPECT_EQ(engine.platform.MessageBoxes()[0], "テスト: ゲームを終了しますか？");
+  EXPECT_TRUE(engine.form->state.runner_enabled);
+  engine.platform.QueueAnswer(true);
+  engine.platform.QueueClose(engine.platform.Now());
+  engine.RunFor(100);
+  EXPECT_TRUE(engine.form->closed);
+}
+
+TEST(Shutdown, CloseDuringAnEffectLoopIsRefusedAndLeftAsAnAbortRequest) {
+  Engine engine(Scripts{{"main", "\\\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunFor(100);
+  engine.form->state.effect_loop = true;
+  engine.form->OnCloseRequest();
+  EXPECT_FALSE(engine.form->closed);
+  EXPECT_EQ(engine.form->state.abort_request, kAbortClose);
+  EXPECT_TRUE(engine.platform.MessageBoxes().empty());
+  // A click during the loop only leaves its own request.
+  engine.form->state.abort_request = kAbortNone;
+  engine.form->OnMouseDown(MouseButton::kLeft, 1, 1);
+  EXPECT_EQ(engine.form->state.abort_request, kAbortClick);
+}
+
+TEST(DroppedFile, ADotSFileRestartsAtThatScript) {
+  Engine engine(Scripts{{"main", "\\\n"}, {"CHAPTER2", "第二章\n"}});
+  ASSERT_TRUE(engine.Start().ok);
+  engine.form->settings.char_by_char = false;
+  engine.RunFor(100);
+  engine.form->OnFileDropped("/home/author/scripts/chapter2.s");
+  EXPECT_EQ(engine.form->script.current_script_name, "CHAPTER2");
+  engine.form->OnFileDropped("/tmp/picture.png");
+  EXPECT_EQ(engine.form->script.current_script_name, "CHAPTER2");
+  engine.form->state.wait_state = kWaitNone;
+  engine.RunFor(100);
+  EXPECT_EQ(engine.Row(1), "  第二章");
+}
+
+}  // namespace
+}  // namespace tsumugi

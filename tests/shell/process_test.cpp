@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/instance_lock.h"
+#include "support/engine_harness.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::Scripts;
+using testing::TempDir;
+
+int RunCommand(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+TEST(Process, ASecondWindowedCopyExitsWithOneAndShowsNothing) {
+  TempDir runtime;
+  auto lock = InstanceLock::Acquire(runtime.path(), "RPPUTEPAIKQJ");
+  ASSERT_TRUE(lock.has_value());
+  // No display is given: the copy must leave before it would try to open a window.
+  const int code = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" +
+                       Quote(runtime.path()) + " " + TSUMUGI_ENGINE_PATH + " " +
+                       Quote(runtime.path()) + " 2>/dev/null");
+  EXPECT_EQ(code, 1);
+}
+
+TEST(Process, HeadlessRunnerPlaysAGameWithScriptedInputAndDumpsItsState) {
+  TempDir game;
+  testing::WriteGame(game.path(),
+                     Scripts{{"main", "@call sub:part\n!V010=V010+1\n二頁目\n\\\n"},
+                             {"sub", ":skip\n読まれない\n:part\n!V010=41\n一頁目\n\\\n@end\n"}});
+  std::ofstream(game.path() / "input.txt") << "# one click turns the first page\n"
+                                              "3000 click 400 300\n";
+  const auto dump = game.path() / "state.json";
+  const auto shot = game.path() / "screen.png";
+  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
+                       " --input " + Quote(game.path() / "input.txt") + " --dump-state " +
+                       Quote(dump) + " --screenshot " + Quote(shot));
+  ASSERT_EQ(code, 0);
+  std::ifstream in(dump);
+  const auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["script"], "main");
+  EXPECT_EQ(state["V"][10], 42);
+  EXPECT_EQ(state["wait_state"], 1);
+  EXPECT_EQ(state["text_page"][1], "  二頁目");
+  EXPECT_TRUE(state["call_stack"].empty());
+  EXPECT_EQ(state["S"].size(), 1000u);
+  EXPECT_EQ(state["G"].size(), 10u);
+  // The run ends 10 s of virtual time after the last change.
+  EXPECT_GE(state["time_ms"].get<int>(), 13000);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(Process, HeadlessRunnerStopsAtRunMsAndShowsTheCallStack) {
+  TempDir game;
+  testing::WriteGame(game.path(), Scripts{{"main", "@call sub\n"}, {"sub", "待つ\n\\\n@end\n"}});
+  const auto dump = game.path() / "state.json";
+  ASSERT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
+                " --run-ms 500 --dump-state " + Quote(dump)),
+            0);
+  std::ifstream in(dump);
+  const auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["time_ms"], 500);
+  ASSERT_EQ(state["call_stack"].size(), 1u);
+  EXPECT_EQ(state["call_stack"][0]["script"], "main");
+  EXPECT_EQ(state["call_stack"][0]["offset"], 10);
+  EXPECT_EQ(state["loaded_script"], "sub");
+}
+
+TEST(Process, HeadlessRunnerRejectsBadInputWithTheLine) {
+  TempDir game;
+  testing::WriteGame(game.path(), Scripts{{"main", "x\n"}});
+  std::ofstream(game.path() / "input.txt") << "100 click 1 2\n200 jump\n";
+  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
+                       " --input " + Quote(game.path() / "input.txt") + " 2>" +
+                       Quote(game.path() / "err.txt"));
+  EXPECT_EQ(code, 2);
+  std::ifstream err(game.path() / "err.txt");
+  const std::string message((std::istreambuf_iterator<char>(err)), {});
+  EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace tsumugi

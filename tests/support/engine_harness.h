@@ -1,0 +1,98 @@
+#pragma once
+// A small game written to a temporary folder and an engine object running it on the headless
+// platform, for tests that drive the whole engine.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "archive/archive_writer.h"
+#include "archive/script_text.h"
+#include "platform/encoding.h"
+#include "platform/headless_platform.h"
+#include "shell/form.h"
+#include "shell/frame_loop.h"
+#include "shell/game_start.h"
+#include "text/text_page.h"
+
+namespace tsumugi::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path() /
+            ("tsumugi-test-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A layout good for tests: 40 bytes a row, settings in a folder of the test's own.
+inline constexpr const char* kTestConfig =
+    "TITLE:テスト\nMAKER_REG:Software\\tsumugi-test\nGAME_ID:test\nMOJI_MAX_X:40\nMOJI_MAX_Y:5\n"
+    "MOJI_MAX2_X:40\nMOJI_MAX2_Y:15\nSPD_MAX:10\nKVD_GRA:1\n";
+
+using Scripts = std::map<std::string, std::string>;  // name -> UTF-8 text
+
+// Writes kv_data.kvl from UTF-8 scripts (a `_config` is added unless given) and an empty
+// kv_gra.kvl.
+inline void WriteGame(const std::filesystem::path& dir, Scripts scripts, bool with_pictures = true) {
+  if (scripts.find("_config") == scripts.end()) scripts["_config"] = kTestConfig;
+  std::vector<ArchiveMember> members;
+  for (const auto& [name, text] : scripts) {
+    ScriptTextError error;
+    const auto script = ScriptFromUtf8(text, &error);
+    ASSERT_TRUE(script) << name << ": line " << error.line << ": " << error.reason;
+    members.push_back(ArchiveMember{name, std::vector<std::uint8_t>(script->begin(), script->end())});
+  }
+  ASSERT_TRUE(WriteArchive(dir / "kv_data.kvl", members, IndexLayout::kA));
+  if (with_pictures) ASSERT_TRUE(WriteArchive(dir / "kv_gra.kvl", {}, IndexLayout::kB));
+}
+
+class Engine {
+ public:
+  explicit Engine(const Scripts& scripts, bool with_pictures = true) {
+    WriteGame(dir_.path(), scripts, with_pictures);
+    EngineOptions options;
+    options.game_dir = dir_.path();
+    options.config_dir = dir_.path() / "config";
+    form = std::make_unique<TForm1>(platform, options);
+  }
+
+  StartupResult Start() { return FormCreate(*form); }
+
+  // Runs frame-loop passes and timer ticks until the virtual clock reaches `ms`.
+  void RunUntil(std::uint32_t ms) {
+    while (!form->closed && platform.Now() < ms) {
+      ProcessMessages(*form);
+      if (form->closed) break;
+      AppIdle(*form);
+    }
+  }
+  void RunFor(std::uint32_t ms) { RunUntil(platform.Now() + ms); }
+
+  // Row `row` of the text page as UTF-8.
+  std::string Row(int row) const { return SjisToUtf8(TextPageRow(form->text.page, row)); }
+
+  const std::filesystem::path& dir() const { return dir_.path(); }
+
+  TempDir dir_;
+  HeadlessPlatform platform;
+  std::unique_ptr<TForm1> form;
+};
+
+}  // namespace tsumugi::testing
