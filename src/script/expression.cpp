@@ -15,8 +15,6 @@ constexpr std::size_t kConditionCopySize = 400;
 constexpr std::size_t kAssignmentCopySize = 2048;
 constexpr int kRandomDigits = 6;
 
-bool IsLeadByte(char c) { return IsSjisLead(static_cast<std::uint8_t>(c)); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // What a byte does in an expression. A table lookup and a few tests are much cheaper here than
@@ -120,7 +118,9 @@ std::int32_t RandomTerm(std::string_view text, std::size_t& pos, ExpressionConte
 // Moves `pos` to the character that ends the expression, stepping over two-byte characters
 // whole so that a trail byte is never taken for a terminator.
 void SkipToTerminator(std::string_view text, std::size_t& pos) {
-  while (pos < text.size() && !EndsExpression(text[pos])) pos += IsLeadByte(text[pos]) ? 2 : 1;
+  while (pos < text.size() && !EndsExpression(text[pos])) {
+    pos += IsSjisLead(static_cast<std::uint8_t>(text[pos])) ? 2 : 1;
+  }
   if (pos > text.size()) pos = text.size();
 }
 
