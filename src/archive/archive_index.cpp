@@ -159,7 +159,12 @@ ArchiveIndex ReadArchiveIndex(const std::filesystem::path& path, IndexLayout lay
     return index;
   }
   in.seekg(0, std::ios::end);
-  const auto file_size = static_cast<std::uint64_t>(in.tellg());
+  const std::streamoff end = in.tellg();
+  if (end < 0) {
+    Report(damage, "the file size cannot be found");
+    return index;
+  }
+  const auto file_size = static_cast<std::uint64_t>(end);
   in.seekg(0);
 
   // The header says how long the index is; then the whole index comes in one read.

@@ -75,9 +75,9 @@ std::string NumberedName(const char* stem, int number) {
 void LoadScriptArchiveIndexes(ArchiveSet& set, const std::filesystem::path& game_dir) {
   set.data = ArchiveIndex{};
   set.data2 = ArchiveIndex{};
+  // The two are independent: a missing kv_data.kvl stops the game, not the reading of data2.
   const std::filesystem::path data = FindFile(game_dir / "kv_data.kvl");
-  if (data.empty()) return;
-  set.data = ReadArchiveIndex(data, IndexLayout::kA);
+  if (!data.empty()) set.data = ReadArchiveIndex(data, IndexLayout::kA);
   const std::filesystem::path data2 = FindFile(game_dir / "kv_data2.kvl");
   if (!data2.empty()) set.data2 = ReadArchiveIndex(data2, IndexLayout::kA);
 }

@@ -34,7 +34,8 @@ struct ArchiveSet {
   std::array<ArchiveIndex, 2> anim;  // kv_anim, kv_anim2
 };
 
-// Reads kv_data.kvl and, when it opens, kv_data2.kvl from `game_dir`.
+// Reads kv_data.kvl and, when it opens, kv_data2.kvl from `game_dir`; each one that is missing
+// keeps an empty index with an empty path.
 void LoadScriptArchiveIndexes(ArchiveSet& set, const std::filesystem::path& game_dir);
 
 // Reads every other archive in start-up order. `secondary_dir` is the CDDir text (already

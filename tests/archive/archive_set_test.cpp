@@ -58,13 +58,14 @@ TEST(ScriptArchivesTest, MissingData2LeavesEveryScriptToData) {
   EXPECT_EQ(Read(set, "main", buffer), "text");
 }
 
-TEST(ScriptArchivesTest, MissingDataLeavesBothIndexesEmpty) {
+TEST(ScriptArchivesTest, MissingDataLeavesItsIndexEmptyWithoutAPath) {
   TempFolder game;
   WriteScripts(game / "kv_data2.kvl", {Member("MAIN", "text")});
   ArchiveSet set;
   LoadScriptArchiveIndexes(set, game.path());
   EXPECT_TRUE(set.data.path.empty());
-  EXPECT_EQ(set.data.count() + set.data2.count(), 0u);
+  EXPECT_EQ(set.data.count(), 0u);
+  EXPECT_EQ(set.data2.count(), 1u);
 }
 
 TEST(ScriptArchivesTest, MemberFillingTheBufferLoadsAndALargerOneIsRefusedUnwritten) {
