@@ -1,6 +1,11 @@
 #include "image/packed_picture.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tsumugi {
 namespace {
@@ -102,14 +107,21 @@ bool LzExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, st
   std::size_t i = 0;
   std::size_t o = 0;
   while (o < target && in_size - i >= kMaxGroupInput) {
-    const unsigned control = in[i++];
-    if (control == 0) {  // eight literals, common in noisy pictures
+    // Control bits sit at the top of a 32-bit word so leading zeros count the literals before
+    // the next match; they are copied in one step (the slack takes what lies past them).
+    std::uint32_t control = std::uint32_t{in[i++]} << 24;
+    int left = 8;
+    for (;;) {
+      const int literals = control == 0 ? left : std::min(left, __builtin_clz(control));
       std::memcpy(out + o, in + i, 8);
-      i += 8;
-      o += 8;
-      continue;
+      o += literals;
+      i += literals;
+      left -= literals;
+      if (left == 0 || o >= target) break;
+      if (!DecodeToken<false>(in, in_size, i, out, o)) return false;
+      control <<= literals + 1;
+      if (--left == 0 || o >= target) break;
     }
-    if (!DecodeGroup<false>(control, in, in_size, i, out, o, target)) return false;
   }
   while (o < target) {
     if (i >= in_size) return false;
@@ -153,7 +165,40 @@ bool RunLengthExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* 
 
 // Each channel was stored as differences from the same channel of the previous pixel.
 void UndoDelta(std::uint8_t* p, std::size_t size) {
-  for (std::size_t i = 3; i < size; ++i) p[i] = static_cast<std::uint8_t>(p[i] + p[i - 3]);
+  std::size_t i = 3;
+#if defined(__SSE2__)
+  // Five pixels (15 bytes) per step: a prefix sum by byte shifts inside the block, plus the
+  // last pixel before it. Only the carry add is on the loop's dependency chain.
+  if (size >= 3 + 16 + 15) {
+    const __m128i low_pixel = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i block_lanes = _mm_srli_si128(_mm_set1_epi8(-1), 1);  // lanes 0..14
+    auto spread = [](__m128i pixel) {  // pixel in lanes 0..2 -> repeated over lanes 0..15
+      pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 3));
+      pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 6));
+      return _mm_or_si128(pixel, _mm_slli_si128(pixel, 12));
+    };
+    __m128i carry =
+        spread(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i*>(p)), low_pixel));
+    // Each block is loaded one step ahead: loading it after the previous, overlapping store
+    // would stall on store forwarding.
+    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    for (; i + 16 + 15 <= size; i += 15) {
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 15));
+      __m128i sum = _mm_add_epi8(stored, _mm_slli_si128(stored, 3));
+      sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 6));
+      sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 12));
+      const __m128i total = spread(_mm_and_si128(_mm_srli_si128(sum, 12), low_pixel));
+      const __m128i decoded = _mm_add_epi8(sum, carry);
+      // Lane 15 belongs to the next block and must stay as stored.
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(p + i),
+          _mm_or_si128(_mm_and_si128(decoded, block_lanes), _mm_andnot_si128(block_lanes, stored)));
+      carry = _mm_add_epi8(carry, total);
+      stored = next;
+    }
+  }
+#endif
+  for (; i < size; ++i) p[i] = static_cast<std::uint8_t>(p[i] + p[i - 3]);
 }
 
 }  // namespace

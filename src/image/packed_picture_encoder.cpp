@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 
 #include "image/packed_picture.h"
 
@@ -14,8 +15,9 @@ namespace {
 constexpr std::size_t kWindow = 16384;  // farthest distance a long match can encode
 constexpr std::size_t kMaxMatch = 4096;
 constexpr int kHashBits = 16;
-constexpr int kMaxChainSteps = 64;
+constexpr int kMaxChainSteps = 32;
 constexpr std::size_t kNiceLength = 258;  // long enough: stop looking further down the chain
+constexpr std::size_t kLazyLength = 32;   // shorter matches are checked against the next byte's
 
 // Token costs in bits, the control bit included.
 constexpr int kLiteralBits = 9;
@@ -69,10 +71,16 @@ std::size_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::size
 class MatchFinder {
  public:
   MatchFinder(const std::uint8_t* data, std::size_t size)
-      : data_(data), size_(size), head_(std::size_t{1} << kHashBits, 0), prev_(kWindow, 0) {}
+      : data_(data),
+        size_(size),
+        head_(std::size_t{1} << kHashBits, 0),
+        prev_(kWindow, 0),
+        last_pair_(std::size_t{1} << 16, 0) {}
 
   // Adds position p to the chains; positions must be inserted in order.
   void Insert(std::size_t p) {
+    if (p + 2 > size_) return;
+    last_pair_[Pair(p)] = static_cast<std::uint32_t>(p + 1);
     if (p + 3 > size_) return;
     const std::uint32_t h = Hash(p);
     prev_[p & (kWindow - 1)] = head_[h];
@@ -102,22 +110,22 @@ class MatchFinder {
         candidate = next;
       }
     }
-    if (best.savings < kShortBits) {
-      // Two-byte repeats nearby are worth a one-byte token; the 3-byte hash cannot see them.
-      const std::size_t reach = std::min<std::size_t>(32, p);
-      for (std::size_t d = 1; d <= reach; ++d) {
-        if (data_[p - d] == data_[p] && data_[p - d + 1] == data_[p + 1]) {
-          const Match m =
-              BestToken(d, CommonLength(data_ + p - d, data_ + p, std::min<std::size_t>(4, limit)));
-          if (m.savings > best.savings) best = m;
-          break;
-        }
+    if (best.savings < kShortBits && p >= 1) {
+      // Two-byte repeats nearby are worth a one-byte token; the 3-byte chains cannot see them.
+      const std::uint32_t last = last_pair_[Pair(p)];
+      if (last != 0 && p - (last - 1) <= 32) {
+        const std::size_t d = p - (last - 1);
+        const Match m =
+            BestToken(d, CommonLength(data_ + p - d, data_ + p, std::min<std::size_t>(4, limit)));
+        if (m.savings > best.savings) best = m;
       }
     }
     return best;
   }
 
  private:
+  std::uint32_t Pair(std::size_t p) const { return data_[p] | (data_[p + 1] << 8); }
+
   std::uint32_t Hash(std::size_t p) const {
     const std::uint32_t v = data_[p] | (data_[p + 1] << 8) | (data_[p + 2] << 16);
     return (v * 2654435761u) >> (32 - kHashBits);
@@ -125,8 +133,9 @@ class MatchFinder {
 
   const std::uint8_t* data_;
   std::size_t size_;
-  std::vector<std::uint32_t> head_;  // position + 1 of the newest entry, 0 = none
-  std::vector<std::uint32_t> prev_;  // per window slot: position + 1 of the previous entry
+  std::vector<std::uint32_t> head_;       // position + 1 of the newest entry, 0 = none
+  std::vector<std::uint32_t> prev_;       // per window slot: position + 1 of the previous entry
+  std::vector<std::uint32_t> last_pair_;  // per two-byte value: position + 1 of its newest start
 };
 
 class LzWriter {
@@ -200,7 +209,7 @@ void LzCompress(const std::uint8_t* data, std::size_t size, std::vector<std::uin
       ++p;
       continue;
     }
-    if (current.length < kNiceLength && p + 1 < size) {
+    if (current.length < kLazyLength && p + 1 < size) {
       const Match next = finder.Find(p + 1);
       if (next.savings > current.savings) {
         // A better match one byte later: send this byte as a literal and take that one.
@@ -237,11 +246,12 @@ std::vector<std::uint8_t> RunLengthEncode(const std::uint8_t* p, std::size_t n) 
     std::size_t best_count = 0;
     std::ptrdiff_t best_gain = 1;  // a run that breaks a literal must pay for its new header
     for (std::size_t unit = 1; unit <= 4; ++unit) {
-      std::size_t count = 1;
-      while (count < 8192 && i + (count + 1) * unit <= n &&
-             std::memcmp(p + i + count * unit, p + i, unit) == 0) {
-        ++count;
-      }
+      if (n - i < 2 * unit) break;
+      // Repeating units of `unit` bytes are exactly the bytes equal to the one `unit` before.
+      std::size_t same = 0;
+      const std::size_t reach = std::min(n - i, 8192 * unit) - unit;
+      while (same < reach && p[i + unit + same] == p[i + same]) ++same;
+      const std::size_t count = 1 + (same / unit);
       const std::ptrdiff_t gain =
           static_cast<std::ptrdiff_t>(count * unit) - static_cast<std::ptrdiff_t>(2 + unit);
       if (gain > best_gain) {
@@ -327,15 +337,22 @@ std::vector<std::uint8_t> EncodePackedPicture(const Picture& picture, PackedStag
 
 std::vector<std::uint8_t> EncodePackedPicture(const Picture& picture) {
   if (!Encodable(picture)) return {};
-  std::vector<std::uint8_t> best;
-  for (bool delta : {false, true}) {
-    const std::vector<std::uint8_t> raw = RawBytes(picture, delta);
-    for (bool run_length : {false, true}) {
-      std::vector<std::uint8_t> packed = EncodeStages(picture, raw, {run_length, delta});
-      if (best.empty() || packed.size() < best.size()) best = std::move(packed);
+  // The four combinations are independent; packing a game's art is dominated by this.
+  std::vector<std::uint8_t> results[4];
+  {
+    std::vector<std::jthread> workers;
+    for (int k = 0; k < 4; ++k) {
+      workers.emplace_back([&picture, &results, k] {
+        const PackedStages stages{(k & 1) != 0, (k & 2) != 0};
+        results[k] = EncodeStages(picture, RawBytes(picture, stages.delta), stages);
+      });
     }
   }
-  return best;
+  std::vector<std::uint8_t>* best = &results[0];
+  for (std::vector<std::uint8_t>& packed : results) {
+    if (packed.size() < best->size()) best = &packed;
+  }
+  return std::move(*best);
 }
 
 }  // namespace tsumugi

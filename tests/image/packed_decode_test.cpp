@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "image/packed_picture.h"
+#include "sample_pictures.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::PackedBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+// An LZ stream of plain literals: a zero control byte before every eight.
+Bytes LiteralStream(const Bytes& data) {
+  Bytes lz;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (i % 8 == 0) lz.push_back(0x00);
+    lz.push_back(data[i]);
+  }
+  return lz;
+}
+
+Bytes Repeat(std::uint8_t value, std::size_t count, Bytes tail) {
+  Bytes out(count, value);
+  out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
+std::optional<Picture> Decode(const Bytes& bytes) { return DecodePackedPicture(bytes); }
+
+TEST(PackedDecode, LiteralsGiveBlueGreenRed) {
+  const std::optional<Picture> p = Decode(PackedBytes(0x00, 1, 1, Bytes{0x00, 0x10, 0x20, 0x30}));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 1);
+  EXPECT_EQ(p->height, 1);
+  EXPECT_EQ(p->stride, 3);
+  EXPECT_EQ(p->pixels, (Bytes{0x10, 0x20, 0x30}));
+}
+
+TEST(PackedDecode, RowsAreTopDownWithoutPadding) {
+  const Bytes raw = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const std::optional<Picture> p = Decode(PackedBytes(0x00, 2, 2, LiteralStream(raw)));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->Row(0)[0], 1);
+  EXPECT_EQ(p->Row(1)[0], 7);
+  EXPECT_EQ(p->pixels, raw);
+}
+
+TEST(PackedDecode, TrailingBytesAfterTheStreamAreIgnored) {
+  Bytes bytes = PackedBytes(0x00, 1, 1, Bytes{0x00, 1, 2, 3});
+  bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF});
+  const std::optional<Picture> p = Decode(bytes);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->pixels, (Bytes{1, 2, 3}));
+}
+
+struct StreamCase {
+  const char* name;
+  Bytes stream;
+  int width;
+  Bytes expected;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; }
+
+// Every LZ token kind; matches come after literals so their distance has something to copy.
+class PackedTokens : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(PackedTokens, DecodeAsExpected) {
+  const StreamCase& c = GetParam();
+  const std::optional<Picture> p = Decode(PackedBytes(0x00, c.width, 1, c.stream));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->pixels, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PackedTokens,
+    ::testing::Values(
+        // control 0x20: literal, literal, short match (distance 1, length 4)
+        StreamCase{"short_distance_one", {0x20, 7, 9, 0x02}, 2, {7, 9, 9, 9, 9, 9}},
+        // short match with distance 3, length 3: a whole pixel again
+        StreamCase{"short_pixel", {0x10, 1, 2, 3, 0x09, 0, 0, 0}, 3, {1, 2, 3, 1, 2, 3, 0, 0, 0}},
+        // medium match with distance 3, length 9, overlapping its own output
+        StreamCase{
+            "medium_overlap", {0x10, 1, 2, 3, 0x80, 0x26}, 4, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}},
+        // medium match with distance 16 + 0 + 1 = 17, length 4
+        StreamCase{"medium_high_bits",
+                   {0x00, 1,  2,  3,  4,  5,  6,  7,    8,  0x00, 9,
+                    10,   11, 12, 13, 14, 15, 16, 0x40, 17, 0x81, 0x01},
+                   7,
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1, 2, 3, 4}},
+        // literal run of (0x0F >> 2) + 9 = 12 bytes
+        StreamCase{"literal_run",
+                   {0x80, 0x0F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                   4,
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        // long matches: length byte 0xFC copies 255, 0xFD 256, 0xFE 1024, 0xFF 4096
+        StreamCase{"long_255", {0x40, 5, 0xC0, 0x00, 0xFC, 8, 8}, 86, Repeat(5, 256, {8, 8})},
+        StreamCase{"long_256", {0x40, 5, 0xC0, 0x00, 0xFD, 8}, 86, Repeat(5, 257, {8})},
+        StreamCase{"long_1024", {0x40, 5, 0xC0, 0x00, 0xFE, 8}, 342, Repeat(5, 1025, {8})},
+        StreamCase{"long_4096", {0x40, 5, 0xC0, 0x00, 0xFF, 8}, 1366, Repeat(5, 4097, {8})},
+        // the last token may run far past the picture; only its first bytes count
+        StreamCase{"match_past_end", {0x40, 6, 0xC0, 0x00, 0xFF}, 1, {6, 6, 6}}),
+    CaseName);
+
+TEST(PackedDecode, LongMatchReachesFarBackAfterManyLiterals) {
+  Bytes raw;
+  for (int i = 0; i < 1000; ++i) raw.push_back(std::uint8_t(i * 7));
+  Bytes lz = LiteralStream(raw);  // 125 full groups
+  // distance 0x3E7 + 1 = 1000, length 2 + 3 = 5
+  lz.insert(lz.end(), {0x80, 0xC3, 0xE7, 0x02});
+  const std::optional<Picture> p = Decode(PackedBytes(0x00, 335, 1, lz));
+  ASSERT_TRUE(p);
+  Bytes expected = raw;
+  expected.insert(expected.end(), raw.begin(), raw.begin() + 5);
+  EXPECT_EQ(p->pixels, expected);
+}
+
+// Run-length streams, carried by a literal-only LZ stage.
+class PackedRuns : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(PackedRuns, DecodeAsExpected) {
+  const StreamCase& c = GetParam();
+  const std::optional<Picture> p =
+      Decode(PackedBytes(kPackedRunLengthFlag, c.width, 1, LiteralStream(c.stream),
+                         static_cast<std::uint32_t>(c.stream.size())));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->pixels, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PackedRuns,
+    ::testing::Values(
+        StreamCase{"pixel_run", {0xC0, 0x01, 0x10, 0x20, 0x30}, 2, {16, 32, 48, 16, 32, 48}},
+        StreamCase{"literal", {0x05, 1, 2, 3, 4, 5, 6}, 2, {1, 2, 3, 4, 5, 6}},
+        StreamCase{"two_byte_unit", {0xA0, 0x02, 7, 8}, 2, {7, 8, 7, 8, 7, 8}},
+        // count 0xFF + 1 * 256 + 1 = 512 units of 3 bytes
+        StreamCase{"count_high_bits",
+                   {0xC1, 0xFF, 4, 5, 6},
+                   512,
+                   [] {
+                     Bytes out;
+                     for (int i = 0; i < 512; ++i) out.insert(out.end(), {4, 5, 6});
+                     return out;
+                   }()},
+        // a run past the end is cut to whole units: one 4-byte unit fits, then a literal
+        StreamCase{"run_cut_to_units", {0xE0, 0x01, 1, 2, 3, 4, 0x01, 9, 9}, 2, {1, 2, 3, 4, 9, 9}},
+        StreamCase{"run_past_end", {0xC0, 0x05, 0x10, 0x20, 0x30}, 2, {16, 32, 48, 16, 32, 48}}),
+    CaseName);
+
+TEST(PackedDecode, DeltaFilterSumsEachChannelAcrossRows) {
+  // Stored pixels (10,1,0) (1,255,0) / (1,0,0) (1,2,0): channel 0 keeps counting into row 1,
+  // channel 1 wraps at 256.
+  const Bytes stored = {10, 1, 0, 1, 255, 0, 1, 0, 0, 1, 2, 0};
+  const std::optional<Picture> p =
+      Decode(PackedBytes(kPackedDeltaFlag, 2, 2, LiteralStream(stored)));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->pixels, (Bytes{10, 1, 0, 11, 0, 0, 12, 0, 0, 13, 2, 0}));
+}
+
+TEST(PackedDecode, AllZeroDeltaPictureStaysZero) {
+  const std::optional<Picture> p =
+      Decode(PackedBytes(kPackedDeltaFlag, 3, 1, LiteralStream(Bytes(9, 0))));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->pixels, Bytes(9, 0));
+}
+
+TEST(PackedDecode, AllThreeStagesTogether) {
+  // Run of four stored pixels (5,1,0), then the channel sums.
+  const Bytes runs = {0xC0, 0x03, 5, 1, 0};
+  const std::uint8_t flags = kPackedRunLengthFlag | kPackedDeltaFlag | 0x01;  // 0x01 is ignored
+  const std::optional<Picture> p = Decode(
+      PackedBytes(flags, 4, 1, LiteralStream(runs), static_cast<std::uint32_t>(runs.size())));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->pixels, (Bytes{5, 1, 0, 10, 2, 0, 15, 3, 0, 20, 4, 0}));
+}
+
+struct DamageCase {
+  const char* name;
+  Bytes bytes;
+};
+
+Bytes WithByte(Bytes bytes, std::size_t at, std::uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+const Bytes kGood = PackedBytes(0x00, 1, 1, Bytes{0x00, 1, 2, 3});
+
+class PackedDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(PackedDamage, IsRefused) { EXPECT_FALSE(Decode(GetParam().bytes)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PackedDamage,
+    ::testing::Values(
+        DamageCase{"empty", {}}, DamageCase{"header_cut", Bytes(kGood.begin(), kGood.begin() + 15)},
+        DamageCase{"four_bytes_per_pixel", WithByte(kGood, 3, 4)},
+        DamageCase{"zero_width", WithByte(kGood, 12, 0)},
+        DamageCase{"zero_height", WithByte(kGood, 14, 0)},
+        DamageCase{"lz_length_past_input", WithByte(kGood, 4, 5)},
+        DamageCase{"too_many_pixels", PackedBytes(0x00, 65535, 65535, Bytes{0x00, 1, 2, 3})},
+        DamageCase{"size_beyond_what_the_stream_can_make",
+                   PackedBytes(0x00, 4000, 4000, Bytes{0x40, 1, 0xC0, 0x00, 0xFF})},
+        DamageCase{"stream_ends_early", PackedBytes(0x00, 1, 1, Bytes{0x00, 1, 2})},
+        DamageCase{"control_byte_missing", PackedBytes(0x00, 3, 1, LiteralStream(Bytes(8, 1)))},
+        DamageCase{"match_before_start", PackedBytes(0x00, 1, 1, Bytes{0x80, 0x02})},
+        DamageCase{"short_match_too_far", PackedBytes(0x00, 1, 1, Bytes{0x40, 1, 0x04})},
+        DamageCase{"medium_match_too_far", PackedBytes(0x00, 2, 1, Bytes{0x40, 1, 0x80, 0x13})},
+        DamageCase{"long_match_too_far", PackedBytes(0x00, 2, 1, Bytes{0x40, 1, 0xC0, 0x01, 0x00})},
+        DamageCase{"medium_match_cut", PackedBytes(0x00, 2, 1, Bytes{0x40, 1, 0x80})},
+        DamageCase{"long_match_cut", PackedBytes(0x00, 2, 1, Bytes{0x40, 1, 0xC0, 0x00})},
+        DamageCase{"literal_run_cut", PackedBytes(0x00, 4, 1, Bytes{0x80, 0x0F, 1, 2, 3})},
+        DamageCase{"run_length_size_zero",
+                   PackedBytes(kPackedRunLengthFlag, 1, 1, Bytes{0x00, 1, 2, 3}, 0)},
+        DamageCase{"runs_end_early",
+                   PackedBytes(kPackedRunLengthFlag, 2, 1, LiteralStream({0x02, 1, 2, 3}), 4)},
+        DamageCase{"run_literal_cut",
+                   PackedBytes(kPackedRunLengthFlag, 2, 1, LiteralStream({0x05, 1, 2}), 3)},
+        DamageCase{"run_count_cut",
+                   PackedBytes(kPackedRunLengthFlag, 2, 1, LiteralStream({0x80}), 1)},
+        DamageCase{"run_value_cut",
+                   PackedBytes(kPackedRunLengthFlag, 2, 1, LiteralStream({0xC0, 0x01, 0x10}), 3)},
+        DamageCase{"run_size_past_lz_output", PackedBytes(kPackedRunLengthFlag, 2, 1,
+                                                          LiteralStream({0xC0, 0x01, 1, 2, 3}), 9)},
+        // a 4-byte run can never fill the last 2 bytes; the decoder must not spin
+        DamageCase{
+            "run_cannot_finish",
+            PackedBytes(kPackedRunLengthFlag, 2, 1,
+                        LiteralStream({0xE0, 0x01, 1, 2, 3, 4, 0xE0, 0x00, 5, 6, 7, 8}), 12)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Cutting a valid stream anywhere, with the header adjusted to match, must never be accepted
+// or read past the cut.
+TEST(PackedDecode, EveryCutOfARealStreamIsRefused) {
+  const Picture picture = testing::PhotoLikePicture(40, 30);
+  for (PackedStages stages : {PackedStages{false, false}, PackedStages{true, true}}) {
+    const Bytes packed = EncodePackedPicture(picture, stages);
+    ASSERT_TRUE(Decode(packed));
+    for (std::size_t size = kPackedHeaderSize; size < packed.size(); ++size) {
+      Bytes cut(packed.begin(), packed.begin() + size);
+      const std::uint32_t lz_size = static_cast<std::uint32_t>(size - kPackedHeaderSize);
+      for (int k = 0; k < 4; ++k) cut[4 + k] = std::uint8_t(lz_size >> (8 * k));
+      EXPECT_FALSE(Decode(cut)) << "cut at " << size;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tsumugi
