@@ -1,5 +1,6 @@
 // tsumugi-tool unpack: writes the members of an archive as files.
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -83,7 +84,10 @@ bool SelectMembers(const ArchiveIndex& index, const std::vector<std::string>& na
       error = index.path.string() + ": no member named " + name;
       return false;
     }
-    positions.push_back(position);
+    // Naming a member twice writes it once.
+    if (std::find(positions.begin(), positions.end(), position) == positions.end()) {
+      positions.push_back(position);
+    }
   }
   return true;
 }

@@ -185,7 +185,7 @@ TEST(ToolTest, MediaFilesArePackedAsTheyAreListedAndUnpacked) {
   EXPECT_EQ(Slurp(dir / "out/B001.jpg"), "\xFF\xD8\xFFjpeg");
   EXPECT_EQ(Slurp(dir / "out/M00.ogg"), "OggS....");
 
-  run = RunTool({"unpack", "kv_gra.kvl", "-o", "some", "m00"}, dir.path());
+  run = RunTool({"unpack", "kv_gra.kvl", "-o", "some", "m00", "M00"}, dir.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "some"), {}), 1);
 
