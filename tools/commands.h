@@ -31,4 +31,7 @@ int RunUnpack(const CommandArgs& args);
 extern const char kListHelp[];
 int RunList(const CommandArgs& args);
 
+extern const char kSoundHelp[];
+int RunSound(const CommandArgs& args);
+
 }  // namespace tsumugi::tool

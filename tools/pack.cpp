@@ -13,11 +13,13 @@
 #include "platform/files.h"
 #include "progress.h"
 #include "script/script_state.h"
+#include "sound_options.h"
 
 namespace tsumugi::tool {
 
 const char kPackHelp[] =
-    "usage: tsumugi-tool pack [--scripts] -o OUT.kvl FILE|FOLDER...\n"
+    "usage: tsumugi-tool pack [--scripts] [--sound-kind KIND [--quality Q]] -o OUT.kvl\n"
+    "                         FILE|FOLDER...\n"
     "\n"
     "Builds an archive from the files named and from every file inside the folders named\n"
     "(walked in sorted order, so the same input always gives the same archive; files and\n"
@@ -28,6 +30,11 @@ const char kPackHelp[] =
     "  --scripts             build a script archive (kv_data.kvl, kv_data2.kvl) from UTF-8\n"
     "                        text files (.txt or .s): the text is stored in Shift-JIS with\n"
     "                        one NUL after every line; a byte-order mark is dropped\n"
+    "  --sound-kind KIND     convert .wav files (8-bit or 16-bit PCM) into members of KIND:\n"
+    "                        effect (WADY, for kv_se*), music (WADY stream looping from the\n"
+    "                        WAV file's loop marker or its start, for kv_bgm) or voice\n"
+    "                        (Ogg Vorbis, for kv_ogg*); see tsumugi-tool sound\n"
+    "  --quality Q           voices: Vorbis quality from -1 to 10 (default 4)\n"
     "\n"
     "Without --scripts the archive holds pictures, sounds or animations, and files are\n"
     "stored as they are. Two files that give the same member name are both stored, with a\n"
@@ -43,6 +50,8 @@ constexpr const char kCommand[] = "pack";
 constexpr OptionSpec kOptions[] = {
     {"--output", "-o", true},
     {"--scripts", nullptr, false},
+    {"--sound-kind", nullptr, true},
+    {"--quality", nullptr, true},
 };
 
 bool IsHidden(const std::filesystem::path& path) {
@@ -163,6 +172,16 @@ int RunPack(const CommandArgs& args) {
   const std::filesystem::path output = parsed.Value("--output");
   PackOptions options;
   options.layout = parsed.Has("--scripts") ? IndexLayout::kA : IndexLayout::kB;
+  if (parsed.Has("--sound-kind")) {
+    options.sound_kind = ParseSoundKind(parsed.Value("--sound-kind"));
+    if (!options.sound_kind) {
+      return UsageError(kCommand, "--sound-kind must be effect, music or voice");
+    }
+  }
+  if (parsed.Has("--quality") &&
+      !ParseVorbisQuality(parsed.Value("--quality"), options.sound_quality)) {
+    return UsageError(kCommand, "--quality needs a number from -1 to 10");
+  }
 
   std::vector<std::filesystem::path> files;
   if (!CollectInputs(parsed.operands, output, options, files, error)) {

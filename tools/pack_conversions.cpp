@@ -6,6 +6,7 @@ namespace {
 constexpr PackConversion kPackConversions[] = {
     {IndexLayout::kA, ".txt", PackScript},
     {IndexLayout::kA, ".s", PackScript},
+    {IndexLayout::kB, ".wav", PackWav},
 };
 
 std::string LowerCase(std::string text) {

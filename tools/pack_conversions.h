@@ -5,13 +5,18 @@
 #include <filesystem>
 #include <string>
 
+#include <optional>
+
 #include "archive/archive_index.h"
 #include "archive/archive_writer.h"
+#include "sound/sound_conversion.h"
 
 namespace tsumugi::tool {
 
 struct PackOptions {
   IndexLayout layout = IndexLayout::kB;  // kA for --scripts
+  std::optional<SoundKind> sound_kind;   // --sound-kind: what WAV files become
+  float sound_quality = SoundEncodeOptions{}.quality;  // --quality, for voices
 };
 
 // Fills `member.bytes` (the name is already set) from `file`; false with `error` saying why
@@ -32,5 +37,9 @@ PackConverter FindPackConversion(IndexLayout layout, const std::filesystem::path
 // UTF-8 script text to Shift-JIS lines (pack_script.cpp).
 bool PackScript(const std::filesystem::path& file, const PackOptions& options,
                 ArchiveMember& member, std::string& error);
+
+// A WAV file to a sound member of the --sound-kind (pack_sound.cpp).
+bool PackWav(const std::filesystem::path& file, const PackOptions& options, ArchiveMember& member,
+             std::string& error);
 
 }  // namespace tsumugi::tool

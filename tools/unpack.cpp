@@ -30,6 +30,7 @@ const char kUnpackHelp[] =
     "                       --layout says otherwise); this is the default for layout a:\n"
     "                       scripts are written as UTF-8 .txt files with LF line ends\n"
     "  --raw                write every member exactly as stored, with no extension\n"
+    "  --wav                decode WADY and Ogg Vorbis members to 16-bit PCM .wav files\n"
     "\n"
     "Members of other archives are written as they are; JPEG and Ogg Vorbis members get\n"
     ".jpg and .ogg. pack drops the extensions again, so unpack and pack round-trip.\n"

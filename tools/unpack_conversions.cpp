@@ -27,6 +27,7 @@ UnpackResult NameOgg(const ArchiveMember& member, UnpackedFile& file, std::strin
 
 // Conversions asked for by a flag go before the always-on rows.
 constexpr UnpackConversion kUnpackConversions[] = {
+    {"--wav", "WADY and Ogg Vorbis members are decoded to .wav", UnpackWav},
     {nullptr, "JPEG members are written as .jpg", NameJpeg},
     {nullptr, "Ogg Vorbis members are written as .ogg", NameOgg},
 };

@@ -32,4 +32,7 @@ struct UnpackConversion {
 // The rows in the order they are tried; the first that takes a member wins.
 std::span<const UnpackConversion> UnpackConversions();
 
+// WADY and Ogg Vorbis members to 16-bit PCM WAV files (unpack_sound.cpp).
+UnpackResult UnpackWav(const ArchiveMember& member, UnpackedFile& file, std::string& error);
+
 }  // namespace tsumugi::tool

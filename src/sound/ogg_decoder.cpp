@@ -26,6 +26,7 @@ std::size_t ReadCallback(void* out, std::size_t size, std::size_t count, void* s
   if (size == 0 || count == 0) return 0;
   const std::size_t remaining = stream->bytes.size() - stream->position;
   const std::size_t items = std::min(count, remaining / size);
+  if (items == 0) return 0;
   std::memcpy(out, stream->bytes.data() + stream->position, items * size);
   stream->position += items * size;
   return items;

@@ -65,12 +65,14 @@ std::optional<PcmSound> DecodeWadyStreamFile(std::span<const std::uint8_t> file)
 
 bool MemoryByteSource::Read(std::uint64_t offset, std::span<std::uint8_t> out) {
   if (offset > file_.size() || out.size() > file_.size() - offset) return false;
+  if (out.empty()) return true;
   std::memcpy(out.data(), file_.data() + offset, out.size());
   return true;
 }
 
 bool FileRangeByteSource::Read(std::uint64_t offset, std::span<std::uint8_t> out) {
   if (offset > member_size_ || out.size() > member_size_ - offset) return false;
+  if (out.empty()) return true;
   const auto bytes = ReadFileRange(path_, member_offset_ + offset, out.size());
   if (!bytes) return false;
   std::memcpy(out.data(), bytes->data(), out.size());

@@ -58,7 +58,8 @@ bool ParseFormat(const std::uint8_t* p, std::uint32_t size, std::size_t offset, 
 
 }  // namespace
 
-std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string* error) {
+std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string* error,
+                                std::optional<std::size_t>* loop_start) {
   const std::uint8_t* p = file.data();
   if (file.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
     Fail(error, "not a RIFF WAVE file");
@@ -66,8 +67,10 @@ std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string*
   }
   FormatChunk fmt;
   bool have_format = false;
-  std::size_t offset = 12;
-  while (offset + 8 <= file.size()) {
+  const std::uint8_t* data = nullptr;
+  std::uint32_t data_size = 0;
+  std::optional<std::uint32_t> loop;
+  for (std::size_t offset = 12; offset + 8 <= file.size();) {
     const std::uint32_t size = LoadLe32(p + offset + 4);
     const std::size_t body = offset + 8;
     if (size > file.size() - body) {
@@ -79,27 +82,36 @@ std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string*
     if (std::memcmp(p + offset, "fmt ", 4) == 0) {
       if (!ParseFormat(p + body, size, offset, fmt, error)) return std::nullopt;
       have_format = true;
-    } else if (std::memcmp(p + offset, "data", 4) == 0) {
+    } else if (std::memcmp(p + offset, "data", 4) == 0 && data == nullptr) {
       if (!have_format) {
         Fail(error, "data chunk at offset " + std::to_string(offset) + " comes before fmt");
         return std::nullopt;
       }
-      PcmSound sound;
-      sound.channels = fmt.channels;
-      sound.rate = static_cast<int>(fmt.rate);
-      const std::size_t frames = size / fmt.block_align;
-      sound.samples.resize(frames * fmt.channels);
-      const std::uint8_t* data = p + body;
-      for (std::size_t i = 0; i < sound.samples.size(); ++i) {
-        sound.samples[i] = fmt.bits == 8 ? static_cast<std::int16_t>((data[i] - 128) * 256)
-                                         : static_cast<std::int16_t>(LoadLe16(data + 2 * i));
-      }
-      return sound;
+      data = p + body;
+      data_size = size;
+    } else if (std::memcmp(p + offset, "smpl", 4) == 0 && size >= 36 + 24 &&
+               LoadLe32(p + body + 28) > 0) {
+      loop = LoadLe32(p + body + 36 + 8);  // the first loop's start frame
     }
     offset = body + size + (size & 1);  // chunks are padded to even sizes
   }
-  Fail(error, have_format ? "no data chunk" : "no fmt chunk");
-  return std::nullopt;
+  if (data == nullptr) {
+    Fail(error, have_format ? "no data chunk" : "no fmt chunk");
+    return std::nullopt;
+  }
+  PcmSound sound;
+  sound.channels = fmt.channels;
+  sound.rate = static_cast<int>(fmt.rate);
+  sound.samples.resize(data_size / fmt.block_align * fmt.channels);
+  for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+    sound.samples[i] = fmt.bits == 8 ? static_cast<std::int16_t>((data[i] - 128) * 256)
+                                     : static_cast<std::int16_t>(LoadLe16(data + 2 * i));
+  }
+  if (loop_start != nullptr) {
+    *loop_start = std::nullopt;
+    if (loop && *loop < sound.frames()) *loop_start = *loop;
+  }
+  return sound;
 }
 
 std::vector<std::uint8_t> WriteWav(const PcmSound& sound) {
