@@ -43,7 +43,8 @@ std::string UpperCaseSjis(std::string_view text);
 // Position of the first member whose name equals `name` without regard to case, or -1.
 int FindMember(const ArchiveIndex& index, std::string_view name);
 
-// Reads member `position` of the archive; nothing when the file cannot be read.
+// Reads member `position` of the archive as stored (script members stay negated); nothing when
+// the position is out of range or the file cannot be read or no longer holds the member.
 std::optional<std::vector<std::uint8_t>> ReadMember(const ArchiveIndex& index, int position);
 
 // Script members are stored with every byte negated; negation is its own inverse.
