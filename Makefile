@@ -15,7 +15,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo-game: build
-	bash demo/build-demo-game $(BUILD)/tsumugi-tool $(BUILD)/demo-game
+	bash demo/build-demo-game $(BUILD) $(BUILD)/demo-game
 
 demo: deps demo-game
 	$(BUILD)/tsumugi $(BUILD)/demo-game

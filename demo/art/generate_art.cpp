@@ -1,0 +1,351 @@
+// Draws the demo game's pictures as PNG files: backgrounds, character sprites with alpha, an
+// overlay, and the interface pieces of the message window, choices and click-wait mark.
+// Each file goes into a folder named after the mask layout the tool must give it:
+//   opaque/    no mask (backgrounds, tint masks)
+//   separate/  alpha becomes a separate mask picture "M..." (character sprites)
+//   stacked/   alpha becomes a mask below the colour (interface pieces)
+//   side/      alpha becomes a mask beside the colour (composite parts)
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Canvas {
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
+using Painter = std::function<void(cairo_t*, int, int)>;
+
+bool Draw(const std::filesystem::path& file, int width, int height, const Painter& paint) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  paint(cr, width, height);
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (!ok) std::fprintf(stderr, "generate_art: cannot write %s\n", file.c_str());
+  return ok;
+}
+
+void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, double r1, double g1,
+                      double b1, double r2, double g2, double b2) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, r1, g1, b1);
+  cairo_pattern_add_color_stop_rgb(gradient, 1, r2, g2, b2);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_set_source(cr, gradient);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gradient);
+}
+
+void RoundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
+// A weaving room in the morning: wooden walls, a bright window, a loom.
+void PaintRoom(cairo_t* cr, int w, int h) {
+  VerticalGradient(cr, 0, 0, w, h * 0.72, 0.80, 0.66, 0.48, 0.56, 0.40, 0.26);
+  VerticalGradient(cr, 0, h * 0.72, w, h * 0.28, 0.42, 0.28, 0.17, 0.30, 0.19, 0.11);
+  cairo_set_source_rgba(cr, 0.25, 0.15, 0.08, 0.35);
+  for (int x = 0; x < w; x += 64) {
+    cairo_rectangle(cr, x, 0, 3, h * 0.72);
+    cairo_fill(cr);
+  }
+  // Window with sky and its frame.
+  VerticalGradient(cr, 480, 70, 240, 220, 0.62, 0.82, 0.98, 0.95, 0.97, 0.99);
+  cairo_set_source_rgb(cr, 0.33, 0.21, 0.12);
+  cairo_set_line_width(cr, 10);
+  cairo_rectangle(cr, 480, 70, 240, 220);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 600, 70);
+  cairo_line_to(cr, 600, 290);
+  cairo_move_to(cr, 480, 180);
+  cairo_line_to(cr, 720, 180);
+  cairo_stroke(cr);
+  // Morning light falling into the room.
+  cairo_set_source_rgba(cr, 1.0, 0.96, 0.80, 0.22);
+  cairo_move_to(cr, 480, 290);
+  cairo_line_to(cr, 720, 290);
+  cairo_line_to(cr, 560, h);
+  cairo_line_to(cr, 200, h);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  // The loom: a frame with warp threads.
+  cairo_set_source_rgb(cr, 0.36, 0.22, 0.10);
+  cairo_set_line_width(cr, 14);
+  cairo_rectangle(cr, 90, 220, 300, 260);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 1.5);
+  for (int i = 0; i < 40; ++i) {
+    cairo_set_source_rgba(cr, 0.95, 0.90, 0.80, 0.8);
+    cairo_move_to(cr, 104 + i * 7, 228);
+    cairo_line_to(cr, 104 + i * 7, 472);
+    cairo_stroke(cr);
+  }
+  // A woven band with a pattern.
+  for (int row = 0; row < 6; ++row) {
+    cairo_set_source_rgb(cr, row % 2 ? 0.70 : 0.25, 0.20, row % 2 ? 0.25 : 0.55);
+    cairo_rectangle(cr, 97, 400 + row * 12, 286, 12);
+    cairo_fill(cr);
+  }
+}
+
+// An open sky over hills.
+void PaintSky(cairo_t* cr, int w, int h) {
+  VerticalGradient(cr, 0, 0, w, h, 0.30, 0.55, 0.92, 0.85, 0.93, 1.0);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+  const double clouds[][3] = {{150, 120, 60}, {210, 110, 45}, {560, 80, 70}, {630, 95, 50}};
+  for (const auto& c : clouds) {
+    cairo_arc(cr, c[0], c[1], c[2], 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0.36, 0.62, 0.30);
+  cairo_move_to(cr, 0, h * 0.70);
+  cairo_curve_to(cr, w * 0.3, h * 0.55, w * 0.6, h * 0.85, w, h * 0.65);
+  cairo_line_to(cr, w, h);
+  cairo_line_to(cr, 0, h);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// Night: dark sky, stars, a moon.
+void PaintNight(cairo_t* cr, int w, int h) {
+  VerticalGradient(cr, 0, 0, w, h, 0.02, 0.03, 0.12, 0.10, 0.12, 0.28);
+  std::mt19937 random(7);
+  cairo_set_source_rgb(cr, 1, 1, 0.9);
+  for (int i = 0; i < 160; ++i) {
+    cairo_arc(cr, random() % w, random() % (h * 2 / 3), 0.6 + (random() % 10) / 8.0, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0.98, 0.95, 0.78);
+  cairo_arc(cr, 640, 120, 48, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+// A character: hair colour, kimono colour, and whether the eyes are open.
+struct Character {
+  double hair[3];
+  double kimono[3];
+  bool eyes_open;
+  bool smiling;
+  bool bun;
+};
+
+void PaintCharacter(cairo_t* cr, int w, int h, const Character& c) {
+  const double cx = w / 2.0;
+  // Kimono body.
+  cairo_set_source_rgb(cr, c.kimono[0], c.kimono[1], c.kimono[2]);
+  cairo_move_to(cr, cx - 60, 190);
+  cairo_line_to(cr, cx + 60, 190);
+  cairo_line_to(cr, cx + 120, h);
+  cairo_line_to(cr, cx - 120, h);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  // Collar and sash.
+  cairo_set_source_rgb(cr, 0.97, 0.95, 0.90);
+  cairo_move_to(cr, cx - 30, 190);
+  cairo_line_to(cr, cx, 260);
+  cairo_line_to(cr, cx + 30, 190);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.85, 0.70, 0.25);
+  cairo_rectangle(cr, cx - 82, 300, 164, 46);
+  cairo_fill(cr);
+  // Head.
+  if (c.bun) {
+    cairo_set_source_rgb(cr, c.hair[0], c.hair[1], c.hair[2]);
+    cairo_arc(cr, cx, 40, 34, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, c.hair[0], c.hair[1], c.hair[2]);
+  cairo_arc(cr, cx, 120, 78, 0, 2 * kPi);
+  cairo_fill(cr);
+  if (!c.bun) {
+    cairo_rectangle(cr, cx - 78, 120, 156, 110);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 1.0, 0.87, 0.76);
+  cairo_arc(cr, cx, 135, 58, 0, 2 * kPi);
+  cairo_fill(cr);
+  // Fringe.
+  cairo_set_source_rgb(cr, c.hair[0], c.hair[1], c.hair[2]);
+  cairo_arc(cr, cx, 100, 60, kPi, 2 * kPi);
+  cairo_fill(cr);
+  // Eyes.
+  cairo_set_source_rgb(cr, 0.15, 0.10, 0.12);
+  cairo_set_line_width(cr, 4);
+  for (double side : {-1.0, 1.0}) {
+    if (c.eyes_open) {
+      cairo_arc(cr, cx + side * 22, 138, 7, 0, 2 * kPi);
+      cairo_fill(cr);
+    } else {
+      cairo_arc(cr, cx + side * 22, 134, 9, 0.2, kPi - 0.2);
+      cairo_stroke(cr);
+    }
+  }
+  // Mouth.
+  cairo_set_source_rgb(cr, 0.75, 0.30, 0.30);
+  cairo_set_line_width(cr, 3);
+  if (c.smiling) {
+    cairo_arc(cr, cx, 158, 12, 0.3, kPi - 0.3);
+  } else {
+    cairo_move_to(cr, cx - 8, 168);
+    cairo_line_to(cr, cx + 8, 168);
+  }
+  cairo_stroke(cr);
+}
+
+// Falling petals over the whole screen, mostly transparent.
+void PaintPetals(cairo_t* cr, int w, int h) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 70; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, random() % w, random() % h);
+    cairo_rotate(cr, (random() % 628) / 100.0);
+    cairo_scale(cr, 1.0, 0.55);
+    cairo_set_source_rgba(cr, 1.0, 0.75, 0.82, 0.85);
+    cairo_arc(cr, 0, 0, 7, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+}
+
+// The message window skin: a dark translucent panel with a light border.
+void PaintWindowSkin(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 2, 2, w - 4, h - 4, 14);
+  cairo_set_source_rgba(cr, 0.06, 0.08, 0.18, 0.72);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 0.85, 0.88, 1.0, 0.95);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+}
+
+// Where the player's text-background colour applies: the inside of the panel.
+void PaintTintMask(cairo_t* cr, int w, int h) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  RoundedRectangle(cr, 6, 6, w - 12, h - 12, 10);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+}
+
+void PaintNamePlate(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 1, 1, w - 2, h - 2, 8);
+  cairo_set_source_rgba(cr, 0.30, 0.12, 0.20, 0.85);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 1, 0.85, 0.90, 1);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+// A choice plate, plain or highlighted.
+void PaintPlate(cairo_t* cr, int w, int h, bool highlighted) {
+  RoundedRectangle(cr, 2, 2, w - 4, h - 4, h / 2.0 - 2);
+  if (highlighted) {
+    cairo_set_source_rgba(cr, 0.95, 0.55, 0.30, 0.92);
+  } else {
+    cairo_set_source_rgba(cr, 0.10, 0.14, 0.30, 0.80);
+  }
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+// The click-wait mark: `frames` frames of a bobbing spindle, side by side.
+void PaintClickWait(cairo_t* cr, int w, int h, int frames) {
+  const int frame_w = w / frames;
+  for (int i = 0; i < frames; ++i) {
+    const double bob = 3 * std::sin(2 * kPi * i / frames);
+    const double cx = i * frame_w + frame_w / 2.0;
+    cairo_set_source_rgba(cr, 1.0, 0.85, 0.45, 1.0);
+    cairo_move_to(cr, cx - 7, 6 + bob);
+    cairo_line_to(cr, cx + 7, 6 + bob);
+    cairo_line_to(cr, cx, h - 5 + bob);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+}
+
+// An extra glyph: a small spindle in the 24x24 cell.
+void PaintGaiji(cairo_t* cr, int, int) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_arc(cr, 12, 12, 8, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::string(argv[1]) == "--help") {
+    std::fprintf(argc == 2 ? stdout : stderr,
+                 "usage: generate_art OUT_DIR\n"
+                 "Draws the demo game's pictures as PNG files into OUT_DIR/opaque, separate,\n"
+                 "stacked and side, one folder per mask layout.\n");
+    return argc == 2 ? 0 : 2;
+  }
+  const std::filesystem::path out = argv[1];
+  for (const char* folder : {"opaque", "separate", "stacked", "side"}) {
+    std::filesystem::create_directories(out / folder);
+  }
+  const Character tsumugi{{0.20, 0.12, 0.10}, {0.75, 0.22, 0.30}, true, true, false};
+  const Character tsumugi_calm{{0.20, 0.12, 0.10}, {0.75, 0.22, 0.30}, false, true, false};
+  const Character grandmother{{0.78, 0.78, 0.80}, {0.30, 0.32, 0.45}, false, true, true};
+
+  struct Job {
+    const char* path;
+    int width;
+    int height;
+    Painter paint;
+  };
+  const Job jobs[] = {
+      {"opaque/BG01.png", 800, 600, PaintRoom},
+      {"opaque/BG02.png", 800, 600, PaintSky},
+      {"opaque/BG03.png", 800, 600, PaintNight},
+      {"opaque/sys_tw1.png", 760, 170, PaintTintMask},
+      {"opaque/sys_gaiji.png", 24, 24, PaintGaiji},
+      {"separate/C01A.png", 300, 500,
+       [&](cairo_t* cr, int w, int h) { PaintCharacter(cr, w, h, tsumugi); }},
+      {"separate/C01B.png", 300, 500,
+       [&](cairo_t* cr, int w, int h) { PaintCharacter(cr, w, h, tsumugi_calm); }},
+      {"separate/C02A.png", 300, 500,
+       [&](cairo_t* cr, int w, int h) { PaintCharacter(cr, w, h, grandmother); }},
+      {"stacked/OV01.png", 800, 600, PaintPetals},
+      {"stacked/sys_tw.png", 760, 170, PaintWindowSkin},
+      {"stacked/sys_np.png", 200, 34, PaintNamePlate},
+      {"stacked/sys_sw.png", 480, 44,
+       [](cairo_t* cr, int w, int h) { PaintPlate(cr, w, h, false); }},
+      {"stacked/sys_sw2.png", 480, 44,
+       [](cairo_t* cr, int w, int h) { PaintPlate(cr, w, h, true); }},
+      {"stacked/sys_sww.png", 680, 44,
+       [](cairo_t* cr, int w, int h) { PaintPlate(cr, w, h, false); }},
+      {"stacked/sys_sww2.png", 680, 44,
+       [](cairo_t* cr, int w, int h) { PaintPlate(cr, w, h, true); }},
+      {"stacked/sys_clickw.png", 8 * 24, 24,
+       [](cairo_t* cr, int w, int h) { PaintClickWait(cr, w, h, 8); }},
+  };
+  int written = 0;
+  for (const Job& job : jobs) {
+    if (!Draw(out / job.path, job.width, job.height, job.paint)) return 1;
+    ++written;
+  }
+  std::printf("generate_art: %d pictures in %s\n", written, out.c_str());
+  return 0;
+}
