@@ -1,0 +1,124 @@
+// tsumugi: plays the game in a folder of kv_*.kvl archives, in a window or headless.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/headless_platform.h"
+#include "platform/instance_lock.h"
+#include "platform/sdl_platform.h"
+#include "shell/form.h"
+#include "shell/frame_loop.h"
+#include "shell/game_start.h"
+#include "shell/headless_runner.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage:
+  tsumugi [GAME_DIR]
+      Plays the game in GAME_DIR (default: the current folder) in a window.
+  tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--screenshot OUT.png]
+          [--dump-state OUT.json]
+      Plays without a window on virtual time, for automated playthroughs.
+      --input FILE        scripted input, one event a line (see below)
+      --run-ms N          stop at N ms of virtual time; by default the run ends when the
+                          input is used up and nothing has changed for 10 s
+      --screenshot FILE   write the game screen as PNG at the end
+      --dump-state FILE   write the engine state as JSON at the end
+  tsumugi --help
+
+Input events (# starts a comment):
+  <ms> click <x> <y> [left|right]   <ms> move <x> <y>      <ms> wheel <notches>
+  <ms> key <name>                   <ms> keyup <name>      <ms> close
+  <ms> answer yes|no                (answers the next yes/no box; default no)
+Key names are SDL's: Return, Space, Escape, Tab, Backspace, Left Ctrl, z, F1 ...
+
+Example:
+  tsumugi --headless build/demo-game --input play.txt --screenshot end.png
+)";
+
+int Fail(const std::string& message) {
+  std::cerr << "tsumugi: " << message << "\n";
+  return 2;
+}
+
+std::optional<std::uint32_t> ParseMs(std::string_view text) {
+  char* end = nullptr;
+  const std::string copy(text);
+  const unsigned long value = std::strtoul(copy.c_str(), &end, 10);
+  if (copy.empty() || *end != '\0' || value > 0xFFFFFFFFul) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+int RunHeadlessCommand(int argc, char** argv) {
+  tsumugi::HeadlessRunOptions options;
+  std::string input_file;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--input" && has_value) {
+      input_file = argv[++i];
+    } else if (arg == "--run-ms" && has_value) {
+      options.run_ms = ParseMs(argv[++i]);
+      if (!options.run_ms) return Fail(std::string("--run-ms needs a number of milliseconds"));
+    } else if (arg == "--screenshot" && has_value) {
+      options.screenshot = argv[++i];
+    } else if (arg == "--dump-state" && has_value) {
+      options.dump_state = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && options.game_dir.empty()) {
+      options.game_dir = std::string(arg);
+    } else {
+      return Fail("unknown or incomplete option '" + std::string(arg) + "' (see --help)");
+    }
+  }
+  if (options.game_dir.empty()) return Fail("--headless needs a game folder (see --help)");
+
+  tsumugi::HeadlessPlatform platform;
+  if (!input_file.empty()) {
+    std::string error;
+    if (!platform.LoadInputFile(input_file, &error)) return Fail(error);
+  }
+  const tsumugi::HeadlessRunResult result = tsumugi::RunHeadless(platform, options);
+  if (!result.error.empty()) std::cerr << "tsumugi: " << result.error << "\n";
+  return result.exit_code;
+}
+
+int RunWindow(int argc, char** argv) {
+  if (argc > 2) return Fail("too many arguments (see --help)");
+  // One copy at a time; a second one leaves quietly.
+  auto lock = tsumugi::InstanceLock::Acquire(tsumugi::UserRuntimeDir(), "RPPUTEPAIKQJ");
+  if (!lock) return 1;
+
+  tsumugi::EngineOptions options;
+  if (argc == 2) options.game_dir = argv[1];
+  tsumugi::SdlPlatform platform;
+  if (!platform.Open()) {
+    std::cerr << "tsumugi: cannot open a window: " << platform.LastError() << "\n";
+    return 1;
+  }
+  tsumugi::TForm1 form(platform, options);
+  const tsumugi::StartupResult startup = tsumugi::FormCreate(form);
+  if (!startup.ok) {
+    platform.ShowMessageBox(startup.error, "tsumugi", tsumugi::MessageBoxKind::kError);
+    return 1;
+  }
+  tsumugi::RunMainLoop(form);
+  return form.exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--headless") return RunHeadlessCommand(argc, argv);
+  if (!first.empty() && first[0] == '-') return Fail("unknown option '" + std::string(first) + "' (see --help)");
+  return RunWindow(argc, argv);
+}
