@@ -7,12 +7,80 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TSUMUGI_AVX2_KERNELS 1
+#endif
 
 namespace tsumugi {
 namespace {
 
 // Each operation has a 16-byte SSE2 body and a per-byte tail with the same formula; without
-// SSE2 the tail does all the work.
+// SSE2 the tail does all the work. The two blends that carry whole pictures every frame also
+// have a 32-byte AVX2 body, used when the processor has it.
+#if defined(TSUMUGI_AVX2_KERNELS)
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Both return how many bytes they did (whole 32-byte blocks); the callers finish the rest.
+__attribute__((target("avx2"))) std::size_t BlendConstantAvx2(const std::uint8_t* a,
+                                                              const std::uint8_t* b,
+                                                              std::uint8_t* out, std::size_t n,
+                                                              int w) {
+  const __m256i wa = _mm256_set1_epi16(static_cast<short>(w));
+  const __m256i wb = _mm256_set1_epi16(static_cast<short>(256 - w));
+  const __m256i zero = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), wa),
+                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), wb));
+    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), wa),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), wb));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
+  }
+  return i;
+}
+
+// base * 255 + (over - base) * m in 16-bit lanes: one multiply per lane, and the wrap-around
+// of the difference cancels because the true sum fits in 16 bits.
+__attribute__((target("avx2"))) std::size_t BlendMaskedAvx2(const std::uint8_t* base,
+                                                            const std::uint8_t* over,
+                                                            const std::uint8_t* mask,
+                                                            std::uint8_t* out, std::size_t n,
+                                                            bool keep) {
+  const __m256i zero = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
+    const __m256i clear = keep ? _mm256_cmpeq_epi64(m, zero) : zero;
+    if (keep && _mm256_movemask_epi8(clear) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), b);
+      continue;
+    }
+    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + i));
+    const __m256i b_lo = _mm256_unpacklo_epi8(b, zero), b_hi = _mm256_unpackhi_epi8(b, zero);
+    const __m256i lo =
+        _mm256_add_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(zero, b), b_lo),
+                         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(o, zero), b_lo),
+                                            _mm256_unpacklo_epi8(m, zero)));
+    const __m256i hi =
+        _mm256_add_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(zero, b), b_hi),
+                         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(o, zero), b_hi),
+                                            _mm256_unpackhi_epi8(m, zero)));
+    const __m256i r = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_or_si256(_mm256_and_si256(clear, b), _mm256_andnot_si256(clear, r)));
+  }
+  return i;
+}
+#endif
+
 #if defined(__SSE2__)
 constexpr std::size_t kVectorBytes = 16;
 
@@ -29,8 +97,6 @@ __m128i WeightedSum(__m128i x, __m128i wx_lo, __m128i wx_hi, __m128i y, __m128i 
                              _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), wy_hi));
   return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
 }
-
-std::size_t VectorPart(std::size_t n) { return n - n % kVectorBytes; }
 #endif
 
 std::uint8_t MaskedByte(std::uint8_t base, std::uint8_t over, std::uint8_t m) {
@@ -43,10 +109,13 @@ void BlendConstant(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
                    int w) {
   w = std::clamp(w, 0, 256);
   std::size_t i = 0;
+#if defined(TSUMUGI_AVX2_KERNELS)
+  if (HasAvx2()) i = BlendConstantAvx2(a, b, out, n, w);
+#endif
 #if defined(__SSE2__)
   const __m128i wa = _mm_set1_epi16(static_cast<short>(w));
   const __m128i wb = _mm_set1_epi16(static_cast<short>(256 - w));
-  for (; i < VectorPart(n); i += kVectorBytes) {
+  for (; i + kVectorBytes <= n; i += kVectorBytes) {
     Store(out + i, WeightedSum(Load(a + i), wa, wa, Load(b + i), wb, wb));
   }
 #endif
@@ -57,9 +126,12 @@ void BlendMasked(const std::uint8_t* base, const std::uint8_t* over, const std::
                  std::uint8_t* out, std::size_t n, ZeroMaskGroups zero_groups) {
   const bool keep = zero_groups == ZeroMaskGroups::kKeepBase;
   std::size_t i = 0;
+#if defined(TSUMUGI_AVX2_KERNELS)
+  if (HasAvx2()) i = BlendMaskedAvx2(base, over, mask, out, n, keep);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (; i < VectorPart(n); i += kVectorBytes) {
+  for (; i + kVectorBytes <= n; i += kVectorBytes) {
     const __m128i m = Load(mask + i);
     const __m128i b = Load(base + i);
     const int clear = keep ? _mm_movemask_epi8(_mm_cmpeq_epi8(m, zero)) : 0;
@@ -99,7 +171,7 @@ void ScaleBrightness(const std::uint8_t* src, std::uint8_t* out, std::size_t n, 
 #if defined(__SSE2__)
   const __m128i wv = _mm_set1_epi16(static_cast<short>(v));
   const __m128i zero = _mm_setzero_si128();
-  for (; i < VectorPart(n); i += kVectorBytes) {
+  for (; i + kVectorBytes <= n; i += kVectorBytes) {
     Store(out + i, WeightedSum(Load(src + i), wv, wv, zero, zero, zero));
   }
 #endif
@@ -111,7 +183,7 @@ void AddConstantSaturated(const std::uint8_t* src, std::uint8_t* out, std::size_
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
-  for (; i < VectorPart(n); i += kVectorBytes) Store(out + i, _mm_adds_epu8(Load(src + i), cv));
+  for (; i + kVectorBytes <= n; i += kVectorBytes) Store(out + i, _mm_adds_epu8(Load(src + i), cv));
 #endif
   for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(std::min(255, src[i] + c));
 }
@@ -121,7 +193,7 @@ void SubtractConstantSaturated(const std::uint8_t* src, std::uint8_t* out, std::
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i cv = _mm_set1_epi8(static_cast<char>(c));
-  for (; i < VectorPart(n); i += kVectorBytes) Store(out + i, _mm_subs_epu8(Load(src + i), cv));
+  for (; i + kVectorBytes <= n; i += kVectorBytes) Store(out + i, _mm_subs_epu8(Load(src + i), cv));
 #endif
   for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(std::max(0, src[i] - c));
 }
@@ -132,7 +204,7 @@ void StepTowards(const std::uint8_t* from, const std::uint8_t* target, std::uint
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i dv = _mm_set1_epi8(static_cast<char>(d));
-  for (; i < VectorPart(n); i += kVectorBytes) {
+  for (; i + kVectorBytes <= n; i += kVectorBytes) {
     const __m128i f = Load(from + i);
     const __m128i t = Load(target + i);
     // One of the two clamped moves always equals the target, so xor-ing both with it leaves
@@ -165,7 +237,7 @@ void BlendFraction(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
     const __m128i r = _mm_set1_epi16(static_cast<short>(reciprocal));
     const __m128i shift_by = _mm_cvtsi32_si128(shift);
     const __m128i zero = _mm_setzero_si128();
-    for (; i < VectorPart(n); i += kVectorBytes) {
+    for (; i + kVectorBytes <= n; i += kVectorBytes) {
       const __m128i x = Load(a + i), y = Load(b + i);
       const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), wa),
                                        _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), wb));

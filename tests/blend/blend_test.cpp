@@ -18,8 +18,8 @@ using testing_data::RandomBytes;
 using testing_data::RandomMask;
 using testing_data::RandomPicture;
 
-// Lengths around the 8- and 16-byte groups, odd ones, and a screen row plus a bit.
-constexpr std::size_t kLengths[] = {0, 1, 2, 7, 8, 9, 15, 16, 17, 24, 31, 33, 100, 2405};
+// Lengths around the 8-, 16- and 32-byte blocks, odd ones, and a screen row plus a bit.
+constexpr std::size_t kLengths[] = {0, 1, 2, 7, 8, 9, 15, 16, 17, 24, 31, 33, 55, 100, 2405};
 
 // Runs `op` on copies placed one byte past an aligned start, so that no kernel can rely on
 // alignment, and checks that nothing around the output is touched.
