@@ -31,6 +31,9 @@ int RunUnpack(const CommandArgs& args);
 extern const char kListHelp[];
 int RunList(const CommandArgs& args);
 
+extern const char kPictureHelp[];
+int RunPicture(const CommandArgs& args);
+
 extern const char kSoundHelp[];
 int RunSound(const CommandArgs& args);
 

@@ -18,8 +18,8 @@
 namespace tsumugi::tool {
 
 const char kPackHelp[] =
-    "usage: tsumugi-tool pack [--scripts] [--sound-kind KIND [--quality Q]] -o OUT.kvl\n"
-    "                         FILE|FOLDER...\n"
+    "usage: tsumugi-tool pack [--scripts] [--sound-kind KIND [--quality Q]]\n"
+    "                         [--mask side|stacked|separate] -o OUT.kvl FILE|FOLDER...\n"
     "\n"
     "Builds an archive from the files named and from every file inside the folders named\n"
     "(walked in sorted order, so the same input always gives the same archive; files and\n"
@@ -35,14 +35,19 @@ const char kPackHelp[] =
     "                        WAV file's loop marker or its start, for kv_bgm) or voice\n"
     "                        (Ogg Vorbis, for kv_ogg*); see tsumugi-tool sound\n"
     "  --quality Q           voices: Vorbis quality from -1 to 10 (default 4)\n"
+    "  --mask LAYOUT         where the alpha of .png files goes: side, stacked or separate\n"
+    "                        (a second member named with M for the first character); see\n"
+    "                        tsumugi-tool picture. Without it the alpha is dropped\n"
     "\n"
     "Without --scripts the archive holds pictures, sounds or animations, and files are\n"
-    "stored as they are. Two files that give the same member name are both stored, with a\n"
+    "stored as they are, except that .png files become packed pictures (for kv_gra*) and\n"
+    ".jpg/.jpeg files (for kv_gjp) are stored once they are known to decode. Two files that give the same member name are both stored, with a\n"
     "warning; the engine finds the first.\n"
     "\n"
     "examples:\n"
     "  tsumugi-tool pack --scripts -o game/kv_data.kvl scripts/\n"
-    "  tsumugi-tool pack -o game/kv_bgm.kvl music/M00.ogg music/M01.ogg\n";
+    "  tsumugi-tool pack -o game/kv_bgm.kvl music/M00.ogg music/M01.ogg\n"
+    "  tsumugi-tool pack --mask separate -o game/kv_gra.kvl art/\n";
 
 namespace {
 
@@ -52,6 +57,7 @@ constexpr OptionSpec kOptions[] = {
     {"--scripts", nullptr, false},
     {"--sound-kind", nullptr, true},
     {"--quality", nullptr, true},
+    {"--mask", nullptr, true},
 };
 
 bool IsHidden(const std::filesystem::path& path) {
@@ -182,6 +188,11 @@ int RunPack(const CommandArgs& args) {
       !ParseVorbisQuality(parsed.Value("--quality"), options.sound_quality)) {
     return UsageError(kCommand, "--quality needs a number from -1 to 10");
   }
+  if (parsed.Has("--mask")) {
+    const std::optional<MaskLayout> mask = ParseMaskLayout(parsed.Value("--mask"));
+    if (!mask) return UsageError(kCommand, "--mask must be side, stacked or separate");
+    options.mask = *mask;
+  }
 
   std::vector<std::filesystem::path> files;
   if (!CollectInputs(parsed.operands, output, options, files, error)) {
@@ -189,17 +200,31 @@ int RunPack(const CommandArgs& args) {
   }
   if (files.empty()) return Failure(kCommand, "no files to pack");
 
-  std::vector<ArchiveMember> members(files.size());
+  std::vector<ArchiveMember> members;
+  std::vector<std::size_t> member_file;  // the file each member was made from
   std::map<std::string, std::filesystem::path> first_file;
   std::uint64_t total_bytes = 0;
   Progress progress("packed", files.size());
+  auto add = [&](std::size_t file, ArchiveMember& member) {
+    WarnAboutName(files[file], member, options, first_file);
+    total_bytes += member.bytes.size();
+    members.push_back(std::move(member));
+    member_file.push_back(file);
+  };
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!MakeMember(files[i], options, members[i], error)) {
+    ArchiveMember member;
+    if (!MakeMember(files[i], options, member, error)) {
       progress.Finish();
       return Failure(kCommand, files[i].string() + ": " + error);
     }
-    WarnAboutName(files[i], members[i], options, first_file);
-    total_bytes += members[i].bytes.size();
+    ArchiveMember companion{member.name, {}};
+    PackConverter convert_companion = FindPackCompanion(options, files[i]);
+    if (convert_companion != nullptr && !convert_companion(files[i], options, companion, error)) {
+      progress.Finish();
+      return Failure(kCommand, files[i].string() + ": " + error);
+    }
+    add(i, member);
+    if (convert_companion != nullptr) add(i, companion);
     progress.Advance();
   }
   progress.Finish();
@@ -207,8 +232,8 @@ int RunPack(const CommandArgs& args) {
   ArchiveWriteError write_error;
   if (!WriteArchive(output, members, options.layout, &write_error)) {
     if (write_error.member >= 0) {
-      return Failure(kCommand, files[static_cast<std::size_t>(write_error.member)].string() + ": " +
-                                   write_error.message);
+      const std::size_t file = member_file[static_cast<std::size_t>(write_error.member)];
+      return Failure(kCommand, files[file].string() + ": " + write_error.message);
     }
     return Failure(kCommand, write_error.message);
   }

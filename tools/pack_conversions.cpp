@@ -7,6 +7,9 @@ constexpr PackConversion kPackConversions[] = {
     {IndexLayout::kA, ".txt", PackScript},
     {IndexLayout::kA, ".s", PackScript},
     {IndexLayout::kB, ".wav", PackWav},
+    {IndexLayout::kB, ".png", PackPng},
+    {IndexLayout::kB, ".jpg", PackJpeg},
+    {IndexLayout::kB, ".jpeg", PackJpeg},
 };
 
 std::string LowerCase(std::string text) {
@@ -22,6 +25,14 @@ PackConverter FindPackConversion(IndexLayout layout, const std::filesystem::path
   const std::string extension = LowerCase(file.extension().string());
   for (const PackConversion& row : kPackConversions) {
     if (row.layout == layout && extension == row.extension) return row.convert;
+  }
+  return nullptr;
+}
+
+PackConverter FindPackCompanion(const PackOptions& options, const std::filesystem::path& file) {
+  if (options.mask == MaskLayout::kSeparate &&
+      FindPackConversion(options.layout, file) == PackPng) {
+    return PackPngMask;
   }
   return nullptr;
 }

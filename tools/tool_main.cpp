@@ -16,6 +16,7 @@ constexpr Command kCommands[] = {
     {"pack", "build a .kvl archive from files or folders", kPackHelp, RunPack},
     {"unpack", "write the members of a .kvl archive as files", kUnpackHelp, RunUnpack},
     {"list", "show the members of a .kvl archive", kListHelp, RunList},
+    {"picture", "convert a PNG file into a packed picture", kPictureHelp, RunPicture},
     {"sound", "convert a WAV file into an effect, music or voice member", kSoundHelp, RunSound},
 };
 

@@ -31,6 +31,8 @@ const char kUnpackHelp[] =
     "                       scripts are written as UTF-8 .txt files with LF line ends\n"
     "  --raw                write every member exactly as stored, with no extension\n"
     "  --wav                decode WADY and Ogg Vorbis members to 16-bit PCM .wav files\n"
+    "  --png                decode packed pictures to 24-bit .png files (a mask stays\n"
+    "                       where it is stored: beside, below or in its own M picture)\n"
     "\n"
     "Members of other archives are written as they are; JPEG and Ogg Vorbis members get\n"
     ".jpg and .ogg. pack drops the extensions again, so unpack and pack round-trip.\n"
@@ -39,7 +41,8 @@ const char kUnpackHelp[] =
     "\n"
     "examples:\n"
     "  tsumugi-tool unpack game/kv_data.kvl -o scripts\n"
-    "  tsumugi-tool unpack game/kv_bgm.kvl -o music M00 M01\n";
+    "  tsumugi-tool unpack game/kv_bgm.kvl -o music M00 M01\n"
+    "  tsumugi-tool unpack --png game/kv_gra.kvl -o art\n";
 
 namespace {
 

@@ -28,6 +28,7 @@ UnpackResult NameOgg(const ArchiveMember& member, UnpackedFile& file, std::strin
 // Conversions asked for by a flag go before the always-on rows.
 constexpr UnpackConversion kUnpackConversions[] = {
     {"--wav", "WADY and Ogg Vorbis members are decoded to .wav", UnpackWav},
+    {"--png", "packed pictures are decoded to .png", UnpackPng},
     {nullptr, "JPEG members are written as .jpg", NameJpeg},
     {nullptr, "Ogg Vorbis members are written as .ogg", NameOgg},
 };

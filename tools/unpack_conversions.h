@@ -32,6 +32,9 @@ struct UnpackConversion {
 // The rows in the order they are tried; the first that takes a member wins.
 std::span<const UnpackConversion> UnpackConversions();
 
+// Packed pictures to 24-bit PNG files (unpack_picture.cpp).
+UnpackResult UnpackPng(const ArchiveMember& member, UnpackedFile& file, std::string& error);
+
 // WADY and Ogg Vorbis members to 16-bit PCM WAV files (unpack_sound.cpp).
 UnpackResult UnpackWav(const ArchiveMember& member, UnpackedFile& file, std::string& error);
 

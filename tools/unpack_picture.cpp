@@ -1,0 +1,33 @@
+#include "image/packed_picture.h"
+#include "image/png_io.h"
+#include "unpack_conversions.h"
+
+namespace tsumugi::tool {
+namespace {
+
+// The format has no signature; a header with 3 bytes per pixel, a size and an LZ stream that
+// fits the member is taken as a packed picture.
+bool LooksPacked(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < kPackedHeaderSize || bytes[3] != 3) return false;
+  const std::uint32_t lz_size =
+      bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (std::uint32_t{bytes[7]} << 24);
+  const bool sized = (bytes[12] | bytes[13]) != 0 && (bytes[14] | bytes[15]) != 0;
+  return sized && lz_size > 0 && lz_size <= bytes.size() - kPackedHeaderSize;
+}
+
+}  // namespace
+
+UnpackResult UnpackPng(const ArchiveMember& member, UnpackedFile& file, std::string& error) {
+  if (!LooksPacked(member.bytes)) return UnpackResult::kNotMine;
+  const std::optional<Picture> picture = DecodePackedPicture(member.bytes);
+  if (!picture) {
+    error = "damaged packed picture (its stream ends early or refers outside itself)";
+    return UnpackResult::kFailed;
+  }
+  file.bytes = EncodePng(*picture, &error);
+  if (file.bytes.empty()) return UnpackResult::kFailed;
+  file.extension = ".png";
+  return UnpackResult::kConverted;
+}
+
+}  // namespace tsumugi::tool
