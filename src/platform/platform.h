@@ -39,6 +39,10 @@ enum class MouseButton : std::uint8_t { kLeft, kRight, kMiddle };
 // One wheel notch, as the handlers expect it.
 inline constexpr int kWheelNotch = 120;
 
+// The game screen's size; event positions and PresentScreen use these pixels.
+inline constexpr int kGameScreenWidth = 800;
+inline constexpr int kGameScreenHeight = 600;
+
 // Receives the window's events while the platform pumps them. Positions are game-screen
 // pixels (0..799, 0..599) whatever the window's size.
 class EventSink {
@@ -103,6 +107,12 @@ class Platform {
   virtual void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) = 0;
   virtual void ClosePopupMenu() = 0;
   virtual bool IsPopupMenuOpen() = 0;
+
+  // The row of buttons over the top of the game screen in the full-screen modes (the menu bar
+  // is hidden there); a click reaches OnMenuCommand. It is drawn only while shown and the
+  // window is in a full-screen mode. A platform without full-screen modes has no strip.
+  virtual void SetFullScreenStrip(const std::vector<MenuItem>& /*buttons*/) {}
+  virtual void ShowFullScreenStrip(bool /*shown*/) {}
 
   // Modal: returns when the player has answered. The game screen stays frozen underneath.
   virtual MessageBoxResult ShowMessageBox(const std::string& text_utf8,

@@ -1,0 +1,251 @@
+#include "platform/headless_platform.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/files.h"
+#include "platform/key_names.h"
+#include "platform/message_box_buttons.h"
+
+namespace tsumugi {
+namespace {
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    const std::size_t slash = path.find('/');
+    parts.push_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) return parts;
+    path.remove_prefix(slash + 1);
+  }
+}
+
+// The command of the enabled, visible leaf item reached by following the captions.
+std::optional<int> FindCommand(const std::vector<MenuItem>& items,
+                               const std::vector<std::string_view>& path) {
+  const std::vector<MenuItem>* level = &items;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto it = std::find_if(level->begin(), level->end(), [&](const MenuItem& item) {
+      return item.visible && !item.caption.empty() && item.caption == path[i];
+    });
+    if (it == level->end() || !it->enabled) return std::nullopt;
+    const bool last = i + 1 == path.size();
+    if (last != it->items.empty()) return std::nullopt;
+    if (last) return it->command_id;
+    level = &it->items;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform()
+    : screen_(static_cast<std::size_t>(kGameScreenWidth) * kGameScreenHeight * 3, 0) {}
+
+bool HeadlessPlatform::LoadInputFile(const std::filesystem::path& path, std::string* error) {
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    *error = path.string() + ": cannot read the input file";
+    return false;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (LoadInputText(text, error)) return true;
+  *error = path.string() + ": " + *error;
+  return false;
+}
+
+bool HeadlessPlatform::LoadInputText(std::string_view text, std::string* error) {
+  std::optional<std::vector<ScriptedEvent>> events = ParseInputScript(text, error);
+  if (!events) return false;
+  // Answers go in the order they were written, whatever their time stamps say.
+  std::vector<ScriptedEvent> answers;
+  for (ScriptedEvent& event : *events) {
+    if (event.kind == ScriptedEventKind::kAnswer) {
+      answers.push_back(std::move(event));
+    } else {
+      Queue(std::move(event));
+    }
+  }
+  std::sort(answers.begin(), answers.end(),
+            [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.line < b.line; });
+  for (ScriptedEvent& answer : answers) Queue(std::move(answer));
+  return true;
+}
+
+void HeadlessPlatform::Queue(ScriptedEvent event) {
+  last_event_time_ = std::max(last_event_time_, event.ms);
+  if (event.kind == ScriptedEventKind::kAnswer) {
+    answers_.push_back(event.yes);
+    return;
+  }
+  const auto position = std::upper_bound(
+      events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), event.ms,
+      [](std::uint32_t ms, const ScriptedEvent& queued) { return ms < queued.ms; });
+  events_.insert(position, std::move(event));
+}
+
+void HeadlessPlatform::QueueClick(std::uint32_t ms, int x, int y, MouseButton button) {
+  Queue({.ms = ms, .kind = ScriptedEventKind::kClick, .x = x, .y = y, .button = button});
+}
+
+bool HeadlessPlatform::QueueKey(std::uint32_t ms, std::string_view key_name) {
+  const std::optional<KeyInfo> info = FindKeyByName(key_name);
+  if (!info) return false;
+  Queue({.ms = ms,
+         .kind = ScriptedEventKind::kKeyDown,
+         .key_code = info->virtual_key,
+         .character = info->character});
+  return true;
+}
+
+void HeadlessPlatform::QueueMenu(std::uint32_t ms, std::string_view caption_path) {
+  Queue({.ms = ms, .kind = ScriptedEventKind::kMenu, .text = std::string(caption_path)});
+}
+
+void HeadlessPlatform::QueueClose(std::uint32_t ms) {
+  Queue({.ms = ms, .kind = ScriptedEventKind::kClose});
+}
+
+void HeadlessPlatform::QueueAnswer(bool yes) {
+  Queue({.ms = now_, .kind = ScriptedEventKind::kAnswer, .yes = yes});
+}
+
+void HeadlessPlatform::SetDesktopSize(int width, int height) {
+  desktop_width_ = width;
+  desktop_height_ = height;
+}
+
+void HeadlessPlatform::PumpEvents(EventSink& sink) {
+  // A handler may pump again (a modal screen) or queue more input, so take each event out
+  // before delivering it.
+  while (next_ < events_.size() && events_[next_].ms <= now_) {
+    const ScriptedEvent event = events_[next_++];
+    Deliver(event, sink);
+  }
+}
+
+void HeadlessPlatform::Deliver(const ScriptedEvent& event, EventSink& sink) {
+  switch (event.kind) {
+    case ScriptedEventKind::kClick:
+      if (popup_open_) {
+        popup_open_ = false;  // a click outside a popup menu only closes it
+        return;
+      }
+      MovePointer(event.x, event.y, sink);
+      sink.OnMouseDown(event.button, event.x, event.y);
+      sink.OnMouseUp(event.button, event.x, event.y);
+      return;
+    case ScriptedEventKind::kMove:
+      if (!popup_open_) MovePointer(event.x, event.y, sink);
+      return;
+    case ScriptedEventKind::kWheel:
+      if (!popup_open_) sink.OnMouseWheel(event.wheel_delta);
+      return;
+    case ScriptedEventKind::kKeyDown:
+      if (popup_open_) {
+        if (event.key_code == key::kEscape) popup_open_ = false;
+        return;
+      }
+      sink.OnKeyDown(event.key_code);
+      if (event.character != 0) sink.OnKeyPress(event.character);
+      return;
+    case ScriptedEventKind::kKeyUp:
+      // Releases always arrive, so a key held across a popup is never left pressed.
+      sink.OnKeyUp(event.key_code);
+      return;
+    case ScriptedEventKind::kMenu:
+      ChooseMenuItem(event, sink);
+      return;
+    case ScriptedEventKind::kDrop:
+      sink.OnFileDropped(event.text);
+      return;
+    case ScriptedEventKind::kClose:
+      sink.OnCloseRequest();
+      return;
+    case ScriptedEventKind::kAnswer:
+      return;  // kept apart by Queue
+  }
+}
+
+void HeadlessPlatform::ChooseMenuItem(const ScriptedEvent& event, EventSink& sink) {
+  const std::vector<std::string_view> path = SplitPath(event.text);
+  std::optional<int> command;
+  if (popup_open_) {
+    command = FindCommand(popup_, path);
+  } else if (display_mode_ == DisplayMode::kWindow) {
+    command = FindCommand(main_menu_, path);
+  } else if (strip_shown_) {
+    command = FindCommand(strip_, path);
+  }
+  if (!command) {
+    std::cerr << "tsumugi: input";
+    if (event.line > 0) std::cerr << " line " << event.line;
+    std::cerr << ": no enabled menu item '" << event.text << "' at " << event.ms << " ms\n";
+    return;
+  }
+  popup_open_ = false;
+  sink.OnMenuCommand(*command);
+}
+
+void HeadlessPlatform::MovePointer(int x, int y, EventSink& sink) {
+  if (x == pointer_x_ && y == pointer_y_) return;
+  pointer_x_ = x;
+  pointer_y_ = y;
+  sink.OnMouseMove(x, y);
+}
+
+void HeadlessPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) {
+  if (bgr == nullptr || width <= 0 || height <= 0 || stride < width * 3) return;
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
+  screen_.resize(row * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(bgr + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride), row,
+                screen_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+  }
+  screen_width_ = width;
+  screen_height_ = height;
+  ++present_count_;
+}
+
+void HeadlessPlatform::ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
+  popup_ = items;
+  popup_x_ = x;
+  popup_y_ = y;
+  popup_open_ = true;
+}
+
+MessageBoxResult HeadlessPlatform::ShowMessageBox(const std::string& text_utf8,
+                                                  const std::string& caption_utf8,
+                                                  MessageBoxKind kind) {
+  message_boxes_.push_back(caption_utf8 + ": " + text_utf8);
+  std::cerr << message_boxes_.back() << "\n";
+  popup_open_ = false;
+  // Only questions take scripted answers; a box that merely informs is simply closed.
+  if (MessageBoxButtons(kind).size() == 1) return MessageBoxResult::kOk;
+  if (answers_.empty()) return DecliningAnswer(kind);
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes ? AcceptingAnswer(kind) : DecliningAnswer(kind);
+}
+
+std::optional<std::string> HeadlessPlatform::ChooseFolder(const std::string& /*start_dir*/) {
+  return std::nullopt;  // nobody is there to choose
+}
+
+DisplayMode HeadlessPlatform::SetDisplayMode(DisplayMode mode) {
+  display_mode_ = mode;
+  return mode;
+}
+
+void HeadlessPlatform::SetWindowPosition(int left, int top) {
+  window_left_ = left;
+  window_top_ = top;
+}
+
+bool HeadlessPlatform::OpenDocument(const std::string& target_utf8) {
+  if (target_utf8.empty()) return false;
+  opened_documents_.push_back(target_utf8);
+  return true;
+}
+
+}  // namespace tsumugi

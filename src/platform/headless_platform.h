@@ -1,0 +1,124 @@
+#pragma once
+// A platform without a window: a virtual clock that Sleep advances at once, scripted input
+// delivered when the clock reaches each event's time, and the game screen kept in memory.
+// The headless runner and the engine's tests drive games on it; a 5-second fade costs
+// microseconds.
+//
+// It behaves like the window where that matters to a script: while a popup menu is open a
+// click or key only closes it (Esc) or is swallowed, a click moves the pointer first, and
+// questions are answered from the `answer` lines in order.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input_script.h"
+#include "platform/platform.h"
+
+namespace tsumugi {
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+
+  // Adds the events of a scripted-input file; false with `error` set ("FILE: line N: ...").
+  bool LoadInputFile(const std::filesystem::path& path, std::string* error);
+  bool LoadInputText(std::string_view text, std::string* error);
+
+  // Adds one event, after those already queued for the same time. An event whose time has
+  // passed is delivered by the next PumpEvents.
+  void Queue(ScriptedEvent event);
+  void QueueClick(std::uint32_t ms, int x, int y, MouseButton button = MouseButton::kLeft);
+  // False when the key name is unknown.
+  bool QueueKey(std::uint32_t ms, std::string_view key_name);
+  void QueueMenu(std::uint32_t ms, std::string_view caption_path);
+  void QueueClose(std::uint32_t ms);
+  void QueueAnswer(bool yes);
+
+  std::uint32_t Now() const { return now_; }
+  // Every timed event has been delivered (answers not yet used do not count).
+  bool InputExhausted() const { return next_ == events_.size(); }
+  // The latest time stamp in the input, answers included; 0 without input.
+  std::uint32_t LastEventTime() const { return last_event_time_; }
+
+  // The last presented game screen, tightly packed BGR rows (black before the first present).
+  const std::vector<std::uint8_t>& Screen() const { return screen_; }
+  int ScreenImageWidth() const { return screen_width_; }
+  int ScreenImageHeight() const { return screen_height_; }
+  int PresentCount() const { return present_count_; }
+
+  const std::string& Caption() const { return caption_; }
+  const std::vector<MenuItem>& MainMenu() const { return main_menu_; }
+  const std::vector<MenuItem>& PopupMenu() const { return popup_; }
+  int PopupX() const { return popup_x_; }
+  int PopupY() const { return popup_y_; }
+  const std::vector<MenuItem>& FullScreenStrip() const { return strip_; }
+  bool FullScreenStripShown() const { return strip_shown_; }
+  // "caption: text" of every message box, in order.
+  const std::vector<std::string>& MessageBoxes() const { return message_boxes_; }
+  DisplayMode CurrentDisplayMode() const { return display_mode_; }
+  const std::vector<std::string>& OpenedDocuments() const { return opened_documents_; }
+  int WindowLeft() const { return window_left_; }
+  int WindowTop() const { return window_top_; }
+  void SetDesktopSize(int width, int height);
+
+  std::uint32_t Milliseconds() override { return now_; }
+  void Sleep(std::uint32_t ms) override { now_ += ms; }
+  void PumpEvents(EventSink& sink) override;
+  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) override;
+  void SetCaption(const std::string& caption_utf8) override { caption_ = caption_utf8; }
+  void SetMainMenu(const std::vector<MenuItem>& bar) override { main_menu_ = bar; }
+  void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
+  void ClosePopupMenu() override { popup_open_ = false; }
+  bool IsPopupMenuOpen() override { return popup_open_; }
+  void SetFullScreenStrip(const std::vector<MenuItem>& buttons) override { strip_ = buttons; }
+  void ShowFullScreenStrip(bool shown) override { strip_shown_ = shown; }
+  MessageBoxResult ShowMessageBox(const std::string& text_utf8, const std::string& caption_utf8,
+                                  MessageBoxKind kind) override;
+  std::optional<std::string> ChooseFolder(const std::string& start_dir) override;
+  DisplayMode SetDisplayMode(DisplayMode mode) override;
+  int ScreenWidth() override { return desktop_width_; }
+  int ScreenHeight() override { return desktop_height_; }
+  void SetWindowPosition(int left, int top) override;
+  bool OpenDocument(const std::string& target_utf8) override;
+  bool HasAudioDevice() override { return false; }
+
+ private:
+  void Deliver(const ScriptedEvent& event, EventSink& sink);
+  void ChooseMenuItem(const ScriptedEvent& event, EventSink& sink);
+  void MovePointer(int x, int y, EventSink& sink);
+
+  std::uint32_t now_ = 0;
+  std::vector<ScriptedEvent> events_;  // sorted by time; [0, next_) delivered
+  std::size_t next_ = 0;
+  std::deque<bool> answers_;
+  std::uint32_t last_event_time_ = 0;
+  int pointer_x_ = -1;
+  int pointer_y_ = -1;
+
+  std::vector<std::uint8_t> screen_;
+  int screen_width_ = kGameScreenWidth;
+  int screen_height_ = kGameScreenHeight;
+  int present_count_ = 0;
+
+  std::string caption_;
+  std::vector<MenuItem> main_menu_;
+  std::vector<MenuItem> popup_;
+  bool popup_open_ = false;
+  int popup_x_ = 0;
+  int popup_y_ = 0;
+  std::vector<MenuItem> strip_;
+  bool strip_shown_ = false;
+  std::vector<std::string> message_boxes_;
+  DisplayMode display_mode_ = DisplayMode::kWindow;
+  std::vector<std::string> opened_documents_;
+  int window_left_ = 0;
+  int window_top_ = 0;
+  int desktop_width_ = 1920;
+  int desktop_height_ = 1080;
+};
+
+}  // namespace tsumugi

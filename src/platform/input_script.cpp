@@ -1,0 +1,216 @@
+#include "platform/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "platform/key_names.h"
+
+namespace tsumugi {
+namespace {
+
+// Generous enough for any real script, small enough that delta * kWheelNotch cannot overflow.
+constexpr int kMaxWheelNotches = 1000;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Splits off the first word; `rest` keeps what follows, trimmed.
+std::string_view NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && !IsSpace(rest[end])) ++end;
+  const std::string_view word = rest.substr(0, end);
+  rest = Trim(rest.substr(end));
+  return word;
+}
+
+// Built by appending: GCC 12 warns falsely about "'" + std::string(...) at -O2.
+std::string Quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  out.append(text);
+  out += '\'';
+  return out;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Joins the words of `text` with single spaces, so "Left   Ctrl" finds "Left Ctrl".
+std::string CollapseSpaces(std::string_view text) {
+  std::string out;
+  for (std::string_view word = NextWord(text); !word.empty(); word = NextWord(text)) {
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
+  return out;
+}
+
+template <typename Int>
+std::optional<Int> ParseInt(std::string_view word) {
+  Int value{};
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (word.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+class LineParser {
+ public:
+  LineParser(std::string_view rest, int line) : rest_(rest), line_(line) {}
+
+  std::optional<ScriptedEvent> Parse(std::string* error) {
+    error_ = error;
+    ScriptedEvent event;
+    event.line = line_;
+    const std::string_view time = NextWord(rest_);
+    const auto ms = ParseInt<std::uint32_t>(time);
+    const std::string name = Lower(NextWord(rest_));
+    bool ok = false;
+    if (!ms) {
+      Fail(Quoted(time) + " is not a time in milliseconds");
+    } else if (name.empty()) {
+      Fail("an event name must follow the time");
+    } else if (name == "click") {
+      ok = ParseClick(event);
+    } else if (name == "move") {
+      event.kind = ScriptedEventKind::kMove;
+      ok = ParsePosition(event, "move <x> <y>") && AtEnd();
+    } else if (name == "wheel") {
+      ok = ParseWheel(event);
+    } else if (name == "key" || name == "keyup") {
+      event.kind = name == "key" ? ScriptedEventKind::kKeyDown : ScriptedEventKind::kKeyUp;
+      ok = ParseKey(event, name == "key");
+    } else if (name == "menu" || name == "drop") {
+      event.kind = name == "menu" ? ScriptedEventKind::kMenu : ScriptedEventKind::kDrop;
+      event.text = std::string(rest_);
+      ok = !event.text.empty() ||
+           Fail(name == "menu" ? "menu needs a caption" : "drop needs a path");
+    } else if (name == "close") {
+      event.kind = ScriptedEventKind::kClose;
+      ok = AtEnd();
+    } else if (name == "answer") {
+      ok = ParseAnswer(event);
+    } else {
+      Fail("unknown event " + Quoted(name));
+    }
+    if (!ok) return std::nullopt;
+    event.ms = *ms;
+    return event;
+  }
+
+ private:
+  bool ParseClick(ScriptedEvent& event) {
+    event.kind = ScriptedEventKind::kClick;
+    if (!ParsePosition(event, "click <x> <y> [left|right]")) return false;
+    const std::string button = Lower(NextWord(rest_));
+    if (button == "right") {
+      event.button = MouseButton::kRight;
+    } else if (button == "middle") {
+      event.button = MouseButton::kMiddle;
+    } else if (!button.empty() && button != "left") {
+      return Fail("unknown button " + Quoted(button) + " (left, right or middle)");
+    }
+    return AtEnd();
+  }
+
+  bool ParsePosition(ScriptedEvent& event, const char* usage) {
+    const std::string_view x_word = NextWord(rest_);
+    const std::string_view y_word = NextWord(rest_);
+    const auto x = ParseInt<int>(x_word);
+    const auto y = ParseInt<int>(y_word);
+    if (!x || !y) return Fail(std::string("expected ") + usage);
+    if (*x < 0 || *x >= kGameScreenWidth || *y < 0 || *y >= kGameScreenHeight) {
+      return Fail("position " + std::to_string(*x) + "," + std::to_string(*y) +
+                  " is outside the 800x600 game screen");
+    }
+    event.x = *x;
+    event.y = *y;
+    return true;
+  }
+
+  bool ParseWheel(ScriptedEvent& event) {
+    event.kind = ScriptedEventKind::kWheel;
+    const std::string_view word = NextWord(rest_);
+    // from_chars takes no '+'; allow it, since "+1" reads naturally next to "-1".
+    const auto notches = ParseInt<int>(word.starts_with('+') ? word.substr(1) : word);
+    if (!notches || *notches == 0 || *notches > kMaxWheelNotches || *notches < -kMaxWheelNotches) {
+      return Fail("wheel needs a non-zero number of notches (at most 1000 either way)");
+    }
+    event.wheel_delta = *notches * kWheelNotch;
+    return AtEnd();
+  }
+
+  bool ParseKey(ScriptedEvent& event, bool press) {
+    const std::string name = CollapseSpaces(rest_);
+    if (name.empty()) return Fail("expected a key name");
+    const std::optional<KeyInfo> info = FindKeyByName(name);
+    if (!info) return Fail("unknown key " + Quoted(name));
+    event.key_code = info->virtual_key;
+    if (press) event.character = info->character;
+    rest_ = {};
+    return true;
+  }
+
+  bool ParseAnswer(ScriptedEvent& event) {
+    event.kind = ScriptedEventKind::kAnswer;
+    const std::string answer = Lower(NextWord(rest_));
+    if (answer != "yes" && answer != "no") return Fail("answer needs yes or no");
+    event.yes = answer == "yes";
+    return AtEnd();
+  }
+
+  bool AtEnd() {
+    if (rest_.empty()) return true;
+    return Fail("unexpected " + Quoted(rest_) + " at the end");
+  }
+
+  bool Fail(const std::string& reason) {
+    *error_ = "line " + std::to_string(line_) + ": " + reason;
+    return false;
+  }
+
+  std::string_view rest_;
+  int line_;
+  std::string* error_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<std::vector<ScriptedEvent>> ParseInputScript(std::string_view text,
+                                                           std::string* error) {
+  std::vector<ScriptedEvent> events;
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    line = Trim(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+    std::string message;
+    std::optional<ScriptedEvent> event = LineParser(line, line_number).Parse(&message);
+    if (!event) {
+      if (error != nullptr) *error = message;
+      return std::nullopt;
+    }
+    events.push_back(std::move(*event));
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.ms < b.ms; });
+  return events;
+}
+
+}  // namespace tsumugi

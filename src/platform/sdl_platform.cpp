@@ -1,0 +1,665 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "platform/imgui_dialogs.h"
+#include "platform/imgui_menus.h"
+#include "platform/imgui_sdl_renderer.h"
+#include "platform/key_names.h"
+#include "platform/message_box_buttons.h"
+#include "platform/ui_font.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr float kUiFontPixels = 16;
+// Effect loops pump every frame; drawing no more often than this keeps them cheap.
+constexpr std::uint32_t kFramePeriodMs = 15;
+// ImGui settles hover and open/close changes over a frame or two after an input.
+constexpr int kUiFramesAfterInput = 2;
+constexpr int kUiFramesAfterPopup = 3;
+constexpr std::uint32_t kModalFramePeriodMs = 15;
+// A remembered window position must leave this much of the window on some display.
+constexpr int kVisibleMargin = 64;
+constexpr const char* kPopupId = "##popup_menu";
+
+std::optional<MouseButton> FromSdlButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return MouseButton::kLeft;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::kRight;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::kMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::uint8_t ButtonBit(MouseButton button) {
+  return static_cast<std::uint8_t>(1u << static_cast<unsigned>(button));
+}
+
+bool Contains(const ScreenRect& rect, int x, int y) {
+  return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
+}
+
+bool OnSomeDisplay(int x, int y, int width) {
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    const ScreenRect area{bounds.x, bounds.y, bounds.w - kVisibleMargin, bounds.h - kVisibleMargin};
+    if (Contains(area, x, y) || Contains(area, x + width - kVisibleMargin, y)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() {
+  // Ctrl+C in a terminal ends the program as usual instead of asking the game to quit, and a
+  // click that focuses the window also reaches the game, as players expect.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+SdlPlatform::~SdlPlatform() {
+  children_.Reap();
+  if (imgui_ != nullptr) {
+    imgui_renderer_.reset();
+    if (imgui_sdl_started_) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(imgui_);
+  }
+  font_.reset();  // the atlas read its bytes, so only after the context
+  if (screen_texture_ != nullptr) SDL_DestroyTexture(screen_texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  // Destroying the window also gives the display back its own mode.
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (sdl_started_) SDL_Quit();
+}
+
+bool SdlPlatform::Open() {
+  if (window_ != nullptr) return true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    last_error_ = SDL_GetError();
+    return false;
+  }
+  sdl_started_ = true;
+
+  IMGUI_CHECKVERSION();
+  imgui_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini in the game folder
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsLight();
+  font_ = std::make_unique<UiFont>(FindJapaneseFont(), kUiFontPixels);
+  font_->NoteText(caption_);
+  NoteMenuText(menu_bar_);
+  font_->Build(*io.Fonts);
+  menu_bar_height_ =
+      static_cast<int>(std::lround(font_->PixelSize() + 2 * ImGui::GetStyle().FramePadding.y));
+  reserved_bar_space_ = MenuBarShown() ? menu_bar_height_ : 0;
+
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (requested_position_ &&
+      OnSomeDisplay(requested_position_->x, requested_position_->y, kGameScreenWidth)) {
+    x = requested_position_->x;
+    y = requested_position_->y;
+  }
+  window_ =
+      SDL_CreateWindow(caption_.empty() ? "tsumugi" : caption_.c_str(), x, y, kGameScreenWidth,
+                       kGameScreenHeight + reserved_bar_space_, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    last_error_ = SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  // Without GL (a plain X server, Xvfb) SDL still draws in software.
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr || !CreateScreenTexture(kGameScreenWidth, kGameScreenHeight)) {
+    last_error_ = SDL_GetError();
+    return false;
+  }
+  if (!ImGui_ImplSDL2_InitForSDLRenderer(window_)) {
+    last_error_ = "the menu library cannot use the window";
+    return false;
+  }
+  imgui_sdl_started_ = true;
+  imgui_renderer_ = std::make_unique<ImGuiSdlRenderer>(renderer_);
+  if (!imgui_renderer_->UploadFonts()) {
+    last_error_ = SDL_GetError();
+    return false;
+  }
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  RenderFrame(nullptr);
+  return true;
+}
+
+bool SdlPlatform::CreateScreenTexture(int width, int height) {
+  if (screen_texture_ != nullptr) SDL_DestroyTexture(screen_texture_);
+  screen_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
+                                      width, height);
+  if (screen_texture_ == nullptr) return false;
+  texture_width_ = width;
+  texture_height_ = height;
+  SDL_SetTextureScaleMode(screen_texture_, SDL_ScaleModeLinear);
+  // A new streaming texture holds garbage; the screen starts black.
+  const std::vector<std::uint8_t> black(static_cast<std::size_t>(width) * height * 3, 0);
+  SDL_UpdateTexture(screen_texture_, nullptr, black.data(), width * 3);
+  return true;
+}
+
+std::uint32_t SdlPlatform::Milliseconds() {
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SdlPlatform::Sleep(std::uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SdlPlatform::PumpEvents(EventSink& sink) {
+  // Commands chosen while drawing the last frame; a handler may run a dialog that draws
+  // frames of its own, so take them out first.
+  std::vector<int> chosen;
+  chosen.swap(chosen_commands_);
+  for (int command : chosen) sink.OnMenuCommand(command);
+  children_.Reap();
+  if (window_ == nullptr) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (HandleEvent(event, &sink)) sink.OnCloseRequest();
+  }
+  RenderIfDue();
+}
+
+bool SdlPlatform::HandleEvent(const SDL_Event& event, EventSink* sink) {
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  switch (event.type) {
+    case SDL_QUIT:
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+      screen_changed_ = true;  // exposed, resized, restored: draw again
+      return false;
+    case SDL_DROPFILE:
+      if (sink != nullptr && event.drop.file != nullptr) sink->OnFileDropped(event.drop.file);
+      SDL_free(event.drop.file);
+      return false;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+      if (sink != nullptr) HandleMouse(event, *sink);
+      return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+      if (sink != nullptr) HandleKey(event, *sink);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void SdlPlatform::HandleMouse(const SDL_Event& event, EventSink& sink) {
+  const ScreenRect placed = FitGameScreen(GameArea(), kGameScreenWidth, kGameScreenHeight);
+  switch (event.type) {
+    case SDL_MOUSEMOTION: {
+      const int x = event.motion.x;
+      const int y = event.motion.y;
+      // While the game holds a button it keeps getting the pointer, pulled onto the screen.
+      if (buttons_sent_ != 0) {
+        const GamePoint p = WindowToGameClamped(placed, kGameScreenWidth, kGameScreenHeight, x, y);
+        sink.OnMouseMove(p.x, p.y);
+      } else if (!PointerBelongsToUi(x, y)) {
+        if (auto p = WindowToGame(placed, kGameScreenWidth, kGameScreenHeight, x, y)) {
+          sink.OnMouseMove(p->x, p->y);
+        }
+      }
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      const std::optional<MouseButton> button = FromSdlButton(event.button.button);
+      if (!button || PointerBelongsToUi(event.button.x, event.button.y)) return;
+      const auto p =
+          WindowToGame(placed, kGameScreenWidth, kGameScreenHeight, event.button.x, event.button.y);
+      if (!p) return;
+      buttons_sent_ |= ButtonBit(*button);
+      sink.OnMouseDown(*button, p->x, p->y);
+      return;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      // Only a release whose press the game saw, so that it always gets pairs.
+      const std::optional<MouseButton> button = FromSdlButton(event.button.button);
+      if (!button || (buttons_sent_ & ButtonBit(*button)) == 0) return;
+      buttons_sent_ &= static_cast<std::uint8_t>(~ButtonBit(*button));
+      const GamePoint p = WindowToGameClamped(placed, kGameScreenWidth, kGameScreenHeight,
+                                              event.button.x, event.button.y);
+      sink.OnMouseUp(*button, p.x, p.y);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (popup_state_ != PopupState::kClosed || menu_dropped_down_) return;
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0) sink.OnMouseWheel(notches * kWheelNotch);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void SdlPlatform::HandleKey(const SDL_Event& event, EventSink& sink) {
+  const bool menus_have_keys = popup_state_ != PopupState::kClosed || menu_dropped_down_;
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      if (menus_have_keys) {
+        if (event.key.keysym.sym == SDLK_ESCAPE) ClosePopupMenu();
+        return;
+      }
+      const std::optional<KeyInfo> info = FindKeyBySdlKeycode(event.key.keysym.sym);
+      if (!info) return;
+      sink.OnKeyDown(info->virtual_key);
+      // Printable characters come as text input (with the shift state applied); the control
+      // characters of Enter, Esc, Tab and Backspace come from the key itself.
+      if (info->character != 0 && static_cast<unsigned char>(info->character) < 0x20) {
+        sink.OnKeyPress(info->character);
+      }
+      return;
+    }
+    case SDL_KEYUP: {
+      // Always delivered, so that a key held while a menu opened is not left pressed.
+      if (const std::optional<KeyInfo> info = FindKeyBySdlKeycode(event.key.keysym.sym)) {
+        sink.OnKeyUp(info->virtual_key);
+      }
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      if (menus_have_keys) return;
+      for (const char* c = event.text.text; *c != '\0'; ++c) {
+        if (*c >= 0x20 && *c < 0x7F) sink.OnKeyPress(*c);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void SdlPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) {
+  if (renderer_ == nullptr || bgr == nullptr || width <= 0 || height <= 0 || stride < width * 3) {
+    return;
+  }
+  if ((width != texture_width_ || height != texture_height_) &&
+      !CreateScreenTexture(width, height)) {
+    return;
+  }
+  SDL_UpdateTexture(screen_texture_, nullptr, bgr, stride);
+  screen_changed_ = true;
+  RenderIfDue();
+}
+
+void SdlPlatform::RenderIfDue() {
+  if (window_ == nullptr || in_modal_) return;
+  if (!screen_changed_ && ui_frames_due_ <= 0) return;
+  if (Milliseconds() - last_render_ms_ < kFramePeriodMs) return;
+  RenderFrame(nullptr);
+}
+
+bool SdlPlatform::RenderFrame(const ModalFrame* modal) {
+  if (font_->NeedsBuild()) {
+    font_->Build(*ImGui::GetIO().Fonts);
+    imgui_renderer_->UploadFonts();
+  }
+  ImGui_ImplSDL2_NewFrame();
+  int window_width = 0;
+  int window_height = 0;
+  SDL_GetWindowSize(window_, &window_width, &window_height);
+  int output_width = 0;
+  int output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  if (window_width > 0 && window_height > 0) {
+    ImGui::GetIO().DisplayFramebufferScale =
+        ImVec2(static_cast<float>(output_width) / static_cast<float>(window_width),
+               static_cast<float>(output_height) / static_cast<float>(window_height));
+  }
+  ImGui::NewFrame();
+
+  MenuOutcome outcome;
+  if (MenuBarShown()) {
+    const int height = static_cast<int>(std::lround(DrawMainMenuBar(menu_bar_, outcome)));
+    if (height > 0 && height != menu_bar_height_) {
+      menu_bar_height_ = height;
+      UpdateMenuBarSpace();
+    }
+  }
+  const ScreenRect strip = StripArea();
+  if (strip.width > 0) DrawButtonStrip(strip_, strip, outcome);
+  DrawPopupMenu();
+  const bool modal_done = modal != nullptr && (*modal)();
+  ImGui::Render();
+  menu_dropped_down_ = outcome.submenu_open;
+  if (outcome.chosen) chosen_commands_.push_back(*outcome.chosen);
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const ScreenRect placed = FitGameScreen(GameArea(), kGameScreenWidth, kGameScreenHeight);
+  if (placed.width > 0 && window_width > 0 && window_height > 0) {
+    const double sx = static_cast<double>(output_width) / window_width;
+    const double sy = static_cast<double>(output_height) / window_height;
+    const SDL_Rect target{static_cast<int>(std::lround(placed.x * sx)),
+                          static_cast<int>(std::lround(placed.y * sy)),
+                          static_cast<int>(std::lround(placed.width * sx)),
+                          static_cast<int>(std::lround(placed.height * sy))};
+    SDL_RenderCopy(renderer_, screen_texture_, nullptr, &target);
+  }
+  imgui_renderer_->Render(ImGui::GetDrawData());
+  SDL_RenderPresent(renderer_);
+
+  last_render_ms_ = Milliseconds();
+  screen_changed_ = false;
+  if (ui_frames_due_ > 0) --ui_frames_due_;
+  return modal_done;
+}
+
+void SdlPlatform::DrawPopupMenu() {
+  switch (popup_state_) {
+    case PopupState::kClosed:
+      return;
+    case PopupState::kOpening: {
+      ImGui::OpenPopup(kPopupId);
+      const ScreenRect placed = FitGameScreen(GameArea(), kGameScreenWidth, kGameScreenHeight);
+      const GamePoint at = GameToWindow(placed, kGameScreenWidth, kGameScreenHeight,
+                                        popup_position_.x, popup_position_.y);
+      ImGui::SetNextWindowPos(ImVec2(static_cast<float>(at.x), static_cast<float>(at.y)));
+      popup_state_ = PopupState::kOpen;
+      [[fallthrough]];
+    }
+    case PopupState::kOpen: {
+      if (!ImGui::BeginPopup(kPopupId)) {
+        popup_state_ = PopupState::kClosed;  // a click outside closed it
+        return;
+      }
+      MenuOutcome outcome;
+      DrawMenuItems(popup_items_, outcome);
+      ImGui::EndPopup();
+      if (outcome.chosen) {
+        chosen_commands_.push_back(*outcome.chosen);
+        popup_state_ = PopupState::kClosed;
+      }
+      return;
+    }
+    case PopupState::kClosing:
+      if (ImGui::BeginPopup(kPopupId)) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+      }
+      popup_state_ = PopupState::kClosed;
+      return;
+  }
+}
+
+bool SdlPlatform::RunModal(const ModalFrame& frame) {
+  const bool outer = in_modal_;
+  in_modal_ = true;
+  // The dialog takes the pointer: a release of a press the game saw will not reach it.
+  buttons_sent_ = 0;
+  ClosePopupMenu();
+  bool done = false;
+  bool close_requested = false;
+  while (!done && !close_requested) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (HandleEvent(event, nullptr)) close_requested = true;
+    }
+    if (close_requested) break;
+    done = RenderFrame(&frame);
+    if (!done) SDL_Delay(kModalFramePeriodMs);
+  }
+  in_modal_ = outer;
+  screen_changed_ = true;
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+  return done;
+}
+
+void SdlPlatform::SetCaption(const std::string& caption_utf8) {
+  caption_ = caption_utf8;
+  if (font_) font_->NoteText(caption_);
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, caption_.c_str());
+}
+
+void SdlPlatform::NoteMenuText(const std::vector<MenuItem>& items) {
+  if (!font_) return;
+  for (const MenuItem& item : items) {
+    font_->NoteText(item.caption);
+    NoteMenuText(item.items);
+  }
+}
+
+void SdlPlatform::SetMainMenu(const std::vector<MenuItem>& bar) {
+  menu_bar_ = bar;
+  NoteMenuText(menu_bar_);
+  UpdateMenuBarSpace();
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+}
+
+void SdlPlatform::ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) {
+  popup_items_ = items;
+  NoteMenuText(popup_items_);
+  popup_position_ = {std::clamp(x, 0, kGameScreenWidth - 1),
+                     std::clamp(y, 0, kGameScreenHeight - 1)};
+  popup_state_ = PopupState::kOpening;
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterPopup);
+}
+
+void SdlPlatform::ClosePopupMenu() {
+  if (popup_state_ == PopupState::kOpening) popup_state_ = PopupState::kClosed;
+  if (popup_state_ == PopupState::kOpen) popup_state_ = PopupState::kClosing;
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+}
+
+bool SdlPlatform::IsPopupMenuOpen() {
+  return popup_state_ == PopupState::kOpening || popup_state_ == PopupState::kOpen;
+}
+
+void SdlPlatform::SetFullScreenStrip(const std::vector<MenuItem>& buttons) {
+  strip_ = buttons;
+  NoteMenuText(strip_);
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+}
+
+void SdlPlatform::ShowFullScreenStrip(bool shown) {
+  if (strip_shown_ == shown) return;
+  strip_shown_ = shown;
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+}
+
+MessageBoxResult SdlPlatform::ShowMessageBox(const std::string& text_utf8,
+                                             const std::string& caption_utf8, MessageBoxKind kind) {
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", caption_utf8.c_str(), text_utf8.c_str());
+    return DecliningAnswer(kind);
+  }
+  font_->NoteText(text_utf8);
+  font_->NoteText(caption_utf8);
+  const MessageBoxView view{text_utf8, caption_utf8, kind};
+  std::optional<MessageBoxResult> answer;
+  const bool answered = RunModal([&] {
+    answer = DrawMessageBox(view);
+    return answer.has_value();
+  });
+  // Closing the window while asked counts as Cancel or No.
+  return answered ? *answer : DecliningAnswer(kind);
+}
+
+std::optional<std::string> SdlPlatform::ChooseFolder(const std::string& start_dir) {
+  if (window_ == nullptr) return std::nullopt;
+  FolderChooserState state(start_dir);
+  std::optional<bool> choice;
+  RunModal([&] {
+    for (const std::string& name : state.browser.Subfolders()) font_->NoteText(name);
+    font_->NoteText(state.path_field);
+    choice = DrawFolderChooser(state);
+    return choice.has_value();
+  });
+  if (choice && *choice) return state.browser.Current().string();
+  return std::nullopt;
+}
+
+bool SdlPlatform::MenuBarShown() const {
+  return !menu_bar_.empty() && display_mode_ == DisplayMode::kWindow;
+}
+
+void SdlPlatform::UpdateMenuBarSpace() {
+  if (display_mode_ != DisplayMode::kWindow) return;
+  const int wanted = MenuBarShown() ? menu_bar_height_ : 0;
+  if (wanted == reserved_bar_space_) return;
+  // The window grows or shrinks by the bar, so the game screen keeps its size.
+  if (window_ != nullptr) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_SetWindowSize(window_, width, std::max(1, height + wanted - reserved_bar_space_));
+    screen_changed_ = true;
+  }
+  reserved_bar_space_ = wanted;
+}
+
+ScreenRect SdlPlatform::GameArea() const {
+  int width = 0;
+  int height = 0;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &width, &height);
+  const int bar = MenuBarShown() ? menu_bar_height_ : 0;
+  return {0, bar, width, std::max(0, height - bar)};
+}
+
+ScreenRect SdlPlatform::StripArea() const {
+  if (!strip_shown_ || strip_.empty() || display_mode_ == DisplayMode::kWindow) return {};
+  const ScreenRect placed = FitGameScreen(GameArea(), kGameScreenWidth, kGameScreenHeight);
+  return {placed.x, placed.y, placed.width, static_cast<int>(std::ceil(ButtonStripHeight()))};
+}
+
+bool SdlPlatform::PointerBelongsToUi(int x, int y) const {
+  if (popup_state_ != PopupState::kClosed || menu_dropped_down_) return true;
+  if (MenuBarShown() && y < menu_bar_height_) return true;
+  return Contains(StripArea(), x, y);
+}
+
+DisplayMode SdlPlatform::SetDisplayMode(DisplayMode mode) {
+  if (window_ == nullptr) return DisplayMode::kWindow;
+  if (mode == display_mode_) return mode;
+  if (display_mode_ == DisplayMode::kWindow) {
+    SDL_GetWindowPosition(window_, &window_geometry_.x, &window_geometry_.y);
+    SDL_GetWindowSize(window_, &window_geometry_.width, &window_geometry_.height);
+    saved_bar_space_ = reserved_bar_space_;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  DisplayMode reached = DisplayMode::kWindow;
+  if (mode == DisplayMode::kExclusive && EnterExclusiveFullScreen()) {
+    reached = DisplayMode::kExclusive;
+  } else if (mode == DisplayMode::kBorderless) {
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, kGameScreenWidth, kGameScreenHeight);
+    reached = DisplayMode::kBorderless;
+  }
+  if (reached == DisplayMode::kWindow) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, window_geometry_.width, window_geometry_.height);
+    SDL_SetWindowPosition(window_, window_geometry_.x, window_geometry_.y);
+    reserved_bar_space_ = saved_bar_space_;
+  }
+  display_mode_ = reached;
+  UpdateMenuBarSpace();
+  buttons_sent_ = 0;
+  screen_changed_ = true;
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+  return reached;
+}
+
+bool SdlPlatform::EnterExclusiveFullScreen() {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_DisplayMode wanted{};
+  wanted.w = kGameScreenWidth;
+  wanted.h = kGameScreenHeight;
+  SDL_DisplayMode closest{};
+  if (SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr &&
+      closest.w == kGameScreenWidth && closest.h == kGameScreenHeight &&
+      SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
+    return true;
+  }
+  // The display has no 800x600 mode: cover the desktop and scale the game screen instead.
+  return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+int SdlPlatform::ScreenWidth() { return DesktopBounds().width; }
+
+int SdlPlatform::ScreenHeight() { return DesktopBounds().height; }
+
+ScreenRect SdlPlatform::DesktopBounds() const {
+  SDL_DisplayMode mode{};
+  const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+    // Unknown: a desktop as large as the game screen, which asks for no special handling.
+    return {0, 0, kGameScreenWidth, kGameScreenHeight};
+  }
+  return {0, 0, mode.w, mode.h};
+}
+
+void SdlPlatform::SetWindowPosition(int left, int top) {
+  if (window_ == nullptr) {
+    requested_position_ = GamePoint{left, top};
+    return;
+  }
+  if (display_mode_ != DisplayMode::kWindow) {
+    window_geometry_.x = left;  // where the window goes back to
+    window_geometry_.y = top;
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  // A place remembered from another monitor layout must not lose the window off-screen.
+  if (!OnSomeDisplay(left, top, width)) {
+    left = SDL_WINDOWPOS_CENTERED;
+    top = SDL_WINDOWPOS_CENTERED;
+  }
+  SDL_SetWindowPosition(window_, left, top);
+}
+
+bool SdlPlatform::OpenDocument(const std::string& target_utf8) {
+  if (target_utf8.empty()) return false;
+  return children_.Spawn(OpenDocumentCommand(target_utf8));
+}
+
+bool SdlPlatform::HasAudioDevice() {
+  if (!audio_started_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audio_started_ = true;
+    sdl_started_ = true;
+  }
+  return SDL_GetNumAudioDevices(0) > 0;
+}
+
+}  // namespace tsumugi

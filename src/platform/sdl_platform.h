@@ -1,0 +1,131 @@
+#pragma once
+// The real window: SDL2 for the window, input, display modes and audio devices; Dear ImGui for
+// the menu bar, popup menus, the full-screen strip and the modal dialogs. The 800x600 game
+// screen is a streaming texture scaled into the window with its aspect kept.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/detached_processes.h"
+#include "platform/platform.h"
+#include "platform/screen_fit.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+struct ImGuiContext;
+
+namespace tsumugi {
+
+class ImGuiSdlRenderer;
+class UiFont;
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Opens the window (game screen black, no menu yet). False with LastError() set when there
+  // is no display or SDL cannot make a renderer.
+  bool Open();
+  const std::string& LastError() const { return last_error_; }
+
+  std::uint32_t Milliseconds() override;
+  void Sleep(std::uint32_t ms) override;
+  void PumpEvents(EventSink& sink) override;
+  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) override;
+  void SetCaption(const std::string& caption_utf8) override;
+  void SetMainMenu(const std::vector<MenuItem>& bar) override;
+  void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
+  void ClosePopupMenu() override;
+  bool IsPopupMenuOpen() override;
+  void SetFullScreenStrip(const std::vector<MenuItem>& buttons) override;
+  void ShowFullScreenStrip(bool shown) override;
+  MessageBoxResult ShowMessageBox(const std::string& text_utf8, const std::string& caption_utf8,
+                                  MessageBoxKind kind) override;
+  std::optional<std::string> ChooseFolder(const std::string& start_dir) override;
+  DisplayMode SetDisplayMode(DisplayMode mode) override;
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  void SetWindowPosition(int left, int top) override;
+  bool OpenDocument(const std::string& target_utf8) override;
+  bool HasAudioDevice() override;
+
+ private:
+  enum class PopupState : std::uint8_t { kClosed, kOpening, kOpen, kClosing };
+  // Draws one modal dialog's frame; true once it has its answer.
+  using ModalFrame = std::function<bool()>;
+
+  // Handles one SDL event; `sink` is null while a modal dialog owns the window. True for a
+  // request to close the window.
+  bool HandleEvent(const SDL_Event& event, EventSink* sink);
+  void HandleMouse(const SDL_Event& event, EventSink& sink);
+  void HandleKey(const SDL_Event& event, EventSink& sink);
+  // Runs a modal dialog until it answers (true) or the window is asked to close (false).
+  bool RunModal(const ModalFrame& frame);
+  // Draws when something changed and the last frame is old enough.
+  void RenderIfDue();
+  // Draws one frame, with `modal` on top when given; returns what `modal` returned.
+  bool RenderFrame(const ModalFrame* modal);
+  void DrawPopupMenu();
+  void NoteMenuText(const std::vector<MenuItem>& items);
+  bool CreateScreenTexture(int width, int height);
+  bool EnterExclusiveFullScreen();
+  ScreenRect DesktopBounds() const;
+
+  bool MenuBarShown() const;
+  // Keeps the window tall enough for the bar above an unchanged game screen.
+  void UpdateMenuBarSpace();
+  ScreenRect GameArea() const;   // window coordinates
+  ScreenRect StripArea() const;  // window coordinates; empty when the strip is not drawn
+  bool PointerBelongsToUi(int x, int y) const;
+
+  std::string last_error_;
+  bool sdl_started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_texture_ = nullptr;
+  int texture_width_ = kGameScreenWidth;
+  int texture_height_ = kGameScreenHeight;
+  ImGuiContext* imgui_ = nullptr;
+  bool imgui_sdl_started_ = false;
+  std::unique_ptr<ImGuiSdlRenderer> imgui_renderer_;
+  std::unique_ptr<UiFont> font_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+  std::string caption_;
+  std::vector<MenuItem> menu_bar_;
+  int menu_bar_height_ = 0;     // of the bar when drawn
+  int reserved_bar_space_ = 0;  // by which the window was made taller for the bar
+  std::vector<MenuItem> strip_;
+  bool strip_shown_ = false;
+  std::vector<MenuItem> popup_items_;
+  GamePoint popup_position_;
+  PopupState popup_state_ = PopupState::kClosed;
+  bool menu_dropped_down_ = false;  // a menu of the bar was open in the last frame
+  std::vector<int> chosen_commands_;
+
+  DisplayMode display_mode_ = DisplayMode::kWindow;
+  ScreenRect window_geometry_{};  // the window's place before a full-screen mode
+  int saved_bar_space_ = 0;
+  std::optional<GamePoint> requested_position_;
+  std::uint8_t buttons_sent_ = 0;  // mouse buttons whose press went to the engine
+
+  bool screen_changed_ = false;
+  int ui_frames_due_ = 1;  // ImGui frames still wanted after input
+  std::uint32_t last_render_ms_ = 0;
+  bool in_modal_ = false;
+  bool audio_started_ = false;
+
+  DetachedProcesses children_;
+};
+
+}  // namespace tsumugi

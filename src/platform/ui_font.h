@@ -1,0 +1,47 @@
+#pragma once
+// The font of the menus and dialogs: a Japanese outline font found through fontconfig, rendered
+// into ImGui's atlas with the common Japanese characters, plus any other character that the
+// engine's captions and messages bring (the atlas is rebuilt when such a character shows up).
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace tsumugi {
+
+struct FontFile {
+  std::string path;
+  int index = 0;  // face within a collection
+};
+
+// IPA Gothic when installed, else any font that covers kana and kanji; nothing without one.
+std::optional<FontFile> FindJapaneseFont();
+
+class UiFont {
+ public:
+  UiFont(std::optional<FontFile> file, float pixel_size);
+
+  // Remembers the characters of `utf8` that the atlas lacks, so the next Build adds them.
+  void NoteText(std::string_view utf8);
+  bool NeedsBuild() const { return needs_build_; }
+  // Fills `atlas` anew. Without a usable font file ImGui's own (Latin only) font is used.
+  void Build(ImFontAtlas& atlas);
+  float PixelSize() const { return pixel_size_; }
+
+ private:
+  std::optional<FontFile> file_;
+  std::vector<std::uint8_t> data_;  // the file's bytes; the atlas reads them while building
+  float pixel_size_;
+  ImFont* font_ = nullptr;
+  std::unordered_set<unsigned int> seen_;
+  std::vector<ImWchar> extra_;
+  ImVector<ImWchar> ranges_;  // must outlive the build that uses it
+  bool needs_build_ = true;
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,133 @@
+#include "platform/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tsumugi {
+namespace {
+
+struct GoodLine {
+  const char* line;
+  ScriptedEventKind kind;
+  std::uint32_t ms;
+  int x, y;
+  MouseButton button;
+  int wheel_delta;
+  int key_code;
+  char character;
+  bool yes;
+  const char* text;
+};
+
+TEST(InputScriptTest, ParsesEveryKindOfLine) {
+  using K = ScriptedEventKind;
+  using B = MouseButton;
+  const GoodLine cases[] = {
+      {"100 click 10 20", K::kClick, 100, 10, 20, B::kLeft, 0, 0, 0, false, ""},
+      {"0 click 799 599 right", K::kClick, 0, 799, 599, B::kRight, 0, 0, 0, false, ""},
+      {"5 CLICK 1 2 Left", K::kClick, 5, 1, 2, B::kLeft, 0, 0, 0, false, ""},
+      {"7 click 3 4 middle", K::kClick, 7, 3, 4, B::kMiddle, 0, 0, 0, false, ""},
+      {"4294967295 move 0 0", K::kMove, 4294967295u, 0, 0, B::kLeft, 0, 0, 0, false, ""},
+      {"1 wheel -2", K::kWheel, 1, 0, 0, B::kLeft, -2 * kWheelNotch, 0, 0, false, ""},
+      {"1 wheel +3", K::kWheel, 1, 0, 0, B::kLeft, 3 * kWheelNotch, 0, 0, false, ""},
+      {"2 key Return", K::kKeyDown, 2, 0, 0, B::kLeft, 0, key::kReturn, '\r', false, ""},
+      {"2 key z", K::kKeyDown, 2, 0, 0, B::kLeft, 0, 'Z', 'z', false, ""},
+      {"2 key Left   Ctrl", K::kKeyDown, 2, 0, 0, B::kLeft, 0, key::kControl, 0, false, ""},
+      {"2 key f5", K::kKeyDown, 2, 0, 0, B::kLeft, 0, key::kF1 + 4, 0, false, ""},
+      {"3 keyup Space", K::kKeyUp, 3, 0, 0, B::kLeft, 0, key::kSpace, 0, false, ""},
+      {"4 close", K::kClose, 4, 0, 0, B::kLeft, 0, 0, 0, false, ""},
+      {"9 answer yes", K::kAnswer, 9, 0, 0, B::kLeft, 0, 0, 0, true, ""},
+      {"9 answer NO", K::kAnswer, 9, 0, 0, B::kLeft, 0, 0, 0, false, ""},
+      {"6 menu 終了/ゲーム終了", K::kMenu, 6, 0, 0, B::kLeft, 0, 0, 0, false, "終了/ゲーム終了"},
+      {"6 menu Window モード", K::kMenu, 6, 0, 0, B::kLeft, 0, 0, 0, false, "Window モード"},
+      {"8 drop /tmp/a  b.S", K::kDrop, 8, 0, 0, B::kLeft, 0, 0, 0, false, "/tmp/a  b.S"},
+      {"  10\tclick 1 1   # trailing comment", K::kClick, 10, 1, 1, B::kLeft, 0, 0, 0, false, ""},
+  };
+  for (const GoodLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string error;
+    const auto events = ParseInputScript(c.line, &error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 1u);
+    const ScriptedEvent& e = events->front();
+    EXPECT_EQ(e.kind, c.kind);
+    EXPECT_EQ(e.ms, c.ms);
+    EXPECT_EQ(e.x, c.x);
+    EXPECT_EQ(e.y, c.y);
+    EXPECT_EQ(e.button, c.button);
+    EXPECT_EQ(e.wheel_delta, c.wheel_delta);
+    EXPECT_EQ(e.key_code, c.key_code);
+    EXPECT_EQ(e.character, c.character);
+    EXPECT_EQ(e.yes, c.yes);
+    EXPECT_EQ(e.text, c.text);
+    EXPECT_EQ(e.line, 1);
+  }
+}
+
+struct BadLine {
+  const char* text;
+  const char* error;
+};
+
+TEST(InputScriptTest, RejectsMalformedLinesNamingLineAndReason) {
+  const BadLine cases[] = {
+      {"click 1 2", "line 1: 'click' is not a time"},
+      {"-5 click 1 2", "line 1: '-5' is not a time"},
+      {"4294967296 close", "line 1: '4294967296' is not a time"},
+      {"10", "line 1: an event name must follow the time"},
+      {"10 clik 1 2", "line 1: unknown event 'clik'"},
+      {"10 click 1", "line 1: expected click <x> <y>"},
+      {"10 click a b", "line 1: expected click <x> <y>"},
+      {"10 click 800 0", "line 1: position 800,0 is outside"},
+      {"10 move 0 -1", "line 1: position 0,-1 is outside"},
+      {"10 click 1 2 both", "line 1: unknown button 'both'"},
+      {"10 click 1 2 left now", "line 1: unexpected 'now'"},
+      {"10 wheel 0", "line 1: wheel needs a non-zero number"},
+      {"10 wheel 1001", "line 1: wheel needs a non-zero number"},
+      {"10 wheel up", "line 1: wheel needs a non-zero number"},
+      {"10 key", "line 1: expected a key name"},
+      {"10 key Hyper", "line 1: unknown key 'Hyper'"},
+      {"10 answer maybe", "line 1: answer needs yes or no"},
+      {"10 close now", "line 1: unexpected 'now'"},
+      {"10 menu", "line 1: menu needs a caption"},
+      {"10 drop   ", "line 1: drop needs a path"},
+      {"# fine\n\n10 close\n20 close x\n30 close", "line 4: unexpected 'x'"},
+  };
+  for (const BadLine& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, &error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+TEST(InputScriptTest, SortsByTimeKeepingLineOrderForEqualTimes) {
+  std::string error;
+  const auto events = ParseInputScript(
+      "# a comment line\r\n"
+      "300 close\r\n"
+      "\r\n"
+      "100 key a\r\n"
+      "200 move 1 1\n"
+      "100 key b\n"
+      "   \n"
+      "0 wheel 1",
+      &error);
+  ASSERT_TRUE(events) << error;
+  std::vector<std::pair<std::uint32_t, int>> order;
+  for (const ScriptedEvent& e : *events) order.emplace_back(e.ms, e.line);
+  const std::vector<std::pair<std::uint32_t, int>> expected = {
+      {0, 8}, {100, 4}, {100, 6}, {200, 5}, {300, 2}};
+  EXPECT_EQ(order, expected);
+}
+
+TEST(InputScriptTest, EmptyInputHasNoEvents) {
+  std::string error;
+  const auto events = ParseInputScript("\n# nothing\n", &error);
+  ASSERT_TRUE(events);
+  EXPECT_TRUE(events->empty());
+}
+
+}  // namespace
+}  // namespace tsumugi
