@@ -126,13 +126,13 @@ std::string DecodeValue(std::string_view raw) {
 
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   ini.sections_.push_back(Section{.name = "", .has_header = false, .lines = {}});
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     const std::string_view trimmed = Trim(line);
     const std::size_t close = trimmed.rfind(']');

@@ -49,9 +49,12 @@ TEST(IniFile, NamesCompareWithoutCaseAndTheFirstWins) {
   EXPECT_FALSE(ini.Find("nowhere", "BGM_ENA").has_value());
 }
 
-TEST(IniFile, ByteOrderMarkAndCrLfAreRead) {
-  const IniFile ini = IniFile::Parse("\xEF\xBB\xBF[s]\r\nname=value\r\n");
+TEST(IniFile, ByteOrderMarksAndCarriageReturnsAreDropped) {
+  const IniFile ini = IniFile::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[s]\r\nname=value\r\r\nraw\r\r\n");
   EXPECT_EQ(ini.Find("s", "name"), "value");
+  // A second rewrite gives the same text as the first.
+  EXPECT_EQ(ini.Serialize(), "[s]\nname=value\nraw\n");
+  EXPECT_EQ(IniFile::Parse(ini.Serialize()).Serialize(), ini.Serialize());
 }
 
 TEST(IniFile, EveryValueReadsBackAsWritten) {
