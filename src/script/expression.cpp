@@ -17,9 +17,17 @@ constexpr int kRandomDigits = 6;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// What a byte does in an expression. A table lookup and a few tests are much cheaper here than
-// the indirect jumps a switch over characters compiles to.
-enum Role : std::uint8_t { kInvalid, kDigit, kOperator, kBitwise, kRandom, kVariable, kEnd };
+// What a byte does in an expression. A table lookup and a few bit tests are much cheaper here
+// than the indirect jump a switch over characters (or over equal roles) compiles to.
+enum Role : std::uint8_t {
+  kInvalid = 0,
+  kDigit = 1,
+  kVariable = 2,
+  kOperator = 4,
+  kEnd = 8,
+  kRandom = 16,
+  kBitwise = 32,
+};
 
 constexpr std::array<Role, 256> kRoles = [] {
   std::array<Role, 256> roles{};
@@ -35,11 +43,11 @@ constexpr std::array<Role, 256> kRoles = [] {
 
 Role RoleOf(char c) { return kRoles[static_cast<std::uint8_t>(c)]; }
 
-bool EndsExpression(char c) { return RoleOf(c) == kEnd; }
+bool EndsExpression(char c) { return RoleOf(c) & kEnd; }
 
 // Digits of the index after a variable letter; 0 for letters that name no variable.
 int IndexWidth(char kind) {
-  if (RoleOf(kind) != kVariable) return 0;
+  if (!(RoleOf(kind) & kVariable)) return 0;
   return kind == 'G' ? 1 : kind == 'T' ? 4 : 3;
 }
 
@@ -137,13 +145,13 @@ bool Evaluate(std::string_view text, std::size_t& pos, ExpressionContext& ctx,
   while (i < text.size()) {
     const char c = text[i];
     const Role role = RoleOf(c);
-    if (role == kDigit) {
+    if (role & kDigit) {
       current =
           Wrap(static_cast<std::uint32_t>(current) * 10u + static_cast<std::uint32_t>(c - '0'));
       ++i;
       continue;
     }
-    if (role == kVariable) {
+    if (role & kVariable) {
       const int width = IndexWidth(c);
       const int n = ReadIndex(text, i + 1, width, ctx);
       if (n < 0) {
@@ -154,20 +162,20 @@ bool Evaluate(std::string_view text, std::size_t& pos, ExpressionContext& ctx,
       i += 1 + static_cast<std::size_t>(width);
       continue;
     }
-    if (role == kOperator) {
+    if (role & kOperator) {
       accumulator = Apply(op, accumulator, current);
       op = c;
       current = 0;
       ++i;
       continue;
     }
-    if (role == kEnd) break;
-    if (role == kRandom) {
+    if (role & kEnd) break;
+    if (role & kRandom) {
       ++i;
       current = RandomTerm(text, i, ctx);
       continue;
     }
-    if (role == kBitwise) {
+    if (role & kBitwise) {
       const char bitwise = At(text, i + 1);
       if (bitwise == '&' || bitwise == '|' || bitwise == 'X') {
         accumulator = Apply(op, accumulator, current);
