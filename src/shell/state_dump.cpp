@@ -56,6 +56,12 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["screen_mode"] = f.state.screen_mode;
   dump["choice_kind"] = f.state.choice_kind;
   dump["text_page"] = TextPageRows(f);
+  dump["title"] = SjisToUtf8(f.script.title);
+  dump["read_marks"] = f.vars.read_marks.CountSet();
+  dump["clear_count"] = f.vars.S[100];
+  dump["skip"] = f.state.skip_mode;
+  dump["auto"] = AutoSpeed(f);
+  dump["runner_hold"] = f.state.runner_hold;
   dump["frame"] = f.state.frame_counter;
   dump["time_ms"] = time_ms;
   return dump.dump(1) + "\n";

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "script/flow_commands.h"
+#include "script/runner.h"
+#include "script/script_store.h"
+#include "settings/registry_store.h"
+#include "shell/state_dump.h"
+#include "support/engine_harness.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::Engine;
+using testing::Scripts;
+
+// Runs the runner until it has typed or waited `calls` times, releasing every wait between.
+void Step(TForm1& f, int calls) {
+  for (int i = 0; i < calls; ++i) {
+    f.state.wait_state = kWaitNone;
+    f.state.tick_wait = 0;
+    f.state.runner_hold = 0;
+    RunScript(f);
+  }
+}
+
+// An engine that has started `main` with whole-line text.
+struct Started : Engine {
+  explicit Started(const Scripts& scripts) : Engine(scripts) {
+    EXPECT_TRUE(Start().ok);
+    form->settings.char_by_char = false;
+    form->script.current_script_name = "main";
+    EXPECT_TRUE(LoadScript(*form, "main", kTargetScript));
+  }
+};
+
+TEST(Calls, CallsAndReturnsAcrossScriptsWithTheStackInTheDump) {
+  Started engine(Scripts{{"main", "@call a\nmain again\n"},
+                           {"a", "in a\n@call b:there\nback in a\n@end\n"},
+                           {"b", "not read\n:there\nin b\n\\\n@end\n"}});
+  TForm1& f = *engine.form;
+  Step(f, 4);  // call a, type "in a", call b:there, type "in b", reach the page end
+  const auto dump = nlohmann::json::parse(DumpState(f, 0));
+  ASSERT_EQ(dump["call_stack"].size(), 2u);
+  EXPECT_EQ(dump["call_stack"][0]["script"], "main");
+  EXPECT_EQ(dump["call_stack"][1]["script"], "a");
+  EXPECT_EQ(dump["script"], "b");
+  // Each call starts its text at the top of the page again.
+  EXPECT_EQ(engine.Row(1), "  in b");
+  Step(f, 6);
+  EXPECT_EQ(engine.Row(2), "  back in a");
+  EXPECT_EQ(engine.Row(3), "  main again");
+  EXPECT_EQ(f.script.call_depth, 0);
+  EXPECT_EQ(f.script.current_script_name, "main");
+}
+
+TEST(Calls, AStringVariableNamesTheScriptAndAFailedCallPushesNothing) {
+  Started engine(Scripts{{"main", "@call $3\n@go skip\n:label\nyes\n\\\n:skip\n@call nowhere:label\n"},
+                           {"sub", "sub\n@end\n"}});
+  TForm1& f = *engine.form;
+  f.vars.SetString(3, "sub");
+  Step(f, 2);
+  EXPECT_EQ(f.script.current_script_name, "sub");
+  EXPECT_EQ(f.script.call_depth, 1);
+  Step(f, 4);
+  EXPECT_EQ(f.script.call_depth, 0);
+  // The missing script pushes nothing, but its label is still looked for here.
+  EXPECT_EQ(f.script.current_script_name, "main");
+  EXPECT_EQ(engine.Row(2), "  yes");
+}
+
+TEST(Calls, NineLevelsFitAndATenthCallIsRefused) {
+  Scripts scripts{{"main", "@call s1\n"}};
+  for (int i = 1; i <= 10; ++i) {
+    scripts["s" + std::to_string(i)] = "@call s" + std::to_string(i + 1) + "\nlevel " +
+                                       std::to_string(i) + "\n\\\n";
+  }
+  Started engine(scripts);
+  TForm1& f = *engine.form;
+  Step(f, 10);
+  EXPECT_EQ(f.script.call_depth, kCallStackDepth);
+  EXPECT_EQ(f.script.current_script_name, "s9");
+  // s9's call to s10 was refused: s9 goes on with its own text.
+  Step(f, 1);
+  EXPECT_EQ(engine.Row(1), "  level 9");
+}
+
+TEST(Chain, ReplacesTheScriptEmptiesTheStackAndJumpsToTheLabel) {
+  Started engine(Scripts{{"main", "@call a\n"}, {"a", "@chain b:two\n"},
+                           {"b", "one\n:two\ntwo\n"}});
+  TForm1& f = *engine.form;
+  Step(f, 3);
+  EXPECT_EQ(f.script.call_depth, 0);
+  EXPECT_EQ(f.script.current_script_name, "b");
+  EXPECT_EQ(engine.Row(1), "  two");
+}
+
+struct JumpCase {
+  const char* name;
+  const char* script;
+  std::int32_t v1;
+  const char* row1;
+};
+
+TEST(Conditions, IfAndComputedJumpForms) {
+  const JumpCase cases[] = {
+      {"if with a go command", "@if (V001=1) @go x\nno\n:x\nyes\n", 1, "  yes"},
+      {"if with a label", "@if (V001=1) x\nno\n:x\nyes\n", 1, "  yes"},
+      {"if false goes on", "@if (V001=1) x\nno\n:x\nyes\n", 2, "  no"},
+      {"if with an assignment", "@if (V001>=1 & V001<5) !V002=9\n[?V002]\n", 3, "  9"},
+      {"if with an or", "@if (V001=1 | V001=2) x\nno\n:x\nyes\n", 2, "  yes"},
+      {"if without a closing bracket", "@if (V001=1 x\nnext\n", 1, "  next"},
+      {"cjmp picks the case", "@cjmp V001\n{\nzero\n\\\n{\none\n\\\n{\ntwo\n\\\n}\nafter\n",
+       2, "  two"},
+      {"cjmp past the cases goes after the end", "@cjmp V001\n{\nzero\n{\none\n}\nafter\n", 5,
+       "  after"},
+      {"cjmp of a negative value stays", "@cjmp V001\nstay\n{\nzero\n}\n", -1, "  stay"},
+      {"cjmp without an expression uses S006", "@cjmp\n{\nzero\n\\\n{\none\n}\n", 0, "  zero"},
+  };
+  for (const JumpCase& c : cases) {
+    Started engine(Scripts{{"main", c.script}});
+    engine.form->vars.V[1] = c.v1;
+    Step(*engine.form, 2);
+    EXPECT_EQ(engine.Row(1), c.row1) << c.name;
+  }
+}
+
+TEST(Conditions, CaseBodiesEndAtTheNextCase) {
+  Started engine(Scripts{{"main", "@cjmp 0\n{\nzero\n{\none\n}\nafter\n"}});
+  Step(*engine.form, 3);
+  EXPECT_EQ(engine.Row(1), "  zero");
+  EXPECT_EQ(engine.Row(2), "  after");
+}
+
+TEST(Sleep, SkipAndAutoModeDoNotSleepAndAHoldEndsWithAClick) {
+  for (bool skip : {true, false}) {
+    Started engine(Scripts{{"main", "@sleep 3000\nawake\n"}});
+    TForm1& f = *engine.form;
+    f.state.skip_mode = skip ? 1 : 0;
+    RunScript(f);
+    EXPECT_EQ(f.state.runner_hold, skip ? 0 : 100) << skip;
+    EXPECT_EQ(engine.Row(1), skip ? "  awake" : "") << skip;
+  }
+}
+
+TEST(Mode, TogglesNovelModeAndClearsThePage) {
+  Started engine(Scripts{{"main", "text\n@mode 1\n@mode 1\n@mode 2\n@mode 5\n"}});
+  TForm1& f = *engine.form;
+  Step(f, 1);
+  EXPECT_EQ(engine.Row(1), "  text");
+  Step(f, 1);
+  EXPECT_EQ(f.vars.S[160], 1);
+  EXPECT_EQ(engine.Row(1), "");
+  Step(f, 1);
+  EXPECT_EQ(f.vars.S[160], 1);  // the same mode again changes nothing
+  Step(f, 1);
+  EXPECT_EQ(f.vars.S[160], 0);  // any other value toggles
+  Step(f, 1);
+  EXPECT_EQ(f.vars.S[160], 1);
+  EXPECT_EQ(f.text.window_state, 2);
+}
+
+TEST(GameState, GameclrCreatesItsValueAndCountsEachClear) {
+  Started engine(Scripts{{"main", "@gameclr\n@gameclr\n"}});
+  TForm1& f = *engine.form;
+  Step(f, 1);
+  EXPECT_EQ(f.vars.S[100], 2);
+  EXPECT_TRUE(f.vars.E.Test(999));
+  const RegistryStore store(f.options.config_dir, "Software\\Tallowin");
+  EXPECT_EQ(store.ReadInteger("omea", "Clear", 0), 2);
+}
+
+TEST(GameState, StringTitleBacktoGameinitAndRec) {
+  Started engine(Scripts{{"main",
+                            "@string 4 水無月\n@string 12 ignored\n@title 第一話\n@backto\n"
+                            "!F003=1;T1234=1;V100=5\n@gameinit\n"}});
+  TForm1& f = *engine.form;
+  f.vars.G(6) = 7;
+  Step(f, 1);
+  EXPECT_EQ(SjisToUtf8(f.vars.String(4)), "水無月");
+  EXPECT_EQ(SjisToUtf8(f.script.title), "第一話");
+  EXPECT_GT(f.vars.S[10], 0);
+  EXPECT_FALSE(f.vars.F.Test(3));
+  EXPECT_FALSE(f.vars.T.Test(1234));
+  EXPECT_EQ(f.vars.V[100], 0);
+  EXPECT_EQ(f.vars.V[200], 7);
+}
+
+TEST(GameState, AnUnreadMarkStopsSkippingAndAReadOneSetsTheReadFlag) {
+  Started engine(Scripts{{"main", "@mark 5\n\\\n@mark 5\n@mark 80001\n\\\n"}});
+  TForm1& f = *engine.form;
+  f.state.skip_mode = 1;
+  RunScript(f);
+  EXPECT_EQ(f.state.skip_mode, 0);  // new to the player, and Seen is on
+  EXPECT_FALSE(f.state.read_flag);
+  f.state.skip_mode = 1;
+  Step(f, 1);
+  EXPECT_EQ(f.state.skip_mode, 1);
+  EXPECT_TRUE(f.state.read_flag);
+  EXPECT_EQ(f.vars.read_marks.CountSet(), 1u);
+}
+
+TEST(GameState, BreakStopsSkipAndAuto) {
+  Started engine(Scripts{{"main", "@break\n"}});
+  TForm1& f = *engine.form;
+  f.settings.BreakonSelect = 0;  // @break stops them whatever the setting
+  f.state.skip_mode = 1;
+  f.vars.S[26] = 3;
+  f.vars.S[60] = 2;
+  RunScript(f);
+  EXPECT_EQ(f.state.skip_mode, 0);
+  EXPECT_EQ(f.vars.S[26], 0);
+  EXPECT_EQ(f.vars.S[60], 0);
+}
+
+TEST(System, WebOpensTheTargetAndExitgameAsksFirst) {
+  Started engine(Scripts{{"main", "@web https://example.org/a b;c\n@exitgame\n"}});
+  TForm1& f = *engine.form;
+  Step(f, 2);
+  ASSERT_EQ(engine.platform.OpenedDocuments().size(), 1u);
+  EXPECT_EQ(engine.platform.OpenedDocuments()[0], "https://example.org/a b;c");
+  EXPECT_FALSE(f.closed);
+  EXPECT_EQ(engine.platform.MessageBoxes().back(), "テスト: ゲームを終了しますか？");
+}
+
+}  // namespace
+}  // namespace tsumugi
