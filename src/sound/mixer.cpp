@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kBlockFrames = 256;
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
-constexpr float kFractionScale = 1.0f / 4294967296.0f;
 
 int ClampVolume(int volume) { return std::clamp(volume, kSilentVolume, 0); }
 
@@ -25,11 +24,74 @@ float VolumeToGain(int volume) { return GainOf(volume); }
 
 namespace {
 
+// Gain of output frame `index` of a run: constant, or on a ramp g + dg * index. Keeping the two
+// apart lets the constant case, by far the common one, run without per-frame arithmetic.
+template <bool kRamp>
+inline float GainAt(float g, float dg, int index) {
+  return kRamp ? g + dg * static_cast<float>(index) : g;
+}
+
+// Fraction of a 32.32 position; 24 bits are plenty and convert faster than 32.
+inline float Fraction(std::uint64_t pos) {
+  return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(pos) >> 8)) *
+         (1.0f / 16777216.0f);
+}
+
+template <int kChannels, bool kRamp>
+void CopyRun(const std::int16_t* in, float* out, int run, float g, float dg, int first) {
+  for (int j = 0; j < run; ++j) {
+    const float gain = GainAt<kRamp>(g, dg, first + j);
+    out[2 * j] += in[j * kChannels] * gain;
+    out[2 * j + 1] += in[j * kChannels + kChannels - 1] * gain;
+  }
+}
+
+template <int kChannels, bool kRamp>
+std::uint64_t InterpolateRun(const std::int16_t* data, float* out, int run, std::uint64_t pos,
+                             std::uint64_t step, float g, float dg, int first) {
+  for (int j = 0; j < run; ++j) {
+    const std::int16_t* p = data + static_cast<std::size_t>(pos >> 32) * kChannels;
+    const float f = Fraction(pos);
+    const float gain = GainAt<kRamp>(g, dg, first + j);
+    const float l0 = p[0];
+    const float r0 = p[kChannels - 1];
+    out[2 * j] += (l0 + (p[kChannels] - l0) * f) * gain;
+    out[2 * j + 1] += (r0 + (p[2 * kChannels - 1] - r0) * f) * gain;
+    pos += step;
+  }
+  return pos;
+}
+
+// Half the output rate, the commonest rate of effects and voices: every source frame gives one
+// output frame on it and one halfway to the next. `phase` is 1 when the run starts halfway.
+template <int kChannels, bool kRamp>
+void DoubleRun(const std::int16_t* in, int phase, float* out, int run, float g, float dg,
+               int first) {
+  const auto on_frame = [&](int j, const std::int16_t* p) {
+    const float gain = GainAt<kRamp>(g, dg, first + j);
+    out[2 * j] += p[0] * gain;
+    out[2 * j + 1] += p[kChannels - 1] * gain;
+  };
+  const auto halfway = [&](int j, const std::int16_t* p) {
+    const float gain = GainAt<kRamp>(g, dg, first + j) * 0.5f;
+    out[2 * j] += (static_cast<float>(p[0]) + p[kChannels]) * gain;
+    out[2 * j + 1] += (static_cast<float>(p[kChannels - 1]) + p[2 * kChannels - 1]) * gain;
+  };
+  int j = 0;
+  if (phase == 1 && run > 0) halfway(j++, in), in += kChannels;
+  // Pairs of output frames per source frame, in a loop the compiler can widen.
+  for (; j + 1 < run; j += 2, in += kChannels) {
+    on_frame(j, in);
+    halfway(j + 1, in);
+  }
+  if (j < run) on_frame(j, in);
+}
+
 // Renders up to `n` frames of a sound into the stereo accumulator, output frame k with gain
 // g + dg * (first + k), linearly interpolating between the sound's frames. Returns the frames
 // rendered, fewer when a one-shot sound ends. The gain is a function of the frame index alone
 // so that the sound never depends on how the output is split into Mix calls.
-template <int kChannels, typename Source>
+template <int kChannels, bool kRamp, typename Source>
 int Render(Source& s, float* acc, int n, float g, float dg, int first) {
   const std::int16_t* data = s.samples.data();
   const std::uint64_t end = static_cast<std::uint64_t>(s.frames) << 32;
@@ -48,8 +110,8 @@ int Render(Source& s, float* acc, int n, float g, float dg, int first) {
       // The final frame leans toward the first when looping, holds otherwise.
       const std::size_t i = s.frames - 1;
       const std::size_t next = s.looping ? 0 : i;
-      const float f = static_cast<float>(static_cast<std::uint32_t>(s.position)) * kFractionScale;
-      const float gain = g + dg * static_cast<float>(first + k);
+      const float f = Fraction(s.position);
+      const float gain = GainAt<kRamp>(g, dg, first + k);
       for (int c = 0; c < 2; ++c) {
         const int from = kChannels == 1 ? 0 : c;
         const float a = data[i * kChannels + from];
@@ -62,33 +124,19 @@ int Render(Source& s, float* acc, int n, float g, float dg, int first) {
     }
     const std::uint64_t reachable = (last - s.position + s.step - 1) / s.step;
     const int run = static_cast<int>(std::min<std::uint64_t>(reachable, n - k));
-    float* out = acc + 2 * k;
-    std::uint64_t pos = s.position;
-    if (s.step == kOne && static_cast<std::uint32_t>(pos) == 0) {
-      const std::int16_t* in = data + (pos >> 32) * kChannels;
-      for (int j = 0; j < run; ++j) {
-        const float gain = g + dg * static_cast<float>(first + k + j);
-        const float left = in[j * kChannels];
-        const float right = in[j * kChannels + kChannels - 1];
-        out[2 * j] += left * gain;
-        out[2 * j + 1] += right * gain;
-      }
-      pos += static_cast<std::uint64_t>(run) << 32;
+    if (s.step == kOne && static_cast<std::uint32_t>(s.position) == 0) {
+      CopyRun<kChannels, kRamp>(data + (s.position >> 32) * kChannels, acc + 2 * k, run, g, dg,
+                                first + k);
+      s.position += static_cast<std::uint64_t>(run) << 32;
+    } else if (s.step == kOne / 2 && (static_cast<std::uint32_t>(s.position) & 0x7FFFFFFF) == 0) {
+      DoubleRun<kChannels, kRamp>(data + (s.position >> 32) * kChannels,
+                                  static_cast<std::uint32_t>(s.position) != 0, acc + 2 * k, run, g,
+                                  dg, first + k);
+      s.position += static_cast<std::uint64_t>(run) * s.step;
     } else {
-      for (int j = 0; j < run; ++j) {
-        const std::size_t i = static_cast<std::size_t>(pos >> 32) * kChannels;
-        const float f = static_cast<float>(static_cast<std::uint32_t>(pos)) * kFractionScale;
-        const float gain = g + dg * static_cast<float>(first + k + j);
-        const float l0 = data[i];
-        const float l1 = data[i + kChannels];
-        const float r0 = data[i + kChannels - 1];
-        const float r1 = data[i + 2 * kChannels - 1];
-        out[2 * j] += (l0 + (l1 - l0) * f) * gain;
-        out[2 * j + 1] += (r0 + (r1 - r0) * f) * gain;
-        pos += s.step;
-      }
+      s.position = InterpolateRun<kChannels, kRamp>(data, acc + 2 * k, run, s.position, s.step, g,
+                                                    dg, first + k);
     }
-    s.position = pos;
     k += run;
   }
   return k;
@@ -96,7 +144,12 @@ int Render(Source& s, float* acc, int n, float g, float dg, int first) {
 
 template <typename Source>
 int RenderAny(Source& s, float* acc, int n, float g, float dg, int first) {
-  return s.channels == 1 ? Render<1>(s, acc, n, g, dg, first) : Render<2>(s, acc, n, g, dg, first);
+  if (dg == 0) {
+    return s.channels == 1 ? Render<1, false>(s, acc, n, g, 0, 0)
+                           : Render<2, false>(s, acc, n, g, 0, 0);
+  }
+  return s.channels == 1 ? Render<1, true>(s, acc, n, g, dg, first)
+                         : Render<2, true>(s, acc, n, g, dg, first);
 }
 
 // Ramps compute the exact gain every this many frames and interpolate between.
@@ -242,9 +295,10 @@ void Mixer::Mix(std::int16_t* out, int frames) {
       if (s.active && !s.paused) MixSource(s, acc, n);
     }
     std::int16_t* dst = out + 2 * static_cast<std::ptrdiff_t>(done);
+    // Rounds half away from zero; written out so that the loop vectorises.
     for (int i = 0; i < 2 * n; ++i) {
       const float v = std::clamp(acc[i] * master_gain_, -32768.0f, 32767.0f);
-      dst[i] = static_cast<std::int16_t>(std::lrintf(v));
+      dst[i] = static_cast<std::int16_t>(v + (v >= 0 ? 0.5f : -0.5f));
     }
     done += n;
   }
