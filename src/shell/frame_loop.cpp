@@ -4,6 +4,7 @@
 #include "shell/form.h"
 #include "shell/game_start.h"
 #include "shell/shutdown.h"
+#include "sound/sound_engine.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -88,11 +89,11 @@ void AppIdle(TForm1& f) {
 void Timer1Timer(TForm1& f) {
   EngineState& s = f.state;
   ++s.tick_counter;
+  PollMusicStream(f);
   if (s.config_screen_active) return;
   if (s.screen_mode != kScreenStory || s.backlog_open || s.modal_lock) return;
   if (s.choice_kind != 0 && s.question_state == 0) return;
-  // No voice can play without the sound engine, so a voice wait ends at once.
-  s.voice_wait = false;
+  if (!IsVoicePlaying(f)) s.voice_wait = false;
   if (s.tick_wait > 0) {
     --s.tick_wait;
     return;

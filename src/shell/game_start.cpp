@@ -15,6 +15,7 @@
 #include "shell/frame_loop.h"
 #include "shell/menus.h"
 #include "shell/shutdown.h"
+#include "sound/sound_engine.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -136,6 +137,7 @@ void StartGame(TForm1& f) {
   f.script.call_depth = 0;
   f.script.current_script_name = "main";
   LoadScript(f, "main", kTargetScript);
+  StartSoundOutput(f);
 }
 
 void LoadDroppedScript(TForm1& f, const std::string& path_utf8) {
