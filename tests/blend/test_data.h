@@ -19,12 +19,19 @@ inline std::vector<std::uint8_t> RandomBytes(std::size_t n, std::mt19937& rng) {
   return bytes;
 }
 
-// Masks as pictures have them: whole 8-byte groups clear or opaque, and soft edges between.
+// Masks as pictures have them: whole 8-byte groups clear or opaque, groups with one clear half,
+// and soft edges between.
 inline std::vector<std::uint8_t> RandomMask(std::size_t n, std::mt19937& rng) {
   std::vector<std::uint8_t> mask = RandomBytes(n, rng);
   for (std::size_t g = 0; g < n; g += 8) {
-    const auto kind = rng() % 3;
-    for (std::size_t i = g; i < std::min(n, g + 8) && kind != 2; ++i) mask[i] = kind ? 255 : 0;
+    const auto kind = rng() % 4;
+    const std::size_t end = std::min(n, g + 8);
+    if (kind == 0) std::fill(mask.begin() + g, mask.begin() + end, 0);
+    if (kind == 1) std::fill(mask.begin() + g, mask.begin() + end, 255);
+    if (kind == 3) {
+      const std::size_t half = g + (rng() % 2) * 4;
+      std::fill(mask.begin() + std::min(end, half), mask.begin() + std::min(end, half + 4), 0);
+    }
   }
   return mask;
 }

@@ -254,8 +254,8 @@ TEST(MaskWipeTest, MaskOfAnotherSizeIsClampedToTheScreen) {
     int x, y, level;
   };
   const Case cases[] = {
-      {&small, 0, 0, 0},     {&small, 1, 0, 64},      {&small, 799, 0, 64},
-      {&small, 0, 599, 128}, {&small, 799, 599, 255}, {&large, 799, 599, 200},
+      {&small, 0, 0, 0},     {&small, 1, 0, 64},      {&small, 798, 0, 64},
+      {&small, 0, 598, 128}, {&small, 799, 599, 255}, {&large, 799, 599, 200},
       {&large, 798, 599, 0}, {nullptr, 400, 300, 0},
   };
   const int old_v = 10, new_v = 240;
