@@ -14,10 +14,6 @@ namespace {
 constexpr ImGuiWindowFlags kModalFlags =
     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
 
-bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
-
-bool EnterPressed() { return KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_KeyPadEnter); }
-
 // A modal popup has to be opened from inside a frame, and only once.
 void KeepOpen(const char* id) {
   if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
@@ -51,7 +47,7 @@ void DrawIcon(MessageBoxKind kind) {
 
 }  // namespace
 
-std::optional<MessageBoxResult> DrawMessageBox(const MessageBoxView& box) {
+std::optional<MessageBoxResult> DrawMessageBox(const MessageBoxView& box, const DialogKeys& keys) {
   const std::string id = box.caption + "###message_box";
   KeepOpen(id.c_str());
   CentreNextWindow();
@@ -85,14 +81,14 @@ std::optional<MessageBoxResult> DrawMessageBox(const MessageBoxView& box) {
       result = buttons[i].result;
     }
   }
-  if (!result && EnterPressed()) result = AcceptingAnswer(box.kind);
-  if (!result && KeyPressed(ImGuiKey_Escape)) result = DecliningAnswer(box.kind);
+  if (!result && keys.accept) result = AcceptingAnswer(box.kind);
+  if (!result && keys.cancel) result = DecliningAnswer(box.kind);
   if (result) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
   return result;
 }
 
-std::optional<bool> DrawFolderChooser(FolderChooserState& state) {
+std::optional<bool> DrawFolderChooser(FolderChooserState& state, const DialogKeys& keys) {
   constexpr const char* kId = "フォルダーの選択###folder_chooser";
   KeepOpen(kId);
   CentreNextWindow();
@@ -107,9 +103,9 @@ std::optional<bool> DrawFolderChooser(FolderChooserState& state) {
   FolderBrowser& browser = state.browser;
   bool moved = false;
   ImGui::SetNextItemWidth(-1);
-  if (ImGui::InputText("##path", &state.path_field, ImGuiInputTextFlags_EnterReturnsTrue)) {
-    moved = browser.GoTo(state.path_field);
-  }
+  ImGui::InputText("##path", &state.path_field);
+  const bool typed = state.path_field != browser.Current().string();
+  if (keys.accept && typed) moved = browser.GoTo(state.path_field);
   if (!browser.Problem().empty()) {
     ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.45f, 1.0f), "%s", browser.Problem().c_str());
   }
@@ -140,14 +136,12 @@ std::optional<bool> DrawFolderChooser(FolderChooserState& state) {
   ImGui::SetCursorPosX(ImGui::GetWindowContentRegionMax().x - button_width * 2 -
                        ImGui::GetStyle().ItemSpacing.x);
   // OK takes the typed path when it was edited without Enter.
-  if (ImGui::Button("OK", ImVec2(button_width, 0)) &&
-      (state.path_field == browser.Current().string() || browser.GoTo(state.path_field))) {
+  const bool ok = ImGui::Button("OK", ImVec2(button_width, 0)) || (keys.accept && !typed);
+  if (ok && (state.path_field == browser.Current().string() || browser.GoTo(state.path_field))) {
     result = true;
   }
   ImGui::SameLine();
-  if (ImGui::Button("キャンセル", ImVec2(button_width, 0)) || KeyPressed(ImGuiKey_Escape)) {
-    result = false;
-  }
+  if (ImGui::Button("キャンセル", ImVec2(button_width, 0)) || keys.cancel) result = false;
   if (result) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
   return result;

@@ -10,6 +10,13 @@
 
 namespace tsumugi {
 
+// Enter and Esc as seen in the window's events since the last frame. ImGui's own key state
+// misses a press and release that fall between two frames, so dialogs read these instead.
+struct DialogKeys {
+  bool accept = false;  // Enter
+  bool cancel = false;  // Esc
+};
+
 struct MessageBoxView {
   std::string text;     // UTF-8
   std::string caption;  // UTF-8, the title
@@ -17,7 +24,7 @@ struct MessageBoxView {
 };
 
 // The answer once a button, Enter (the first button) or Esc (Cancel/No) was pressed.
-std::optional<MessageBoxResult> DrawMessageBox(const MessageBoxView& box);
+std::optional<MessageBoxResult> DrawMessageBox(const MessageBoxView& box, const DialogKeys& keys);
 
 struct FolderChooserState {
   explicit FolderChooserState(const std::string& start_dir_utf8)
@@ -27,6 +34,7 @@ struct FolderChooserState {
 };
 
 // true once OK chose browser.Current(), false on Cancel or Esc; nothing while still open.
-std::optional<bool> DrawFolderChooser(FolderChooserState& state);
+// Enter goes to a typed path, or chooses the folder shown when nothing was typed.
+std::optional<bool> DrawFolderChooser(FolderChooserState& state, const DialogKeys& keys);
 
 }  // namespace tsumugi

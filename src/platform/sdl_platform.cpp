@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/imgui_dialogs.h"
 #include "platform/imgui_menus.h"
 #include "platform/imgui_sdl_renderer.h"
 #include "platform/key_names.h"
@@ -102,6 +101,7 @@ bool SdlPlatform::Open() {
   io.IniFilename = nullptr;  // no imgui.ini in the game folder
   io.LogFilename = nullptr;
   ImGui::StyleColorsLight();
+  ImGui::GetStyle().FrameBorderSize = 1;  // edit fields stand out from the light dialogs
   font_ = std::make_unique<UiFont>(FindJapaneseFont(), kUiFontPixels);
   font_->NoteText(caption_);
   NoteMenuText(menu_bar_);
@@ -317,17 +317,27 @@ void SdlPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, 
 
 void SdlPlatform::RenderIfDue() {
   if (window_ == nullptr || in_modal_) return;
-  if (!screen_changed_ && ui_frames_due_ <= 0) return;
+  // Open menus follow the pointer and must notice a click outside soon, so they keep drawing.
+  const bool menus_open = popup_state_ != PopupState::kClosed || menu_dropped_down_;
+  if (!screen_changed_ && ui_frames_due_ <= 0 && !menus_open) return;
   if (Milliseconds() - last_render_ms_ < kFramePeriodMs) return;
   RenderFrame(nullptr);
 }
 
-bool SdlPlatform::RenderFrame(const ModalFrame* modal) {
+bool SdlPlatform::RenderFrame(const ModalFrame* modal, const DialogKeys& keys) {
   if (font_->NeedsBuild()) {
     font_->Build(*ImGui::GetIO().Fonts);
     imgui_renderer_->UploadFonts();
   }
   ImGui_ImplSDL2_NewFrame();
+  // The backend reads SDL's desktop-wide pointer, which goes stale on X servers that send no
+  // raw motion (Xvfb, synthetic input); the window's own pointer state follows its events.
+  int pointer_x = 0;
+  int pointer_y = 0;
+  SDL_GetMouseState(&pointer_x, &pointer_y);
+  if (SDL_GetMouseFocus() == window_) {
+    ImGui::GetIO().MousePos = ImVec2(static_cast<float>(pointer_x), static_cast<float>(pointer_y));
+  }
   int window_width = 0;
   int window_height = 0;
   SDL_GetWindowSize(window_, &window_width, &window_height);
@@ -352,10 +362,13 @@ bool SdlPlatform::RenderFrame(const ModalFrame* modal) {
   const ScreenRect strip = StripArea();
   if (strip.width > 0) DrawButtonStrip(strip_, strip, outcome);
   DrawPopupMenu();
-  const bool modal_done = modal != nullptr && (*modal)();
+  const bool modal_done = modal != nullptr && (*modal)(keys);
   ImGui::Render();
   menu_dropped_down_ = outcome.submenu_open;
-  if (outcome.chosen) chosen_commands_.push_back(*outcome.chosen);
+  if (outcome.chosen) {
+    chosen_commands_.push_back(*outcome.chosen);
+    ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);  // let the menu close
+  }
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -402,6 +415,7 @@ void SdlPlatform::DrawPopupMenu() {
       if (outcome.chosen) {
         chosen_commands_.push_back(*outcome.chosen);
         popup_state_ = PopupState::kClosed;
+        ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
       }
       return;
     }
@@ -424,12 +438,18 @@ bool SdlPlatform::RunModal(const ModalFrame& frame) {
   bool done = false;
   bool close_requested = false;
   while (!done && !close_requested) {
+    DialogKeys keys;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_KEYDOWN) {
+        const SDL_Keycode sym = event.key.keysym.sym;
+        keys.accept = keys.accept || sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+        keys.cancel = keys.cancel || sym == SDLK_ESCAPE;
+      }
       if (HandleEvent(event, nullptr)) close_requested = true;
     }
     if (close_requested) break;
-    done = RenderFrame(&frame);
+    done = RenderFrame(&frame, keys);
     if (!done) SDL_Delay(kModalFramePeriodMs);
   }
   in_modal_ = outer;
@@ -500,8 +520,8 @@ MessageBoxResult SdlPlatform::ShowMessageBox(const std::string& text_utf8,
   font_->NoteText(caption_utf8);
   const MessageBoxView view{text_utf8, caption_utf8, kind};
   std::optional<MessageBoxResult> answer;
-  const bool answered = RunModal([&] {
-    answer = DrawMessageBox(view);
+  const bool answered = RunModal([&](const DialogKeys& keys) {
+    answer = DrawMessageBox(view, keys);
     return answer.has_value();
   });
   // Closing the window while asked counts as Cancel or No.
@@ -512,10 +532,10 @@ std::optional<std::string> SdlPlatform::ChooseFolder(const std::string& start_di
   if (window_ == nullptr) return std::nullopt;
   FolderChooserState state(start_dir);
   std::optional<bool> choice;
-  RunModal([&] {
+  RunModal([&](const DialogKeys& keys) {
     for (const std::string& name : state.browser.Subfolders()) font_->NoteText(name);
     font_->NoteText(state.path_field);
-    choice = DrawFolderChooser(state);
+    choice = DrawFolderChooser(state, keys);
     return choice.has_value();
   });
   if (choice && *choice) return state.browser.Current().string();

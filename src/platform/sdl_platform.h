@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/detached_processes.h"
+#include "platform/imgui_dialogs.h"
 #include "platform/platform.h"
 #include "platform/screen_fit.h"
 
@@ -62,7 +63,7 @@ class SdlPlatform : public Platform {
  private:
   enum class PopupState : std::uint8_t { kClosed, kOpening, kOpen, kClosing };
   // Draws one modal dialog's frame; true once it has its answer.
-  using ModalFrame = std::function<bool()>;
+  using ModalFrame = std::function<bool(const DialogKeys& keys)>;
 
   // Handles one SDL event; `sink` is null while a modal dialog owns the window. True for a
   // request to close the window.
@@ -74,7 +75,7 @@ class SdlPlatform : public Platform {
   // Draws when something changed and the last frame is old enough.
   void RenderIfDue();
   // Draws one frame, with `modal` on top when given; returns what `modal` returned.
-  bool RenderFrame(const ModalFrame* modal);
+  bool RenderFrame(const ModalFrame* modal, const DialogKeys& keys = {});
   void DrawPopupMenu();
   void NoteMenuText(const std::vector<MenuItem>& items);
   bool CreateScreenTexture(int width, int height);
