@@ -20,7 +20,10 @@ namespace {
 // have a 32-byte AVX2 body, used when the processor has it.
 #if defined(TSUMUGI_AVX2_KERNELS)
 bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = [] {
+    __builtin_cpu_init();  // the answer may be wanted before the runtime's own constructors
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   return has;
 }
 
