@@ -168,8 +168,9 @@ TEST(ToolTest, PackFailuresNameTheFile) {
 
 TEST(ToolTest, MediaFilesArePackedAsTheyAreListedAndUnpacked) {
   TempFolder dir;
-  WriteText(dir / "media/bg/a012.png", "picture bytes");
-  WriteText(dir / "media/bg/B001.JPG", "\xFF\xD8\xFFjpeg");
+  // Extensions without a conversion, so the bytes are stored as they are.
+  WriteText(dir / "media/bg/a012.dat", "picture bytes");
+  WriteText(dir / "media/bg/B001.bin", "\xFF\xD8\xFFjpeg");
   WriteText(dir / "M00.ogg", "OggS....");
   testing::ToolRun run = RunTool({"pack", "-o", "kv_gra.kvl", "media", "M00.ogg"}, dir.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -244,11 +245,11 @@ TEST(ToolTest, UnpackRefusesMemberNamesThatLeaveTheFolder) {
 
 TEST(ToolTest, RepeatedNamesWarnAndTheFirstWins) {
   TempFolder dir;
-  WriteText(dir / "a/SE01.wav", "first");
+  WriteText(dir / "a/SE01.dat", "first");
   WriteText(dir / "b/se01.ogg", "second");
   testing::ToolRun run = RunTool({"pack", "-o", "kv_se0.kvl", "a", "b"}, dir.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_THAT(run.err, HasSubstr("warning: b/se01.ogg and a/SE01.wav both make member SE01"));
+  EXPECT_THAT(run.err, HasSubstr("warning: b/se01.ogg and a/SE01.dat both make member SE01"));
 
   run = RunTool({"unpack", "kv_se0.kvl", "-o", "out"}, dir.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
