@@ -86,15 +86,15 @@ inline bool DecodeToken(const std::uint8_t* in, std::size_t in_size, std::size_t
   return true;
 }
 
-// Runs one group of up to 8 tokens under `control`; stops early once `target` is reached.
-template <bool kChecked>
-inline bool DecodeGroup(unsigned control, const std::uint8_t* in, std::size_t in_size,
+// Runs one group of up to 8 tokens under `control`, checking every read; used near the end of
+// the input. Stops early once `target` is reached.
+bool DecodeCheckedGroup(unsigned control, const std::uint8_t* in, std::size_t in_size,
                         std::size_t& i, std::uint8_t* out, std::size_t& o, std::size_t target) {
   for (int bit = 0; bit < 8 && o < target; ++bit, control <<= 1) {
     if (!(control & 0x80)) {
-      if (kChecked && i >= in_size) return false;
+      if (i >= in_size) return false;
       out[o++] = in[i++];
-    } else if (!DecodeToken<kChecked>(in, in_size, i, out, o)) {
+    } else if (!DecodeToken<true>(in, in_size, i, out, o)) {
       return false;
     }
   }
@@ -126,7 +126,7 @@ bool LzExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, st
   while (o < target) {
     if (i >= in_size) return false;
     const unsigned control = in[i++];
-    if (!DecodeGroup<true>(control, in, in_size, i, out, o, target)) return false;
+    if (!DecodeCheckedGroup(control, in, in_size, i, out, o, target)) return false;
   }
   return true;
 }

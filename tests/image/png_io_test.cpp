@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -65,6 +66,16 @@ TEST(Png, GreyAndPaletteFilesAreConverted) {
   ASSERT_TRUE(palette);
   EXPECT_EQ(palette->picture.pixels[1], 255);
   EXPECT_EQ(palette->alpha, (Bytes{255, 0}));
+}
+
+TEST(Png, SixteenBitSamplesComeThroughAsStoredWithoutGammaChanges) {
+  // Written as 16-bit with a linear-light gamma chunk; authors mean the stored values.
+  const std::vector<std::uint16_t> rgb = {0x8080, 0x4040, 0xFFFF};
+  Bytes bytes(rgb.size() * 2);
+  std::memcpy(bytes.data(), rgb.data(), bytes.size());
+  const std::optional<PngPicture> read = ReadPng(WritePngAs(1, 1, PNG_FORMAT_LINEAR_RGB, bytes));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->picture.pixels, (Bytes{255, 64, 128}));
 }
 
 TEST(Png, DamagedDataIsRefusedWithAReason) {
