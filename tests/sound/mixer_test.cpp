@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "sound/snr.h"
 #include "sound_fixtures.h"
@@ -216,6 +218,33 @@ TEST(MixerTest, UnplayableSoundsLeaveTheChannelEmpty) {
   mixer.Play(MixerChannel::kExtra, quad, 0, false);
   EXPECT_FALSE(mixer.IsPlaying(MixerChannel::kExtra));
   EXPECT_EQ(MixFrames(mixer, 4), std::vector<std::int16_t>(8, 0));
+}
+
+TEST(MixerTest, TheEngineMayChangeChannelsWhileTheDeviceMixes) {
+  Mixer mixer;
+  std::atomic<bool> done{false};
+  std::atomic<long> mixed{0};
+  std::thread device([&] {
+    std::vector<std::int16_t> out(2 * 512);
+    while (!done) {
+      mixer.Mix(out.data(), 512);
+      ++mixed;
+    }
+  });
+  const std::vector<std::int16_t> segment(2 * 1000, 3);
+  for (int i = 0; i < 300 || mixed < 50; ++i) {
+    mixer.Play(MixerChannel::kVoice, Ramp(200 + i), -i, false);
+    mixer.Play(MixerChannel::kMusic, Dc(2, 22050, 4000, 100, -100), 0, true);
+    mixer.WriteFrames(MixerChannel::kMusic, 1000, segment);
+    mixer.Fade(MixerChannel::kMusic, -3000, 300, i % 2 == 0);
+    mixer.SetVolume(MixerChannel::kVoice, -500);
+    if (i % 7 == 0) mixer.StopAll();
+    mixer.IsPlaying(MixerChannel::kVoice);
+    mixer.PlayPosition(MixerChannel::kMusic);
+  }
+  done = true;
+  device.join();
+  EXPECT_GE(mixed.load(), 50);
 }
 
 }  // namespace
