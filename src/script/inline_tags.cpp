@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/picture_commands.h"
 #include "script/command_table.h"
+#include "script/insertions.h"
 #include "script/lenient_number.h"
 #include "script/script_values.h"
 #include "script/sound_commands.h"
@@ -67,6 +69,7 @@ bool RunInlineTag(TForm1& f, const std::string& tag) {
       return false;
     case kTagClear:
       RunPictureCommand(f, kCommandClrb, args);
+      PresentClearTag(f, args);
       return false;
     case kTagNarrow:
       SetWideSpacing(f, false);
@@ -88,19 +91,20 @@ bool RunInlineTag(TForm1& f, const std::string& tag) {
       return false;
     case kTagExpression: {
       bool failed = false;
-      const std::int32_t value = EvaluateScriptExpression(f, std::string_view(tag).substr(1), &failed);
+      const std::int32_t value =
+          EvaluateScriptExpression(f, std::string_view(tag).substr(1), &failed);
       if (failed) {
         f.script.fetch = true;
         return false;
       }
       f.script.last_number = value;
-      f.script.pending_insertion = std::to_string(value);
+      f.script.pending_insertion = DecimalText(value);
       return false;
     }
     case kTagString: {
       std::size_t consumed = 0;
       const int n = ReadLenientNumber(std::string_view(tag).substr(1), &consumed);
-      if (consumed > 0 && n >= 0 && n <= 9) f.script.pending_insertion = std::string(f.vars.String(n));
+      if (consumed > 0) f.script.pending_insertion = std::string(StringVariableText(f.vars, n));
       return false;
     }
     default:

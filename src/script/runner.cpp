@@ -7,6 +7,7 @@
 #include "script/command_table.h"
 #include "script/flow_commands.h"
 #include "script/inline_tags.h"
+#include "script/insertions.h"
 #include "script/script_values.h"
 #include "script/text_compare.h"
 #include "shell/form.h"
@@ -18,12 +19,10 @@ namespace {
 
 enum class Step { kGoOn, kYield };
 
-constexpr int kDollar = 0x8190;          // ＄
-constexpr int kBlackTriangle = 0x81A5;   // ▼ page wait, rest of the line dropped
-constexpr int kWhiteTriangle = 0x81A4;   // ▽ new page
-constexpr int kGeta = 0x81AC;            // 〓 line wait
-constexpr int kFullWidthZero = 0x824F;   // ０
-constexpr int kFullWidthNine = 0x8258;   // ９
+constexpr int kDollar = 0x8190;         // ＄
+constexpr int kBlackTriangle = 0x81A5;  // ▼ page wait, rest of the line dropped
+constexpr int kWhiteTriangle = 0x81A4;  // ▽ new page
+constexpr int kGeta = 0x81AC;           // 〓 line wait
 
 // A script that loops without ever waiting would freeze the window; after this many lines
 // in one call the runner lets the frame loop breathe and goes on in the next pass.
@@ -35,15 +34,12 @@ int CodeAt(const char* p) {
   return static_cast<std::uint8_t>(p[0]) * 256 + static_cast<std::uint8_t>(p[1]);
 }
 
-bool IsFullWidthDigit(int code) { return code >= kFullWidthZero && code <= kFullWidthNine; }
-
 // Characters that are shown but kept out of the backlog: ◆ § √
 bool IsUnrecorded(int code) { return code == 0x819F || code == 0x8198 || code == 0x81E3; }
 
 void SetPageWait(TForm1& f, int wait_state) {
   f.state.wait_state = wait_state;
-  f.state.auto_countdown =
-      AutoCountdown(f.text.page.char_count, f.config.SPD_MAX, AutoSpeed(f));
+  f.state.auto_countdown = AutoCountdown(f.text.page.char_count, f.config.SPD_MAX, AutoSpeed(f));
 }
 
 // The shared ending of `+`, `=`, `\` and `~`: the next call fetches the following line.
@@ -191,14 +187,9 @@ Step TypeText(TForm1& f) {
     }
     if (code == kDollar) {
       // Both characters are consumed whether or not the second is a digit.
-      const int second_width = p[2] == '\0' ? 0 : CharacterWidth(p + 2);
-      if (second_width == 2) {
-        const auto trail = static_cast<std::uint8_t>(p[3]);
-        if (trail >= 0x4F && trail <= 0x58) {
-          s.pending_insertion = std::string(f.vars.String(trail - 0x4F));
-        }
-      }
-      s.line_pos += 2 + second_width;
+      const FullWidthDollar reference = ReadFullWidthDollar(p);
+      if (reference.digit >= 0) s.pending_insertion = std::string(f.vars.String(reference.digit));
+      s.line_pos += static_cast<int>(reference.length);
       continue;
     }
     s.line_pos += width;
@@ -217,9 +208,8 @@ Step SpeakerLine(TForm1& f) {
     return TypeText(f);
   }
   std::string name(s.line.data() + 1);
-  if (name.size() >= 4 && CodeAt(name.data()) == kDollar && IsFullWidthDigit(CodeAt(name.data() + 2))) {
-    name = std::string(f.vars.String(CodeAt(name.data() + 2) - kFullWidthZero));
-  }
+  const FullWidthDollar reference = ReadFullWidthDollar(name);
+  if (reference.digit >= 0) name = std::string(f.vars.String(reference.digit));
   AppendBacklogName(f, name);
   BreakBacklogLine(f);
   ShowSpeakerName(f, name);

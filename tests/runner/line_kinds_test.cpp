@@ -27,7 +27,7 @@ class LineKinds : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineKinds, RunnerTypesAndWaitsAsTheLineSays) {
   const LineCase& c = GetParam();
-  Engine engine({{"main", c.script}, {"sub", "サブ\n@end\n"}});
+  Engine engine(testing::Scripts{{"main", c.script}, {"sub", "サブ\n@end\n"}});
   ASSERT_TRUE(engine.Start().ok);
   TForm1& f = *engine.form;
   f.vars.SetString(0, *Utf8ToSjis("ユウ"));
