@@ -10,6 +10,8 @@ extern char** environ;
 
 namespace tsumugi {
 
+static_assert(sizeof(pid_t) == sizeof(int), "process ids are kept as int");
+
 bool DetachedProcesses::Spawn(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return false;
   Reap();
@@ -24,7 +26,7 @@ bool DetachedProcesses::Spawn(const std::vector<std::string>& argv) {
 }
 
 void DetachedProcesses::Reap() {
-  std::erase_if(children_, [](pid_t pid) {
+  std::erase_if(children_, [](int pid) {
     int status = 0;
     const pid_t result = waitpid(pid, &status, WNOHANG);
     return result == pid || (result < 0 && errno == ECHILD);

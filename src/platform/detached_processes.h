@@ -23,7 +23,7 @@ class DetachedProcesses {
   std::size_t Running() const { return children_.size(); }
 
  private:
-  std::vector<pid_t> children_;
+  std::vector<int> children_;  // process ids
 };
 
 // The command line that opens `target` (a file, folder or address) with the desktop's handler.
