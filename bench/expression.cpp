@@ -80,8 +80,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+      // Single runs, or the median when repetitions are asked for.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const double ns = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_StrtolBaseline") baseline_ns_ = ns;
+      if (run.run_name.function_name == "BM_StrtolBaseline") baseline_ns_ = ns;
       if (baseline_ns_ > 0) {
         GetOutputStream() << "  " << run.benchmark_name() << ": " << ns << " ns per call, "
                           << ns / baseline_ns_ << "x the strtol baseline\n";
