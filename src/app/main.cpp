@@ -34,6 +34,8 @@ constexpr const char* kUsage = R"(Usage:
 Input events (# starts a comment):
   <ms> click <x> <y> [left|right]   <ms> move <x> <y>      <ms> wheel <notches>
   <ms> key <name>                   <ms> keyup <name>      <ms> close
+  <ms> menu <caption>[/<caption>]   (an item of the open popup, the menu bar or the strip)
+  <ms> drop <path>                  (a file dropped on the window)
   <ms> answer yes|no                (answers the next yes/no box; default no)
 Key names are SDL's: Return, Space, Escape, Tab, Backspace, Left Ctrl, z, F1 ...
 
@@ -90,8 +92,15 @@ int RunHeadlessCommand(int argc, char** argv) {
 int RunWindow(int argc, char** argv) {
   if (argc > 2) return Fail("too many arguments (see --help)");
   // One copy at a time; a second one leaves quietly.
-  auto lock = tsumugi::InstanceLock::Acquire(tsumugi::UserRuntimeDir(), "RPPUTEPAIKQJ");
-  if (!lock) return 1;
+  std::string lock_error;
+  auto lock =
+      tsumugi::InstanceLock::Acquire(tsumugi::UserRuntimeDir(), "RPPUTEPAIKQJ", &lock_error);
+  if (!lock) {
+    // Another copy running is not an error worth a word; a lock that cannot be made is.
+    if (!lock_error.empty()) std::cerr << "tsumugi: " << lock_error << "
+";
+    return 1;
+  }
 
   tsumugi::EngineOptions options;
   if (argc == 2) options.game_dir = argv[1];
