@@ -97,8 +97,7 @@ int RunWindow(int argc, char** argv) {
       tsumugi::InstanceLock::Acquire(tsumugi::UserRuntimeDir(), "RPPUTEPAIKQJ", &lock_error);
   if (!lock) {
     // Another copy running is not an error worth a word; a lock that cannot be made is.
-    if (!lock_error.empty()) std::cerr << "tsumugi: " << lock_error << "
-";
+    if (!lock_error.empty()) std::cerr << "tsumugi: " << lock_error << "\n";
     return 1;
   }
 
