@@ -1,29 +1,39 @@
 // Feeds arbitrary bytes to the runner as a script and runs it for a while, with waits
 // released as a player's clicks would.
 
+#include "script/runner.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/headless_platform.h"
-#include "script/runner.h"
 #include "shell/form.h"
 
 namespace {
 
-constexpr int kCalls = 64;
+// Few calls: a looping script runs its full line allowance in each one.
+constexpr int kCalls = 8;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tsumugi;
-  static const std::filesystem::path config = std::filesystem::temp_directory_path() / "tsumugi-fuzz-runner";
-  HeadlessPlatform platform;
-  EngineOptions options;
-  options.game_dir = config;
-  options.config_dir = config;
-  TForm1 f(platform, options);
+  // One engine for all inputs, its script state reset each time: building the screen buffers
+  // anew would cost more than running most inputs.
+  static HeadlessPlatform platform;
+  static TForm1 f(platform, [] {
+    EngineOptions options;
+    options.game_dir = std::filesystem::temp_directory_path() / "tsumugi-fuzz-runner";
+    options.config_dir = options.game_dir;
+    return options;
+  }());
+  f.state = EngineState{};
+  f.script = ScriptState{};
+  f.vars = Variables{};
+  f.text = TextWindow{};
+  f.closed = false;
   f.config.MOJI_MAX_X = 40;
   f.config.MOJI_MAX2_X = 40;
   const std::size_t length = size < kScriptBufferSize ? size : kScriptBufferSize;
