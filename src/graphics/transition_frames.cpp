@@ -36,8 +36,8 @@ constexpr std::array<int, 10> kMosaicSizes{2, 3, 4, 6, 8, 12, 16, 20, 28, 40};
 constexpr int kBandPixels = 288;
 constexpr int kBandStart = -280;
 constexpr int kBandMove = 8;
-const std::array<std::uint8_t, kBandPixels* 3> kBandMask = [] {
-  std::array<std::uint8_t, kBandPixels * 3> band{};
+const std::array<std::uint8_t, 3 * kBandPixels> kBandMask = [] {
+  std::array<std::uint8_t, 3 * kBandPixels> band{};
   for (int v = 0; v < 256; ++v) {
     for (int c = 0; c < 3; ++c) band[96 + v * 3 + c] = static_cast<std::uint8_t>(v);
   }
@@ -391,7 +391,6 @@ TransitionJob FadeJob(int start, int step, int limit, int period_ms) {
   job.marks_abort = false;
   job.fade_start = start;
   job.fade_step = step;
-  job.fade_limit = limit;
   return job;
 }
 
@@ -462,16 +461,16 @@ TransitionJob PrepareTransition(const TransitionSetup& setup, const RandomSource
                    std::llabs(static_cast<long long>(setup.overlay_x) - 300));
       // Past the screen's corners the disc changes nothing; a far-off overlay position must not
       // hold the screen for minutes.
-      job = MakeJob(n, E::kIris, 0, t, P::kFixedInterval);
-      job.iris_limit = static_cast<int>(std::min<long long>(reach + 500, 1500));
-      job.frame_count = (job.iris_limit - 5 + 9) / 10 + 1;
+      const int limit = static_cast<int>(std::min<long long>(reach + 500, 1500));
+      job = MakeJob(n, E::kIris, (limit - 5 + 9) / 10, t, P::kFixedInterval);  // radii 5, 15, ...
       break;
     }
     case 8: {
       job = MakeJob(n, E::kTiles, kTileCount + kTileLead, t, P::kPerPeriod);
       for (int i = 0; i < kTileCount; ++i) job.tile_order[i] = static_cast<std::uint8_t>(i);
-      for (int i = 0; i < kTileCount; ++i)
+      for (int i = 0; i < kTileCount; ++i) {
         std::swap(job.tile_order[i], job.tile_order[next() % kTileCount]);
+      }
       break;
     }
     case 9:

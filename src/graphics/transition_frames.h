@@ -120,11 +120,9 @@ struct TransitionJob {
   bool marks_abort = false;  // ending early sets S019
 
   // What the frames are drawn from; filled by the Prepare functions.
-  int fade_start = 0;  // blend weight of position 0 of a fade
-  int fade_step = 0;   // weight added per position (also the wipe's step)
-  int fade_limit = 0;  // weights stay below it
-  int iris_limit = 0;
-  int dissolve_steps = 16;
+  int fade_start = 0;                          // blend weight of position 0 of a fade
+  int fade_step = 0;                           // weight added per position (also the wipe's step)
+  int dissolve_steps = 16;                     // transition 17
   std::array<std::uint8_t, 100> tile_order{};  // transition 8
   std::vector<std::uint16_t> segment_split;    // transition 14: split column of each row
   std::vector<std::uint16_t> segment_rank;     // and each segment's place in the order
