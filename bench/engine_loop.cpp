@@ -17,7 +17,8 @@
 namespace tsumugi {
 namespace {
 
-constexpr int kSkipLines = 100000;
+// Enough short lines to fill most of the 256 KiB script buffer.
+constexpr int kSkipLines = 30000;
 
 // A game folder in the temporary directory with the given `main`.
 class BenchGame {
@@ -74,6 +75,7 @@ void BM_IdleFramePass(benchmark::State& state) {
     ProcessMessages(f);
     AppIdle(f);
   }
+  if (f.closed || f.state.exit_request) state.SkipWithError("the game did not start");
   state.counters["goal_ms"] = 0.05;
 }
 BENCHMARK(BM_IdleFramePass)->Unit(benchmark::kMicrosecond);
@@ -86,7 +88,7 @@ void BM_SkipModeLines(benchmark::State& state) {
   BenchGame game(":top\n" + script);
   TForm1& f = game.form();
   f.state.start_request = false;
-  LoadScript(f, "main", kTargetScript);
+  if (!LoadScript(f, "main", kTargetScript)) state.SkipWithError("the script does not fit");
   f.state.skip_mode = 1;
   std::int64_t lines = 0;
   for (auto _ : state) {
@@ -95,6 +97,7 @@ void BM_SkipModeLines(benchmark::State& state) {
     AppIdle(f);
     lines += 4;
   }
+  if (f.closed || f.state.exit_request) state.SkipWithError("the game did not start");
   state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines),
                                                      benchmark::Counter::kIsRate);
   state.counters["goal_lines_per_s"] = 1e6;
