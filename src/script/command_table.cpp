@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "graphics/picture_commands.h"
 #include "script/flow_commands.h"
 #include "script/sound_commands.h"
 #include "script/state_commands.h"
@@ -13,38 +14,38 @@ namespace tsumugi {
 
 // The order is the dispatch number; matching takes the first word that fits, so it matters.
 const std::array<CommandEntry, kCommandCount> kCommandTable = {{
-    {"gra ", nullptr, kGoOn},
+    {"gra ", CmdGra, kGoOn},
     {"music ", CmdMusic, kGoOn},
     {"cv ", CmdCv, kGoOn},
     {"go ", CmdGo, kGoOn},
-    {"clrb", nullptr, kGoOn},
+    {"clrb", CmdClrb, kGoOn},
     {"select", nullptr, kYield},
     {"clickmap ", nullptr, kYield},
     {"switch", nullptr, kYield},
     {"chain ", CmdChain, kYield},
     {"wait_v_end", CmdWaitVoiceEnd, kYield},
-    {"spr ", nullptr, kGoOn},
+    {"spr ", CmdSpr, kGoOn},
     {"calc ", CmdCalc, kGoOn},
     {"if ", CmdIf, kYield},
-    {"ptset ", nullptr, kGoOn},
+    {"ptset ", CmdPtset, kGoOn},
     {"call ", CmdCall, kYield},
     {"end", CmdEnd, kYield},
     {"mode ", CmdMode, kYield},
     {"load", CmdLoad, kYield},
     {"gameinit", CmdGameinit, kGoOn},
-    {"grb ", nullptr, kGoOn},
+    {"grb ", CmdGrb, kGoOn},
     {"win_close", nullptr, kGoOn},
     {"special ", CmdSpecial, kYield},
     {"gameclr", CmdGameclr, kGoOn},
-    {"partsload ", nullptr, kGoOn},
+    {"partsload ", CmdPartsload, kGoOn},
     {"movie ", CmdMovie, kGoOn},
     {"mark ", CmdMark, kGoOn},
-    {"bg ", nullptr, kGoOn},
-    {"fix", nullptr, kGoOn},
+    {"bg ", CmdBg, kGoOn},
+    {"fix", CmdFix, kGoOn},
     {"sleep ", CmdSleep, kYield},
     {"seltree", nullptr, kYield},
     {"string ", CmdString, kGoOn},
-    {"direct ", nullptr, kGoOn},
+    {"direct ", CmdDirect, kGoOn},
     {"save", CmdSave, kYield},
     {"break", CmdBreak, kYield},
     {"win_open", nullptr, kGoOn},
@@ -57,7 +58,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"shake", nullptr, kYield},
     {"cjmp", CmdCjmp, kGoOn},
     {"setname", CmdSetname, kYield},
-    {"ovr", nullptr, kYield},
+    {"ovr", CmdOvr, kYield},
     {"viewer", nullptr, kYield},
     {"se ", CmdSe, kGoOn},
     {"seloop ", CmdSeloop, kGoOn},
@@ -77,12 +78,12 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"manpu ", nullptr, kGoOn},
     {"sprmv ", nullptr, kYield},
     {"efxanim ", nullptr, kYield},
-    {"wipeset ", nullptr, kYield},
+    {"wipeset ", CmdWipeset, kYield},
     {"config", nullptr, kYield},
     {"web ", CmdWeb, kYield},
-    {"char ", nullptr, kGoOn},
-    {"fadein", nullptr, kGoOn},
-    {"fadeout", nullptr, kGoOn},
+    {"char ", CmdSpr, kGoOn},
+    {"fadein", CmdFadein, kGoOn},
+    {"fadeout", CmdFadeout, kGoOn},
 }};
 
 const std::array<const char*, kTagCount> kTagTable = {"gra",  "1",     "2", "col", "wait", "cv ",

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/archive_set.h"
+#include "graphics/layers.h"
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
 #include "platform/platform.h"
@@ -44,6 +45,7 @@ class TForm1 final : public EventSink {
   ScriptState script;
   TextWindow text;
   ScreenBuffers screens;
+  Layers layers;
   SoundEngine sound;
   Picture PB{kScreenWidth, kScreenHeight};  // the game screen
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/runner.h"
@@ -122,6 +123,7 @@ StartupResult FormCreate(TForm1& f) {
   s.effect_loop = false;
   s.abort_request = kAbortNone;
   s.start_request = true;
+  InitialiseLayers(f);
   f.next_timer_tick = f.platform.Milliseconds() + kTimerPeriodMs;
   return result;
 }

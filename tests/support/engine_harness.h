@@ -12,6 +12,8 @@
 
 #include "archive/archive_writer.h"
 #include "archive/script_text.h"
+#include "image/packed_picture.h"
+#include "image/picture.h"
 #include "platform/encoding.h"
 #include "platform/headless_platform.h"
 #include "shell/form.h"
@@ -47,10 +49,12 @@ inline constexpr const char* kTestConfig =
     "MOJI_MAX2_X:40\nMOJI_MAX2_Y:15\nSPD_MAX:10\nKVD_GRA:1\n";
 
 using Scripts = std::map<std::string, std::string>;  // name -> UTF-8 text
+using Pictures = std::map<std::string, Picture>;     // member name -> picture
 
-// Writes kv_data.kvl from UTF-8 scripts (a `_config` is added unless given) and an empty
-// kv_gra.kvl.
-inline void WriteGame(const std::filesystem::path& dir, Scripts scripts, bool with_pictures = true) {
+// Writes kv_data.kvl from UTF-8 scripts (a `_config` is added unless given) and kv_gra.kvl
+// holding `pictures` in the packed format.
+inline void WriteGame(const std::filesystem::path& dir, Scripts scripts, bool with_pictures = true,
+                      const Pictures& pictures = {}) {
   if (scripts.find("_config") == scripts.end()) scripts["_config"] = kTestConfig;
   std::vector<ArchiveMember> members;
   for (const auto& [name, text] : scripts) {
@@ -60,13 +64,21 @@ inline void WriteGame(const std::filesystem::path& dir, Scripts scripts, bool wi
     members.push_back(ArchiveMember{name, std::vector<std::uint8_t>(script->begin(), script->end())});
   }
   ASSERT_TRUE(WriteArchive(dir / "kv_data.kvl", members, IndexLayout::kA));
-  if (with_pictures) ASSERT_TRUE(WriteArchive(dir / "kv_gra.kvl", {}, IndexLayout::kB));
+  if (!with_pictures) return;
+  std::vector<ArchiveMember> packed;
+  for (const auto& [name, picture] : pictures) {
+    packed.push_back(ArchiveMember{name, EncodePackedPicture(picture)});
+    ASSERT_FALSE(packed.back().bytes.empty()) << name;
+  }
+  ASSERT_TRUE(WriteArchive(dir / "kv_gra.kvl", packed, IndexLayout::kB));
 }
 
 class Engine {
  public:
-  explicit Engine(const Scripts& scripts, bool with_pictures = true) {
-    WriteGame(dir_.path(), scripts, with_pictures);
+  explicit Engine(const Scripts& scripts, bool with_pictures = true)
+      : Engine(scripts, {}, with_pictures) {}
+  Engine(const Scripts& scripts, const Pictures& pictures, bool with_pictures = true) {
+    WriteGame(dir_.path(), scripts, with_pictures, pictures);
     EngineOptions options;
     options.game_dir = dir_.path();
     options.config_dir = dir_.path() / "config";

@@ -1,0 +1,69 @@
+// Backgrounds and the overlay: pictures, colour fills and the composites of `_bgset`.
+
+#include <algorithm>
+
+#include "graphics/picture_presets.h"
+#include "graphics/scene.h"
+#include "image/masked_draw.h"
+#include "image/picture_loader.h"
+#include "shell/form.h"
+
+namespace tsumugi {
+namespace {
+
+void Fill(Picture& bitmap, std::uint32_t colour) {
+  // A fill into a buffer that holds nothing yet covers the screen.
+  if (bitmap.empty()) bitmap = Picture(kScreenWidth, kScreenHeight);
+  const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(colour >> 16),
+                               static_cast<std::uint8_t>(colour >> 8),
+                               static_cast<std::uint8_t>(colour)};
+  for (std::size_t i = 0; i + 2 < bitmap.pixels.size(); i += 3) {
+    std::copy(bgr, bgr + 3, bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+bool LoadComposite(TForm1& f, std::string_view name, Picture& bitmap) {
+  const auto parts = FindPreset(f.layers.bgset, name);
+  if (!parts) return false;
+  for (const PresetPart& part : *parts) {
+    if (!part.placed) {
+      LoadPicture(f.archives, part.picture, bitmap);
+      continue;
+    }
+    Picture piece;
+    if (LoadPicture(f.archives, part.picture, piece)) {
+      BlendMaskedSideBySide(bitmap, part.dx, part.dy, piece);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string LayerNameField(std::string_view name, std::size_t length) {
+  return std::string(name.substr(0, std::min(name.size(), length)));
+}
+
+bool LoadBackground(TForm1& f, std::string_view name, Picture& bitmap) {
+  if (name.empty()) return true;
+  if (name[0] == '#') return !LoadComposite(f, name.substr(1), bitmap);
+  if (const auto colour = SolidColourOf(name)) {
+    Fill(bitmap, *colour);
+    return false;
+  }
+  return !LoadPicture(f.archives, name, bitmap);
+}
+
+void SetBackground(TForm1& f, std::string_view name) {
+  f.layers.background_changed = true;
+  LoadBackground(f, name, f.screens.background);
+}
+
+bool LoadOverlay(TForm1& f, std::string_view name) {
+  if (LoadPicture(f.archives, name, f.screens.overlay)) return true;
+  // A missing overlay shows nothing rather than the one before it.
+  f.screens.overlay = Picture();
+  return false;
+}
+
+}  // namespace tsumugi

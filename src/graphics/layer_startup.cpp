@@ -1,0 +1,70 @@
+// The layer state at start-up: sprite layouts, empty names, the picture presets and the
+// export of the composite backgrounds as bitmap files.
+
+#include <algorithm>
+#include <string>
+
+#include "graphics/bitmap_file.h"
+#include "graphics/picture_presets.h"
+#include "graphics/scene.h"
+#include "graphics/sprite_list.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "script/script_store.h"
+#include "shell/form.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr const char* kExportFolder = "BMP";
+
+std::vector<std::string> ReadPresetScript(TForm1& f, const char* name) {
+  std::vector<std::string> list;
+  if (!LoadScript(f, name, kTargetData)) return list;
+  int offset = 0;
+  while (offset < f.script.data_size && KeepPresetLine(list, ReadDataLine(f, offset))) {
+  }
+  return list;
+}
+
+// A label becomes a file name only when it stays a plain name inside the export folder.
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+  });
+}
+
+void ExportCompositeBackgrounds(TForm1& f) {
+  const std::filesystem::path folder = f.options.game_dir / kExportFolder;
+  for (const std::string& label : ExportedPresets(f.layers.bgset)) {
+    const std::string file = SjisToUtf8(label);
+    if (!IsPlainFileName(file)) continue;
+    SetBackground(f, "#" + label);
+    const std::vector<std::uint8_t> bytes = EncodeBitmapFile(f.screens.background);
+    WriteFileAtomically(
+        folder / (file + ".bmp"),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+}
+
+}  // namespace
+
+void SetDefaultSpriteLayouts(TForm1& f) {
+  constexpr int kCentres[10] = {400, 250, 550, 200, 400, 600, 100, 300, 500, 700};
+  for (int i = 0; i < 10; ++i) {
+    f.vars.S[kSpriteCentreVariable + i] = kCentres[i];
+    f.vars.S[kSpriteTopVariable + i] = 0;
+  }
+}
+
+void InitialiseLayers(TForm1& f) {
+  SetDefaultSpriteLayouts(f);
+  f.layers.background_name.clear();
+  ClearSprites(f);
+  f.layers.sprset = ReadPresetScript(f, "_sprset");
+  f.layers.bgset = ReadPresetScript(f, "_bgset");
+  ExportCompositeBackgrounds(f);
+}
+
+}  // namespace tsumugi

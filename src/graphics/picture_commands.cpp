@@ -1,0 +1,259 @@
+#include "graphics/picture_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "graphics/picture_args.h"
+#include "graphics/scene.h"
+#include "graphics/sprite_list.h"
+#include "image/picture_loader.h"
+#include "script/command_table.h"
+#include "script/lenient_number.h"
+#include "script/script_values.h"
+#include "script/system_commands.h"
+#include "script/text_compare.h"
+#include "shell/form.h"
+#include "shell/frame_loop.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int kFadeTransition = 3;
+constexpr const char* kFadeOutArgs = "S000,3";
+constexpr std::uint32_t kDirectPumpMs = 10;
+constexpr std::array<std::uint8_t, 3> kAqua = {255, 255, 0};  // blue, green, red
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A close request during any picture command's transition is answered rather than dropped;
+// only @gra makes the runner yield for it.
+int AnswerCloseRequest(TForm1& f, int result) {
+  if (f.state.abort_request == kAbortClose) AnswerEffectAbort(f);
+  return result;
+}
+
+void SetBackgroundName(TForm1& f, std::string_view name) {
+  f.layers.background_name = LayerNameField(name, kLayerNameLength);
+}
+
+void ShowSprite(TForm1& f, const PictureArgs& args) {
+  Layers& layers = f.layers;
+  std::string list;
+  switch (args.side) {
+    case SpriteSide::kNone:
+      list = args.name;
+      break;
+    case SpriteSide::kLeft:
+      list = args.name + "," + layers.slots[1];
+      break;
+    case SpriteSide::kRight:
+      list = (layers.sprite_count == 1 ? std::string() : layers.slots[0]) + "," + args.name;
+      break;
+  }
+  ParseSpriteState(f, list);
+  RecordEditorScene(f);
+  if (!layers.prepare) PresentScene(f, args.transition);
+}
+
+// The body of @gra and @grb; the first letter of the name chooses the layer.
+void ShowPicture(TForm1& f, std::string_view text) {
+  const PictureArgs args = ScanPictureArgs(text, true);
+  if (args.name.empty()) return;
+  const char kind = UpperAscii(args.name[0]);
+  if (kind == 'B') {
+    ShowSprite(f, args);
+    return;
+  }
+  if (kind != 'A' && kind != 'S') return;
+  SetBackgroundName(f, args.name);
+  SetBackground(f, args.name);
+  RecordEditorScene(f);
+  // A background given a transition is shown even while @grb prepares.
+  if (!f.layers.prepare || (kind == 'A' && args.transition > 0)) {
+    ClearSprites(f);
+    PresentScene(f, args.transition);
+  }
+}
+
+struct Rect {
+  long long x0, y0, x1, y1;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Copies the source rectangle [sx0, sx1) x [sy0, sy1) of `from` to `to` at offset (dx, dy),
+// cut to both pictures; with `key`, pixels of that colour are left out.
+void CopyRect(const Picture& from, Rect source, long long dx, long long dy, Picture& to,
+              const std::array<std::uint8_t, 3>* key) {
+  Rect r{std::max({source.x0, 0LL, -dx}), std::max({source.y0, 0LL, -dy}),
+         std::min({source.x1, static_cast<long long>(from.width), to.width - dx}),
+         std::min({source.y1, static_cast<long long>(from.height), to.height - dy})};
+  if (r.Empty()) return;
+  for (long long y = r.y0; y < r.y1; ++y) {
+    const std::uint8_t* src = from.Row(static_cast<int>(y)) + r.x0 * 3;
+    std::uint8_t* dst = to.Row(static_cast<int>(y + dy)) + (r.x0 + dx) * 3;
+    const auto pixels = static_cast<std::size_t>(r.x1 - r.x0);
+    if (key == nullptr) {
+      std::memcpy(dst, src, pixels * 3);
+      continue;
+    }
+    for (std::size_t p = 0; p < pixels; ++p, src += 3, dst += 3) {
+      if (!std::equal(src, src + 3, key->begin())) std::copy(src, src + 3, dst);
+    }
+  }
+}
+
+}  // namespace
+
+int CmdGra(TForm1& f, char* args) {
+  // The tags [gra] and [spr] run this handler inside a text line; only the command itself
+  // ends a @grb preparation.
+  const char first = f.script.line[0];
+  if (first == '@' || first == '*') f.layers.prepare = false;
+  ShowPicture(f, args);
+  return AnswerEffectAbort(f);
+}
+
+int CmdGrb(TForm1& f, char* args) {
+  f.layers.prepare = true;
+  ShowPicture(f, args);
+  return AnswerCloseRequest(f, kGoOn);
+}
+
+int CmdBg(TForm1& f, char* args) {
+  const PictureArgs parsed = ScanPictureArgs(args, false);
+  SetBackground(f, parsed.name);
+  SetBackgroundName(f, parsed.name);
+  RecordEditorScene(f);
+  if (!f.layers.prepare) {
+    ClearSprites(f);
+    PresentScene(f, parsed.transition);
+  }
+  return AnswerCloseRequest(f, kGoOn);
+}
+
+int CmdSpr(TForm1& f, char* args) {
+  const int transition = ParseSpriteState(f, Trimmed(args));
+  RecordEditorScene(f);
+  if (!f.layers.prepare) PresentScene(f, transition);
+  return AnswerCloseRequest(f, kGoOn);
+}
+
+int CmdClrb(TForm1& f, char* args) {
+  const std::string_view text = Trimmed(args);
+  const char side = text.empty() ? '\0' : UpperAscii(text.back());
+  Layers& layers = f.layers;
+  if (side == 'L' || side == 'R') {
+    layers.slots[side == 'L' ? 0 : 1].clear();
+    // The count stays; the state keeps at least both of the two slots it names.
+    layers.sprite_state = JoinSpriteSlots(layers.slots, std::max(layers.sprite_count, 2));
+  } else {
+    ClearSprites(f);
+  }
+  RecordEditorScene(f);
+  if (!layers.prepare) PresentScene(f, ReadLenientNumber(text));
+  return AnswerCloseRequest(f, kGoOn);
+}
+
+int CmdOvr(TForm1& f, char* args) {
+  const OverlayArgs parsed = ScanOverlayArgs(args);
+  if (parsed.x) f.vars.S[21] = *parsed.x;
+  if (parsed.y) f.vars.S[22] = *parsed.y;
+  f.layers.overlay_name = LayerNameField(parsed.name, kLayerNameLength);
+  const bool off = EqualsNoCase(parsed.name, "OFF");
+  f.vars.S[35] = !off && LoadOverlay(f, parsed.name) ? 1 : 0;
+  PresentScene(f, parsed.transition);
+  f.text.shown = false;
+  return AnswerCloseRequest(f, kYield);
+}
+
+int CmdFix(TForm1& f, char*) {
+  f.screens.scene = f.PB;
+  f.screens.display = f.PB;
+  f.vars.S[23] = 0;
+  return kGoOn;
+}
+
+int CmdPartsload(TForm1& f, char* args) {
+  const std::string_view text = Trimmed(args);
+  const std::size_t comma = text.find(',');
+  // A missing parts picture leaves nothing for @ptset to draw rather than an old one.
+  if (LoadBackground(f, text.substr(0, comma), f.screens.parts)) f.screens.parts = Picture();
+  if (comma == std::string_view::npos) {
+    f.vars.S[15] = 0;
+    return kGoOn;
+  }
+  LoadBackground(f, Trimmed(text.substr(comma + 1)), f.screens.blend);
+  f.vars.S[15] = 1;
+  return kGoOn;
+}
+
+int CmdPtset(TForm1& f, char* args) {
+  std::string text = UpperSjis(args);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  std::array<long long, 6> v{};  // x1, y1, x2, y2, x, y
+  std::size_t start = 0;
+  for (long long& value : v) {
+    if (start > text.size()) break;
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    bool failed = false;
+    const std::string_view field = Trimmed(std::string_view(text).substr(start, end - start));
+    value = EvaluateScriptExpression(f, field, &failed);
+    if (failed) return kGoOn;
+    start = end + 1;
+  }
+  CopyRect(f.screens.parts, Rect{v[0], v[1], v[2], v[3]}, v[4] - v[0], v[5] - v[1], f.PB, &kAqua);
+  InvalidateScreen(f);
+  return kGoOn;
+}
+
+int CmdDirect(TForm1& f, char* args) {
+  EngineState& s = f.state;
+  s.runner_enabled = false;
+  const std::uint32_t start = f.platform.Milliseconds();
+  const DirectArgs parsed = ScanDirectArgs(args);
+  if (LoadPicture(f.archives, parsed.name, f.screens.parts)) {
+    const Picture& parts = f.screens.parts;
+    CopyRect(parts, Rect{0, 0, parts.width, parts.height}, parsed.x, parsed.y, f.PB, nullptr);
+    InvalidateScreen(f);
+  }
+  const auto wait = static_cast<std::uint32_t>(std::max(parsed.ms, 0));
+  for (;;) {
+    ProcessMessages(f);
+    const std::uint32_t elapsed = f.platform.Milliseconds() - start;
+    if (f.closed || elapsed >= wait) break;
+    f.platform.Sleep(std::min(wait - elapsed, kDirectPumpMs));
+  }
+  s.runner_enabled = true;
+  return kGoOn;
+}
+
+void PresentClearTag(TForm1& f, std::string_view args) {
+  if (!f.layers.prepare && ReadLenientNumber(args) == 0) PresentScene(f, f.script.last_number);
+}
+
+int CmdWipeset(TForm1& f, char* args) {
+  LoadPicture(f.archives, Trimmed(args), f.screens.wipe_mask);
+  return kYield;
+}
+
+int CmdFadein(TForm1& f, char* args) {
+  f.vars.S[16] = ReadLenientNumber(args);
+  PresentScene(f, kFadeTransition);
+  return AnswerCloseRequest(f, kGoOn);
+}
+
+int CmdFadeout(TForm1& f, char* args) {
+  f.vars.S[16] = ReadLenientNumber(args);
+  ShowPicture(f, kFadeOutArgs);
+  return AnswerCloseRequest(f, kGoOn);
+}
+
+}  // namespace tsumugi

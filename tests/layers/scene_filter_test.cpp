@@ -1,0 +1,82 @@
+#include "graphics/scene_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/bitmap_file.h"
+#include "support/picture_fixtures.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::Bgr;
+using testing::PixelAt;
+using testing::SolidPicture;
+
+TEST(SceneFilter, PerPixelFilters) {
+  struct Case {
+    int filter;
+    int level;
+    Bgr in;
+    Bgr out;
+  };
+  const Case cases[] = {
+      {kFilterNone, 0, {10, 20, 30}, {10, 20, 30}},
+      {kFilterDarken, 8, {10, 21, 255}, {5, 10, 127}},
+      {kFilterDarken, 16, {10, 21, 255}, {10, 21, 255}},
+      {kFilterDarken, 0, {10, 21, 255}, {0, 0, 0}},
+      {kFilterDarken, 32, {10, 200, 255}, {20, 255, 255}},  // saturates, never wraps
+      {kFilterDarken, -4, {10, 200, 255}, {0, 0, 0}},
+      {kFilterSepia, 0, {30, 60, 90}, {15, 45, 60}},  // grey 60
+      {kFilterGrey, 0, {30, 60, 91}, {60, 60, 60}},
+      {7, 0, {30, 60, 90}, {30, 60, 90}},
+  };
+  for (const Case& c : cases) {
+    Picture picture = SolidPicture(3, 2, c.in);
+    ApplyColourFilter(picture, c.filter, c.level);
+    EXPECT_EQ(PixelAt(picture, 2, 1), c.out) << c.filter << " " << c.level;
+  }
+}
+
+TEST(SceneFilter, RotationMovesEveryPixelToItsOpposite) {
+  for (const int height : {4, 5}) {
+    Picture picture(7, height);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      picture.pixels[i] = static_cast<std::uint8_t>(i);
+    }
+    const Picture before = picture;
+    ApplyColourFilter(picture, kFilterRotate, 0);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        ASSERT_EQ(PixelAt(picture, x, y), PixelAt(before, 6 - x, height - 1 - y)) << x << "," << y;
+      }
+    }
+  }
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+TEST(BitmapFile, RowsBottomUpPaddedToFourBytes) {
+  Picture picture = SolidPicture(3, 2, {1, 2, 3});
+  picture.Row(0)[0] = 9;  // top-left blue
+  const std::vector<std::uint8_t> file = EncodeBitmapFile(picture);
+  ASSERT_EQ(file.size(), 54u + 2 * 12);  // 9 bytes a row padded to 12
+  EXPECT_EQ(file[0], 'B');
+  EXPECT_EQ(file[1], 'M');
+  EXPECT_EQ(Le32(file, 2), file.size());
+  EXPECT_EQ(Le32(file, 10), 54u);
+  EXPECT_EQ(Le32(file, 18), 3u);
+  EXPECT_EQ(Le32(file, 22), 2u);
+  EXPECT_EQ(file[28], 24);
+  EXPECT_EQ(file[54], 1) << "the bottom row comes first";
+  EXPECT_EQ(file[54 + 12], 9);
+  EXPECT_EQ(file[54 + 9], 0) << "padding";
+  EXPECT_TRUE(EncodeBitmapFile(Picture()).empty());
+}
+
+}  // namespace
+}  // namespace tsumugi
