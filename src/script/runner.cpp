@@ -1,5 +1,7 @@
 #include "script/runner.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -125,16 +127,18 @@ Step TypeText(TForm1& f) {
     const auto byte = static_cast<std::uint8_t>(*p);
     if (byte == '%') {
       char* end = p + 1;
-      int n = 0;
-      while (*end >= '0' && *end <= '9') n = n * 10 + (*end++ - '0');
+      // Digits past what a tick count can hold keep the largest count.
+      std::int64_t n = 0;
+      while (*end >= '0' && *end <= '9')
+        n = std::min<std::int64_t>(n * 10 + (*end++ - '0'), INT32_MAX);
       if (n == 0) {
         n = 10;
         s.line_pos += 1;
       } else {
         s.line_pos = static_cast<int>(end - line);
       }
-      s.last_number = n;
-      if (f.state.skip_mode == 0) f.state.tick_wait = n;
+      s.last_number = static_cast<int>(n);
+      if (f.state.skip_mode == 0) f.state.tick_wait = static_cast<int>(n);
       return Step::kYield;
     }
     if (byte == '\\') return PageEnd(f, kWaitPage);
