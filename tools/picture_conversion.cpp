@@ -96,7 +96,9 @@ std::string MaskNameOf(std::string_view name, bool sjis) {
   } else {
     first = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   }
-  return "M" + std::string(name.substr(std::min(first, name.size())));
+  std::string mask_name = "M";
+  mask_name.append(name.substr(std::min(first, name.size())));
+  return mask_name;
 }
 
 }  // namespace tsumugi::tool

@@ -50,24 +50,17 @@ inline Picture PhotoLikePicture(int width, int height, unsigned seed = 11) {
 inline std::vector<std::uint8_t> PackedBytes(std::uint8_t flags, int width, int height,
                                              std::span<const std::uint8_t> lz,
                                              std::uint32_t run_size = 0) {
-  const std::uint32_t lz_size = static_cast<std::uint32_t>(lz.size());
-  std::vector<std::uint8_t> bytes = {0,
-                                     0,
-                                     flags,
-                                     3,
-                                     std::uint8_t(lz_size),
-                                     std::uint8_t(lz_size >> 8),
-                                     std::uint8_t(lz_size >> 16),
-                                     std::uint8_t(lz_size >> 24),
-                                     std::uint8_t(run_size),
-                                     std::uint8_t(run_size >> 8),
-                                     std::uint8_t(run_size >> 16),
-                                     std::uint8_t(run_size >> 24),
-                                     std::uint8_t(width),
-                                     std::uint8_t(width >> 8),
-                                     std::uint8_t(height),
-                                     std::uint8_t(height >> 8)};
-  bytes.insert(bytes.end(), lz.begin(), lz.end());
+  std::vector<std::uint8_t> bytes(16 + lz.size());
+  auto put = [&](std::size_t at, std::uint32_t value, int size) {
+    for (int k = 0; k < size; ++k) bytes[at + k] = std::uint8_t(value >> (8 * k));
+  };
+  bytes[2] = flags;
+  bytes[3] = 3;
+  put(4, static_cast<std::uint32_t>(lz.size()), 4);
+  put(8, run_size, 4);
+  put(12, static_cast<std::uint32_t>(width), 2);
+  put(14, static_cast<std::uint32_t>(height), 2);
+  for (std::size_t i = 0; i < lz.size(); ++i) bytes[16 + i] = lz[i];
   return bytes;
 }
 
