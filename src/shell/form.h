@@ -52,7 +52,6 @@ class TForm1 final : public EventSink {
   std::minstd_rand random;
   int pointer_x = 0;  // the last pointer position on the game screen
   int pointer_y = 0;
-  std::string secondary_dir;  // CDDir without its trailing backslash
 
   // Frame clock and timer.
   std::uint32_t frame_clock = 0;

@@ -42,11 +42,6 @@ bool ReadLayoutConfiguration(TForm1& f, std::string& error) {
   return false;
 }
 
-std::string WithoutTrailingBackslash(std::string text) {
-  if (!text.empty() && text.back() == '\\') text.pop_back();
-  return text;
-}
-
 void FillBlack(Picture& picture) { std::fill(picture.pixels.begin(), picture.pixels.end(), 0); }
 
 // The values start-up puts into the system variables.
@@ -95,8 +90,7 @@ StartupResult FormCreate(TForm1& f) {
     return result;
   }
 
-  const RegistryStore store(f.options.config_dir, f.config.MAKER_REG);
-  f.secondary_dir = WithoutTrailingBackslash(store.ReadString(f.config.GAME_ID, "CDDir", "NULL"));
+  const RegistryStore store = OpenSettingsStore(f.options.config_dir, f.config);
   f.platform.SetCaption(SjisToUtf8(f.config.TITLE));
   ReadSettings(f.settings, store, f.config, f.platform.ScreenWidth());
   if (f.settings.Left && f.settings.Top) {
@@ -107,8 +101,9 @@ StartupResult FormCreate(TForm1& f) {
 
   FillBlack(f.PB);
   InvalidateScreen(f);
+  // No secondary folder is a CD-ROM drive on this system.
   LoadMediaArchiveIndexes(f.archives, f.options.game_dir, ArchiveCountsOf(f.config),
-                          f.secondary_dir, false);
+                          f.settings.CDDir, false);
   if (!s.exit_request && !HasPictureArchive(f.archives)) ShowMissingData(f);
 
   ResetRunner(f);
