@@ -127,6 +127,8 @@ class Platform {
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
   virtual void SetWindowPosition(int left, int top) = 0;
+  // Where the window's outer top-left corner is on the desktop.
+  virtual void GetWindowPosition(int& left, int& top) = 0;
 
   // Opens a document or address with the desktop's handler, never through a shell.
   virtual bool OpenDocument(const std::string& target_utf8) = 0;

@@ -668,6 +668,12 @@ void SdlPlatform::SetWindowPosition(int left, int top) {
   SDL_SetWindowPosition(window_, left, top);
 }
 
+void SdlPlatform::GetWindowPosition(int& left, int& top) {
+  left = 0;
+  top = 0;
+  if (window_ != nullptr) SDL_GetWindowPosition(window_, &left, &top);
+}
+
 bool SdlPlatform::OpenDocument(const std::string& target_utf8) {
   if (target_utf8.empty()) return false;
   return children_.Spawn(OpenDocumentCommand(target_utf8));

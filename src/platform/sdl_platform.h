@@ -57,6 +57,7 @@ class SdlPlatform : public Platform {
   int ScreenWidth() override;
   int ScreenHeight() override;
   void SetWindowPosition(int left, int top) override;
+  void GetWindowPosition(int& left, int& top) override;
   bool OpenDocument(const std::string& target_utf8) override;
   bool HasAudioDevice() override;
 

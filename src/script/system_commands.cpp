@@ -19,6 +19,9 @@ namespace {
 constexpr int kFlashes = 7;
 constexpr int kFlashMs = 20;
 constexpr int kSepiaTransition = 6;
+constexpr int kQuakeSteps = 10;
+constexpr int kQuakeOffset = 20;
+constexpr int kQuakeMs = 50;
 
 // The scene flags that count towards completion, as inclusive ranges.
 constexpr std::array<std::pair<int, int>, 7> kCompletionFlags = {
@@ -40,6 +43,18 @@ void WhiteFlash(TForm1& f) {
     f.PB = copy;
     ShowFor(f, kFlashMs);
   }
+}
+
+// Shakes the whole window up and down, then puts it back.
+void Quake(TForm1& f) {
+  int left = 0;
+  int top = 0;
+  f.platform.GetWindowPosition(left, top);
+  for (int n = 2 * kQuakeSteps; n > 0; n -= 2) {
+    f.platform.SetWindowPosition(left, (n & 2) != 0 ? top + kQuakeOffset : top - kQuakeOffset);
+    ShowFor(f, kQuakeMs);
+  }
+  f.platform.SetWindowPosition(left, top);
 }
 
 void Sepia(TForm1& f) {
@@ -79,6 +94,9 @@ int CmdSpecial(TForm1& f, char* args) {
   switch (args[0]) {
     case '0':
       WhiteFlash(f);
+      break;
+    case '1':
+      Quake(f);
       break;
     case '3':
     case '4':

@@ -5,6 +5,7 @@
 #include "script/flow_commands.h"
 #include "script/runner.h"
 #include "script/script_store.h"
+#include "script/system_commands.h"
 #include "settings/registry_store.h"
 #include "shell/state_dump.h"
 #include "support/engine_harness.h"
@@ -222,6 +223,34 @@ TEST(System, WebOpensTheTargetAndExitgameAsksFirst) {
   EXPECT_EQ(engine.platform.OpenedDocuments()[0], "https://example.org/a b;c");
   EXPECT_FALSE(f.closed);
   EXPECT_EQ(engine.platform.MessageBoxes().back(), "テスト: ゲームを終了しますか？");
+}
+
+TEST(Special, FlashAndQuakeTakeTheirTimeAndPutEverythingBack) {
+  Started engine(Scripts{{"main", "@special 0\n@special 1\n@special 9\n"}});
+  TForm1& f = *engine.form;
+  engine.platform.SetWindowPosition(100, 200);
+  f.PB.pixels[0] = 7;
+  const std::uint32_t start = engine.platform.Now();
+  RunScript(f);
+  EXPECT_EQ(f.PB.pixels[0], 7);  // the flash ends on the screen it began with
+  EXPECT_EQ(engine.platform.Now() - start, 280u);  // seven flashes of 2 x 20 ms
+  RunScript(f);
+  EXPECT_EQ(engine.platform.WindowTop(), 200);
+  EXPECT_EQ(engine.platform.WindowLeft(), 100);
+  EXPECT_EQ(engine.platform.Now() - start, 280u + 500u);  // ten moves of 50 ms
+  f.state.skip_mode = 1;  // with EFX_CUT on, skipping passes the effects by
+  const std::uint32_t skipped = engine.platform.Now();
+  ASSERT_TRUE(LoadScript(f, "main", kTargetScript));
+  RunScript(f);
+  RunScript(f);
+  EXPECT_EQ(engine.platform.Now(), skipped);
+}
+
+TEST(Special, SepiaTurnsTheSceneBrownish) {
+  Picture picture(2, 1);
+  picture.pixels = {30, 60, 90, 255, 255, 255};
+  ApplySepia(picture);
+  EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{15, 45, 60, 63, 191, 255}));
 }
 
 }  // namespace
