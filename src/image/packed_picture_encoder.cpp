@@ -3,7 +3,6 @@
 // the result smaller.
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <thread>
 
