@@ -113,6 +113,7 @@ StartupResult FormCreate(TForm1& f) {
   SelectTextColour(f, 0);
 
   f.text = TextWindow{};
+  CreateMessageWindow(f);
   s.question_state = 0;
   s.backlog_open = false;
   s.effect_loop = false;

@@ -56,6 +56,9 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["screen_mode"] = f.state.screen_mode;
   dump["choice_kind"] = f.state.choice_kind;
   dump["text_page"] = TextPageRows(f);
+  dump["speaker"] = SjisToUtf8(f.text.speaker);
+  dump["window_shown"] = f.text.shown;
+  dump["novel"] = IsNovelMode(f);
   dump["background"] = SjisToUtf8(f.layers.background_name);
   dump["sprites"] = SjisToUtf8(f.layers.sprite_state);
   dump["overlay"] = f.vars.S[35] != 0 ? SjisToUtf8(f.layers.overlay_name) : "";

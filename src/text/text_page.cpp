@@ -47,12 +47,19 @@ Placement PlaceCharacter(TextPage& page, const char* bytes, int width, const Tex
   if (page.row >= 0 && page.row < kTextRows) {
     for (int i = 0; i < width && page.column + i < kTextColumns; ++i) {
       page.chars[page.row][page.column + i] = static_cast<std::uint8_t>(bytes[i]);
+      page.attrs[page.row][page.column + i] = static_cast<std::uint8_t>(page.colour_index);
     }
   }
   page.page_empty = false;
   ++page.char_count;
   page.column += (page.wide && !layout.novel) ? 3 : width;
   return result;
+}
+
+Placement NextCharacterPlacement(const TextPage& page, const TextLayout& layout, bool novel_name) {
+  constexpr char kKanji[] = "\x8A\xBF";
+  TextPage probe = page;
+  return PlaceCharacter(probe, kKanji, 2, layout, novel_name);
 }
 
 void StoreSpeakerRow(TextPage& page, const std::string& name) {

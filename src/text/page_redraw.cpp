@@ -1,0 +1,54 @@
+// Drawing the whole page again from the text grids.
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/form.h"
+#include "text/message_window.h"
+#include "text/name_plate.h"
+#include "text/window_geometry.h"
+
+namespace tsumugi {
+
+void RedrawPageText(TForm1& f) {
+  TextPage& page = f.text.page;
+  if (page.page_empty) return;
+  const int typing_colour = page.colour_index;
+  const bool novel = IsNovelMode(f);
+  if (!novel) {
+    const auto& row0 = page.chars[0];
+    const auto* end = std::find(row0.begin(), row0.end(), 0);
+    if (end != row0.begin()) {
+      DrawNamePlate(f, std::string_view(reinterpret_cast<const char*>(row0.data()),
+                                        static_cast<std::size_t>(end - row0.begin())));
+    }
+  }
+  const int first_row = novel ? 0 : 1;
+  const int end_row = std::min(novel ? f.config.MOJI_MAX2_Y : f.config.MOJI_MAX_Y, kTextRows);
+  const int end_column = std::clamp(LayoutOf(f).row_length + 2, 0, kTextColumns);
+  int colour = -1;
+  for (int row = first_row; row < end_row; ++row) {
+    for (int column = 0; column < end_column;) {
+      const std::uint8_t lead = page.chars[row][column];
+      if (lead == 0) {
+        ++column;
+        continue;
+      }
+      const int width = StartsTwoByteCharacter(lead) && column + 1 < kTextColumns ? 2 : 1;
+      if (page.attrs[row][column] != colour) {
+        colour = page.attrs[row][column];
+        SelectTextColour(f, colour);
+      }
+      const char* bytes = reinterpret_cast<const char*>(&page.chars[row][column]);
+      if (RenderGlyph(f, CharacterCode(bytes, width))) {
+        const ScreenPoint at = CellPosition(f, row, column);
+        DrawGlyph(f, f.screens.display, at.x, at.y);
+        ShowDisplayArea(f, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight);
+      }
+      column += width;
+    }
+  }
+  SelectTextColour(f, typing_colour);
+}
+
+}  // namespace tsumugi
