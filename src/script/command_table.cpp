@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/picture_commands.h"
+#include "script/choices.h"
 #include "script/flow_commands.h"
 #include "script/sound_commands.h"
 #include "script/state_commands.h"
@@ -19,9 +20,9 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"cv ", CmdCv, kGoOn},
     {"go ", CmdGo, kGoOn},
     {"clrb", CmdClrb, kGoOn},
-    {"select", nullptr, kYield},
-    {"clickmap ", nullptr, kYield},
-    {"switch", nullptr, kYield},
+    {"select", CmdSelect, kYield},
+    {"clickmap ", CmdClickmap, kYield},
+    {"switch", CmdSwitch, kYield},
     {"chain ", CmdChain, kYield},
     {"wait_v_end", CmdWaitVoiceEnd, kYield},
     {"spr ", CmdSpr, kGoOn},

@@ -12,12 +12,14 @@
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
 #include "platform/platform.h"
+#include "script/choice_state.h"
 #include "script/layout_config.h"
 #include "script/script_state.h"
 #include "script/variables.h"
 #include "settings/developer_settings.h"
 #include "settings/settings.h"
 #include "shell/engine_state.h"
+#include "shell/ui_state.h"
 #include "sound/sound_engine.h"
 #include "text/message_window.h"
 
@@ -47,6 +49,8 @@ class TForm1 final : public EventSink {
   ScreenBuffers screens;
   Layers layers;
   SoundEngine sound;
+  ChoiceState choice;
+  UiState ui;
   Picture PB{kScreenWidth, kScreenHeight};  // the game screen
 
   std::minstd_rand random;

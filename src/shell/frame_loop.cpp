@@ -1,5 +1,6 @@
 #include "shell/frame_loop.h"
 
+#include "script/choices.h"
 #include "script/runner.h"
 #include "shell/form.h"
 #include "shell/game_start.h"
@@ -92,7 +93,10 @@ void Timer1Timer(TForm1& f) {
   PollMusicStream(f);
   if (s.config_screen_active) return;
   if (s.screen_mode != kScreenStory || s.backlog_open || s.modal_lock) return;
-  if (s.choice_kind != 0 && s.question_state == 0) return;
+  if (s.choice_kind != 0 && s.question_state == 0) {
+    ChoiceTick(f);
+    return;
+  }
   if (!IsVoicePlaying(f)) s.voice_wait = false;
   if (s.tick_wait > 0) {
     --s.tick_wait;

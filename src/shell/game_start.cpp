@@ -14,6 +14,7 @@
 #include "settings/registry_store.h"
 #include "shell/form.h"
 #include "shell/frame_loop.h"
+#include "shell/full_screen.h"
 #include "shell/menus.h"
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
@@ -132,6 +133,7 @@ void StartGame(TForm1& f) {
   FillBlack(f.PB);
   FillBlack(f.screens.display);
   InvalidateScreen(f);
+  if (f.state.full_screen_state != 0 && !EnterFullScreen(f)) StoreScreenMode(f, 0);
   f.script.call_depth = 0;
   f.script.current_script_name = "main";
   LoadScript(f, "main", kTargetScript);

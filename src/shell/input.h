@@ -18,4 +18,7 @@ void FormKeyUp(TForm1& f, int key_code);
 // A click on the story: a page wait starts a new page, a line wait goes on.
 void Advance(TForm1& f);
 
+// Shift and Ctrl exchanged when CS_SWAP is 1.
+int SwappedModifier(int key_code, int cs_swap);
+
 }  // namespace tsumugi

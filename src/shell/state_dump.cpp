@@ -30,6 +30,14 @@ json TextPageRows(const TForm1& f) {
   return rows;
 }
 
+json ChoiceDump(const TForm1& f) {
+  json entries = json::array();
+  if (f.state.choice_kind != 0) {
+    for (int i = 1; i <= f.choice.count; ++i) entries.push_back(SjisToUtf8(f.choice.entries[i].text));
+  }
+  return {{"kind", f.state.choice_kind}, {"entries", entries}, {"hovered", f.choice.hovered}};
+}
+
 }  // namespace
 
 std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
@@ -68,6 +76,11 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["skip"] = f.state.skip_mode;
   dump["auto"] = AutoSpeed(f);
   dump["runner_hold"] = f.state.runner_hold;
+  dump["question"] = f.state.question_state;
+  dump["menu_lock"] = f.state.menu_lock;
+  dump["modal_lock"] = f.state.modal_lock;
+  dump["popup_open"] = f.platform.IsPopupMenuOpen();
+  dump["choice"] = ChoiceDump(f);
   dump["frame"] = f.state.frame_counter;
   dump["time_ms"] = time_ms;
   return dump.dump(1) + "\n";

@@ -1,0 +1,137 @@
+#include "shell/input_actions.h"
+
+#include <algorithm>
+
+#include "image/picture_loader.h"
+#include "platform/files.h"
+#include "script/flow_commands.h"
+#include "shell/bitmap_reader.h"
+#include "shell/form.h"
+#include "shell/menus.h"
+#include "shell/screen_copy.h"
+#include "sound/sound_engine.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int kPopupOffsetX = 16;
+
+}  // namespace
+
+void AutoOn(TForm1& f, int default_speed) {
+  if (f.vars.S[27] == 0) f.vars.S[27] = default_speed;
+  f.vars.S[26] = f.vars.S[27];
+}
+
+void ToggleAuto(TForm1& f) {
+  if (AutoSpeed(f) == 0) {
+    f.vars.S[61] = 2;
+    if (f.vars.S[27] < 1 || f.vars.S[27] > std::max(f.config.SPD_MAX, 1)) f.vars.S[27] = 4;
+    f.vars.S[26] = f.vars.S[27];
+  } else {
+    f.vars.S[61] = 0;
+    f.vars.S[26] = 0;
+  }
+  f.vars.S[60] = 0;
+}
+
+void SkipOn(TForm1& f) {
+  StopVoice(f);
+  f.vars.S[60] = 2;
+  f.state.skip_mode = 1;
+}
+
+void RightClickAction(TForm1& f) {
+  if (f.ui.popup && f.platform.IsPopupMenuOpen()) {
+    f.platform.ClosePopupMenu();
+    f.ui.popup = false;
+    return;
+  }
+  f.ui.popup = false;
+  switch (f.settings.RC_MODE) {
+    case 0:
+      f.platform.ShowPopupMenu(RightClickMenu(f), f.pointer_x + kPopupOffsetX, f.pointer_y);
+      f.ui.popup = true;
+      break;
+    case 1:
+      HideWindow(f);
+      break;
+    case 2:
+      SkipOn(f);
+      break;
+    case 3:
+      AutoOn(f, 5);
+      break;
+    case 4:
+      EnterPanicScreen(f);
+      break;
+    default:
+      break;
+  }
+}
+
+void EnterPanicScreen(TForm1& f) {
+  MuteMaster(f);
+  f.ui.panic_kept = f.screens.display;
+  Picture panic;
+  // The picture fills the screen whatever its size; a missing file shows black.
+  Picture shown(kScreenWidth, kScreenHeight);
+  const auto bytes = ReadWholeFile(f.options.game_dir / "panic.bmp");
+  if (bytes && DecodeBitmapFile(*bytes, panic)) {
+    CopyArea(panic, PixelRect{0, 0, kScreenWidth, kScreenHeight}, shown, 0, 0);
+  }
+  f.screens.display = shown;
+  f.ui.panic = true;
+  f.state.menu_lock = true;
+  f.state.modal_lock = true;
+  UpdateMenus(f);
+  ShowPicture(f, f.screens.display);
+}
+
+void LeavePanicScreen(TForm1& f) {
+  UnmuteMaster(f);
+  f.screens.display = f.ui.panic_kept;
+  f.ui.panic_kept = Picture();
+  ShowPicture(f, f.screens.display);
+  f.ui.panic = false;
+  f.state.modal_lock = false;
+  f.state.menu_lock = false;
+  UpdateMenus(f);
+}
+
+AutoBarHit AutoSpeedBarClick(const AutoSpeedBar& bar, int x, int y, int speed) {
+  AutoBarHit result;
+  if (x < bar.left || x >= bar.left + bar.width || bar.max_speed < 1) return result;
+  const int t = bar.top;
+  const int marks = t + bar.dot_offset_y;
+  const int bottom = t + bar.dot_offset_x + bar.max_speed * bar.dot_size;
+  if (y >= t && y < marks) {
+    result = {true, std::max(1, speed - 1)};
+  } else if (y >= marks && y < bottom && bar.dot_size > 0) {
+    result = {true, std::min((y - marks) / bar.dot_size + 1, bar.max_speed)};
+  } else if (y >= bottom && y < t + bar.height) {
+    result = {true, std::min(bar.max_speed, speed + 1)};
+  }
+  return result;
+}
+
+bool ClickAutoSpeedBar(TForm1& f, int x, int y) {
+  Picture bar_picture;
+  if (f.config.SPD_TW == 0 || !LoadPicture(f.archives, "sys_autobar", bar_picture)) return false;
+  AutoSpeedBar bar;
+  bar.left = f.config.SPD_OFS_X + f.config.TXW_OFS_X;
+  bar.top = f.config.SPD_OFS_Y + (f.vars.S[79] != 0 ? f.config.TXW_OFS_Y2 : f.config.TXW_OFS_Y);
+  bar.width = bar_picture.width / 2;
+  bar.height = bar_picture.height;
+  bar.dot_offset_x = f.config.SPD_DOT_OFS_X;
+  bar.dot_offset_y = f.config.SPD_DOT_OFS_Y;
+  bar.dot_size = f.config.SPD_DOT_SIZE;
+  bar.max_speed = f.config.SPD_MAX;
+  const AutoBarHit hit = AutoSpeedBarClick(bar, x, y, f.vars.S[27]);
+  if (!hit.hit) return false;
+  f.vars.S[27] = hit.speed;
+  return true;
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,40 @@
+#include "shell/screen_copy.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/form.h"
+#include "shell/frame_loop.h"
+
+namespace tsumugi {
+
+void CopyArea(const Picture& from, PixelRect area, Picture& to, int dx, int dy) {
+  // Work in 64 bits so that no script-given coordinate can overflow the clipping.
+  const long long x0 =
+      std::max({0LL, static_cast<long long>(area.x), -static_cast<long long>(dx) + area.x});
+  const long long y0 =
+      std::max({0LL, static_cast<long long>(area.y), -static_cast<long long>(dy) + area.y});
+  const long long x1 =
+      std::min({static_cast<long long>(area.x) + area.width, static_cast<long long>(from.width),
+                static_cast<long long>(to.width) - dx + area.x});
+  const long long y1 =
+      std::min({static_cast<long long>(area.y) + area.height, static_cast<long long>(from.height),
+                static_cast<long long>(to.height) - dy + area.y});
+  if (x0 >= x1 || y0 >= y1) return;
+  for (long long y = y0; y < y1; ++y) {
+    const std::uint8_t* src = from.Row(static_cast<int>(y)) + x0 * 3;
+    std::uint8_t* dst = to.Row(static_cast<int>(y - area.y + dy)) + (x0 - area.x + dx) * 3;
+    std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 3);
+  }
+}
+
+void ShowArea(TForm1& f, const Picture& from, PixelRect area) {
+  CopyArea(from, area, f.PB, area.x, area.y);
+  InvalidateScreen(f);
+}
+
+void ShowPicture(TForm1& f, const Picture& from) {
+  ShowArea(f, from, PixelRect{0, 0, from.width, from.height});
+}
+
+}  // namespace tsumugi
