@@ -220,21 +220,23 @@ void RecordChoice(TForm1& f, int entry) {
   f.vars.S[162] = at + 1;
 }
 
-// A replaying choice record answers the select at once.
+// A replaying choice record answers the select at once. The record goes back to recording only
+// after this choice, so the replayed choice is not recorded a second time.
 void ReplayRecordedChoice(TForm1& f) {
   if (f.vars.S[161] != 2) return;
   const int at = f.vars.S[163];
   const int entry =
       at >= 0 && at < kChoiceRecordSize ? f.choice.record[static_cast<std::size_t>(at)] : 0;
   f.vars.S[163] = at + 1;
+  // A record that does not fit this select (the script changed) leaves it to the player.
+  if (entry >= 1 && entry <= f.choice.count) {
+    f.choice.hovered = entry;
+    ChoiceClick(f, MouseButton::kLeft);
+  }
   if (f.vars.S[163] >= f.vars.S[162]) {
     f.vars.S[161] = 1;
     f.vars.S[162] = f.vars.S[163];
   }
-  // A record that does not fit this select (the script changed) leaves it to the player.
-  if (entry < 1 || entry > f.choice.count) return;
-  f.choice.hovered = entry;
-  ChoiceClick(f, MouseButton::kLeft);
 }
 
 std::string_view TrimmedArgument(const char* args) {
