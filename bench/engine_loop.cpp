@@ -98,8 +98,8 @@ void BM_SkipModeLines(benchmark::State& state) {
     lines += 4;
   }
   if (f.closed || f.state.exit_request) state.SkipWithError("the game did not start");
-  state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["lines_per_s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
   state.counters["goal_lines_per_s"] = 1e6;
 }
 BENCHMARK(BM_SkipModeLines)->Unit(benchmark::kMicrosecond);

@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first == "--headless") return RunHeadlessCommand(argc, argv);
-  if (!first.empty() && first[0] == '-') return Fail("unknown option '" + std::string(first) + "' (see --help)");
+  if (!first.empty() && first[0] == '-')
+    return Fail("unknown option '" + std::string(first) + "' (see --help)");
   return RunWindow(argc, argv);
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "script/block_skip.h"
-#include "script/lenient_number.h"
 #include "script/command_table.h"
+#include "script/lenient_number.h"
 #include "script/runner.h"
 #include "script/script_store.h"
 #include "script/script_values.h"
@@ -117,7 +117,8 @@ int CmdCalc(TForm1& f, char* args) {
 int CmdIf(TForm1& f, char* args) {
   if (!EvaluateScriptCondition(f, args)) return kYield;
   char* line = f.script.line.data();
-  const char* close = static_cast<const char*>(std::memchr(line, ')', strnlen(line, kIfSearchLimit)));
+  const char* close =
+      static_cast<const char*>(std::memchr(line, ')', strnlen(line, kIfSearchLimit)));
   if (close == nullptr) return kYield;
   const char* rest = close + 1;
   while (*rest == ' ' || *rest == '\t') ++rest;

@@ -41,8 +41,8 @@ struct ScriptState {
   std::string current_script_name;  // as entered by main, @call, @chain, @end
   std::string loaded_script_name;   // as the last load into the script buffer was asked
 
-  std::string last_voice;  // what the replay key plays again
-  std::string title;       // the scene title saves show, at most 63 bytes
+  std::string last_voice;          // what the replay key plays again
+  std::string title;               // the scene title saves show, at most 63 bytes
   std::string choice_record_name;  // the script a choice record (`@rec`) started in
 
   // The number the runner computed last (a `%` wait, a `[?...]` result); `[clrb]` uses it

@@ -21,7 +21,8 @@ void UnlockRecollectionScene(TForm1&, const std::string&) {}
 void ScanFolderInto(const std::filesystem::path& folder, DeveloperFolder& out) {
   std::error_code ec;
   std::vector<std::filesystem::directory_entry> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) entries.push_back(entry);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    entries.push_back(entry);
   for (const auto& entry : entries) {
     if (entry.is_directory(ec)) {
       ScanFolderInto(entry.path(), out);
@@ -91,8 +92,9 @@ std::string_view ReadDataLine(const TForm1& f, int& offset) {
   if (offset >= size) return {};
   const auto* start = reinterpret_cast<const char*>(f.script.data_buffer.data() + offset);
   const void* nul = std::memchr(start, 0, static_cast<std::size_t>(size - offset));
-  const auto length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start)
-                                     : static_cast<std::size_t>(size - offset);
+  const auto length = nul != nullptr
+                          ? static_cast<std::size_t>(static_cast<const char*>(nul) - start)
+                          : static_cast<std::size_t>(size - offset);
   offset += static_cast<int>(length) + 1;
   return std::string_view(start, length);
 }
@@ -101,8 +103,9 @@ DeveloperFolder ScanDeveloperFolder(TForm1& f) {
   for (;;) {
     DeveloperFolder folder;
     if (!f.developer.DBG_SCRIPT_PATH.empty()) ScanFolderInto(f.developer.DBG_SCRIPT_PATH, folder);
-    const bool has_config = std::any_of(folder.names.begin(), folder.names.end(),
-                                        [](const std::string& n) { return EqualsNoCase(n, "_CONFIG"); });
+    const bool has_config =
+        std::any_of(folder.names.begin(), folder.names.end(),
+                    [](const std::string& n) { return EqualsNoCase(n, "_CONFIG"); });
     if (has_config) return folder;
     const auto chosen = f.platform.ChooseFolder(f.options.game_dir.string());
     if (!chosen) return folder;

@@ -9,8 +9,8 @@ namespace tsumugi {
 namespace {
 
 ExpressionContext ContextOf(TForm1& f) {
-  return ExpressionContext{f.vars, [&f] { return NextRandom(f); },
-                           [&f](int) { UpdateMenus(f); }, std::nullopt};
+  return ExpressionContext{f.vars, [&f] { return NextRandom(f); }, [&f](int) { UpdateMenus(f); },
+                           std::nullopt};
 }
 
 // A malformed variable index stops the line; the player sees the conversion error with the

@@ -99,10 +99,9 @@ int CmdCgfull(TForm1&, char*) {
 int CmdSetname(TForm1& f, char*) {
   f.state.modal_lock = true;
   BreakSkipAndAuto(f, false);
-  f.vars.S[6] = f.vars.String(0) == f.config.DEFAULT_NAME &&
-                        f.vars.String(1) == f.config.DEFAULT_NAME2
-                    ? 0
-                    : 1;
+  f.vars.S[6] =
+      f.vars.String(0) == f.config.DEFAULT_NAME && f.vars.String(1) == f.config.DEFAULT_NAME2 ? 0
+                                                                                              : 1;
   f.state.modal_lock = false;
   return kYield;
 }

@@ -51,8 +51,7 @@ HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptio
       result.error = "cannot write " + options.screenshot.string() + ": " + error;
     }
   }
-  if (!options.dump_state.empty() &&
-      !WriteFileAtomically(options.dump_state, result.state_json)) {
+  if (!options.dump_state.empty() && !WriteFileAtomically(options.dump_state, result.state_json)) {
     result.exit_code = 1;
     result.error = "cannot write " + options.dump_state.string();
   }

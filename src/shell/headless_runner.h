@@ -13,10 +13,10 @@ class HeadlessPlatform;
 
 struct HeadlessRunOptions {
   std::filesystem::path game_dir;
-  std::filesystem::path config_dir;   // settings; empty: the user's own
+  std::filesystem::path config_dir;     // settings; empty: the user's own
   std::optional<std::uint32_t> run_ms;  // stop at this virtual time
-  std::filesystem::path screenshot;   // PNG of the game screen at the end, when set
-  std::filesystem::path dump_state;   // JSON state dump at the end, when set
+  std::filesystem::path screenshot;     // PNG of the game screen at the end, when set
+  std::filesystem::path dump_state;     // JSON state dump at the end, when set
 };
 
 // How long the game must stay unchanged, with the input used up, before the run ends.

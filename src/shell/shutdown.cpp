@@ -16,9 +16,8 @@ bool FormCloseQuery(TForm1& f) {
   if (s.modal_lock) return false;
   const bool was_enabled = s.runner_enabled;
   s.runner_enabled = false;
-  const MessageBoxResult answer =
-      f.platform.ShowMessageBox("ゲームを終了しますか？", SjisToUtf8(f.config.TITLE),
-                                MessageBoxKind::kOkCancel);
+  const MessageBoxResult answer = f.platform.ShowMessageBox(
+      "ゲームを終了しますか？", SjisToUtf8(f.config.TITLE), MessageBoxKind::kOkCancel);
   s.runner_enabled = was_enabled;
   if (answer != MessageBoxResult::kOk) return false;
   s.abort_request = kAbortClick;

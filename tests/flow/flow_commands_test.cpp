@@ -1,8 +1,9 @@
+#include "script/flow_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "script/flow_commands.h"
 #include "script/runner.h"
 #include "script/script_store.h"
 #include "script/system_commands.h"
@@ -38,8 +39,8 @@ struct Started : Engine {
 
 TEST(Calls, CallsAndReturnsAcrossScriptsWithTheStackInTheDump) {
   Started engine(Scripts{{"main", "@call a\nmain again\n"},
-                           {"a", "in a\n@call b:there\nback in a\n@end\n"},
-                           {"b", "not read\n:there\nin b\n\\\n@end\n"}});
+                         {"a", "in a\n@call b:there\nback in a\n@end\n"},
+                         {"b", "not read\n:there\nin b\n\\\n@end\n"}});
   TForm1& f = *engine.form;
   Step(f, 4);  // call a, type "in a", call b:there, type "in b", reach the page end
   const auto dump = nlohmann::json::parse(DumpState(f, 0));
@@ -57,8 +58,9 @@ TEST(Calls, CallsAndReturnsAcrossScriptsWithTheStackInTheDump) {
 }
 
 TEST(Calls, AStringVariableNamesTheScriptAndAFailedCallPushesNothing) {
-  Started engine(Scripts{{"main", "@call $3\n@go skip\n:label\nyes\n\\\n:skip\n@call nowhere:label\n"},
-                           {"sub", "sub\n@end\n"}});
+  Started engine(
+      Scripts{{"main", "@call $3\n@go skip\n:label\nyes\n\\\n:skip\n@call nowhere:label\n"},
+              {"sub", "sub\n@end\n"}});
   TForm1& f = *engine.form;
   f.vars.SetString(3, "sub");
   Step(f, 2);
@@ -74,8 +76,8 @@ TEST(Calls, AStringVariableNamesTheScriptAndAFailedCallPushesNothing) {
 TEST(Calls, NineLevelsFitAndATenthCallIsRefused) {
   Scripts scripts{{"main", "@call s1\n"}};
   for (int i = 1; i <= 10; ++i) {
-    scripts["s" + std::to_string(i)] = "@call s" + std::to_string(i + 1) + "\nlevel " +
-                                       std::to_string(i) + "\n\\\n";
+    scripts["s" + std::to_string(i)] =
+        "@call s" + std::to_string(i + 1) + "\nlevel " + std::to_string(i) + "\n\\\n";
   }
   Started engine(scripts);
   TForm1& f = *engine.form;
@@ -88,8 +90,8 @@ TEST(Calls, NineLevelsFitAndATenthCallIsRefused) {
 }
 
 TEST(Chain, ReplacesTheScriptEmptiesTheStackAndJumpsToTheLabel) {
-  Started engine(Scripts{{"main", "@call a\n"}, {"a", "@chain b:two\n"},
-                           {"b", "one\n:two\ntwo\n"}});
+  Started engine(
+      Scripts{{"main", "@call a\n"}, {"a", "@chain b:two\n"}, {"b", "one\n:two\ntwo\n"}});
   TForm1& f = *engine.form;
   Step(f, 3);
   EXPECT_EQ(f.script.call_depth, 0);
@@ -112,8 +114,8 @@ TEST(Conditions, IfAndComputedJumpForms) {
       {"if with an assignment", "@if (V001>=1 & V001<5) !V002=9\n[?V002]\n", 3, "  9"},
       {"if with an or", "@if (V001=1 | V001=2) x\nno\n:x\nyes\n", 2, "  yes"},
       {"if without a closing bracket", "@if (V001=1 x\nnext\n", 1, "  next"},
-      {"cjmp picks the case", "@cjmp V001\n{\nzero\n\\\n{\none\n\\\n{\ntwo\n\\\n}\nafter\n",
-       2, "  two"},
+      {"cjmp picks the case", "@cjmp V001\n{\nzero\n\\\n{\none\n\\\n{\ntwo\n\\\n}\nafter\n", 2,
+       "  two"},
       {"cjmp past the cases goes after the end", "@cjmp V001\n{\nzero\n{\none\n}\nafter\n", 5,
        "  after"},
       {"cjmp of a negative value stays", "@cjmp V001\nstay\n{\nzero\n}\n", -1, "  stay"},
@@ -174,8 +176,8 @@ TEST(GameState, GameclrCreatesItsValueAndCountsEachClear) {
 
 TEST(GameState, StringTitleBacktoGameinitAndRec) {
   Started engine(Scripts{{"main",
-                            "@string 4 水無月\n@string 12 ignored\n@title 第一話\n@backto\n"
-                            "!F003=1;T1234=1;V100=5\n@gameinit\n"}});
+                          "@string 4 水無月\n@string 12 ignored\n@title 第一話\n@backto\n"
+                          "!F003=1;T1234=1;V100=5\n@gameinit\n"}});
   TForm1& f = *engine.form;
   f.vars.G(6) = 7;
   Step(f, 1);
@@ -232,7 +234,7 @@ TEST(Special, FlashAndQuakeTakeTheirTimeAndPutEverythingBack) {
   f.PB.pixels[0] = 7;
   const std::uint32_t start = engine.platform.Now();
   RunScript(f);
-  EXPECT_EQ(f.PB.pixels[0], 7);  // the flash ends on the screen it began with
+  EXPECT_EQ(f.PB.pixels[0], 7);                    // the flash ends on the screen it began with
   EXPECT_EQ(engine.platform.Now() - start, 280u);  // seven flashes of 2 x 20 ms
   RunScript(f);
   EXPECT_EQ(engine.platform.WindowTop(), 200);

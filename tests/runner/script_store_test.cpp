@@ -1,8 +1,9 @@
+#include "script/script_store.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "script/script_store.h"
 #include "settings/developer_settings.h"
 #include "support/engine_harness.h"
 

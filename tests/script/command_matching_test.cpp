@@ -14,16 +14,16 @@ struct MatchCase {
 
 TEST(CommandMatching, MatchesByPrefixInTableOrderWithoutCase) {
   const MatchCase cases[] = {
-      {"go label", 3},        {"GO label", 3},         {"Go label", 3},
-      {"gox", -1},            {"go", -1},              // "go " needs its blank
-      {"endfoo", 15},         {"end", 15},             {"exit", 52},
-      {"exitgame", 49},       // "exitgame" comes before "exit" in the table
-      {"bg_anim 1", 38},      {"bg A01", 26},          {"anim 3", 40},
-      {"animq 3", 40},        {"se SE01", 46},         {"seloop x", 47},
-      {"seoff", 48},          {"seltree 1", 29},       {"select", 5},
-      {"obj_move 1", 53},     {"fadeout 3", 69},       {"fadein", 68},
-      {"mark 5", 25},         {"map 1", 37},           {"manpu 1", 61},
-      {"", -1},               {"unknown", -1},         {"wait_v_end", 9},
+      {"go label", 3},    {"GO label", 3},   {"Go label", 3},
+      {"gox", -1},        {"go", -1},  // "go " needs its blank
+      {"endfoo", 15},     {"end", 15},       {"exit", 52},
+      {"exitgame", 49},  // "exitgame" comes before "exit" in the table
+      {"bg_anim 1", 38},  {"bg A01", 26},    {"anim 3", 40},
+      {"animq 3", 40},    {"se SE01", 46},   {"seloop x", 47},
+      {"seoff", 48},      {"seltree 1", 29}, {"select", 5},
+      {"obj_move 1", 53}, {"fadeout 3", 69}, {"fadein", 68},
+      {"mark 5", 25},     {"map 1", 37},     {"manpu 1", 61},
+      {"", -1},           {"unknown", -1},   {"wait_v_end", 9},
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(MatchCommand(c.text), c.expected) << c.text;

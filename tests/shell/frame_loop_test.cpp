@@ -1,9 +1,10 @@
+#include "shell/frame_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "script/script_store.h"
-#include "shell/frame_loop.h"
 #include "shell/game_start.h"
 #include "support/engine_harness.h"
 

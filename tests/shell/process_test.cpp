@@ -27,9 +27,9 @@ TEST(Process, ASecondWindowedCopyExitsWithOneAndShowsNothing) {
   auto lock = InstanceLock::Acquire(runtime.path(), "RPPUTEPAIKQJ");
   ASSERT_TRUE(lock.has_value());
   // No display is given: the copy must leave before it would try to open a window.
-  const int code = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" +
-                       Quote(runtime.path()) + " " + TSUMUGI_ENGINE_PATH + " " +
-                       Quote(runtime.path()) + " 2>/dev/null");
+  const int code =
+      RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + Quote(runtime.path()) +
+                 " " + TSUMUGI_ENGINE_PATH + " " + Quote(runtime.path()) + " 2>/dev/null");
   EXPECT_EQ(code, 1);
 }
 
@@ -42,9 +42,9 @@ TEST(Process, HeadlessRunnerPlaysAGameWithScriptedInputAndDumpsItsState) {
                                               "3000 click 400 300\n";
   const auto dump = game.path() / "state.json";
   const auto shot = game.path() / "screen.png";
-  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
-                       " --input " + Quote(game.path() / "input.txt") + " --dump-state " +
-                       Quote(dump) + " --screenshot " + Quote(shot));
+  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " +
+                              Quote(game.path()) + " --input " + Quote(game.path() / "input.txt") +
+                              " --dump-state " + Quote(dump) + " --screenshot " + Quote(shot));
   ASSERT_EQ(code, 0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
@@ -65,7 +65,7 @@ TEST(Process, HeadlessRunnerStopsAtRunMsAndShowsTheCallStack) {
   testing::WriteGame(game.path(), Scripts{{"main", "@call sub\n"}, {"sub", "待つ\n\\\n@end\n"}});
   const auto dump = game.path() / "state.json";
   ASSERT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
-                " --run-ms 500 --dump-state " + Quote(dump)),
+                       " --run-ms 500 --dump-state " + Quote(dump)),
             0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
@@ -80,9 +80,9 @@ TEST(Process, HeadlessRunnerRejectsBadInputWithTheLine) {
   TempDir game;
   testing::WriteGame(game.path(), Scripts{{"main", "x\n"}});
   std::ofstream(game.path() / "input.txt") << "100 click 1 2\n200 jump\n";
-  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
-                       " --input " + Quote(game.path() / "input.txt") + " 2>" +
-                       Quote(game.path() / "err.txt"));
+  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " +
+                              Quote(game.path()) + " --input " + Quote(game.path() / "input.txt") +
+                              " 2>" + Quote(game.path() / "err.txt"));
   EXPECT_EQ(code, 2);
   std::ifstream err(game.path() / "err.txt");
   const std::string message((std::istreambuf_iterator<char>(err)), {});
