@@ -52,7 +52,15 @@ void NewPage(TForm1& f) {
 }
 
 void PutCharacter(TForm1& f, const char* bytes, int width) {
-  if (!f.text.shown) NewPage(f);
+  if (!f.text.shown) {
+    // The window opens for this character: the colour and spacing that the line's tags set
+    // before it still apply.
+    const int colour = f.text.page.colour_index;
+    const bool wide = f.text.page.wide;
+    NewPage(f);
+    SelectTextColour(f, colour);
+    SetWideSpacing(f, wide);
+  }
   const Placement placement =
       PlaceCharacter(f.text.page, bytes, width, LayoutOf(f), f.script.novel_name);
   if (placement.broke_row) {

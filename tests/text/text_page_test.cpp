@@ -1,21 +1,30 @@
+#include "text/text_page.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/encoding.h"
-#include "text/text_page.h"
 
 namespace tsumugi {
 namespace {
 
 std::string Sjis(const char* utf8) { return *Utf8ToSjis(utf8); }
 
-// Types `text` (UTF-8) character by character and returns where each one went.
+// Types `text` (UTF-8) character by character and returns where each one went. A '\n' ends the
+// script line as the runner does: column 0 of the next row, and the wrapped flag cleared.
 std::vector<Placement> Type(TextPage& page, const std::string& utf8, const TextLayout& layout) {
   const std::string sjis = Sjis(utf8.c_str());
   std::vector<Placement> placed;
   for (std::size_t i = 0; i < sjis.size();) {
+    if (sjis[i] == '\n') {
+      page.column = 0;
+      ++page.row;
+      page.wrapped = false;
+      ++i;
+      continue;
+    }
     const auto lead = static_cast<std::uint8_t>(sjis[i]);
     const int width = lead >= 0x80 ? 2 : 1;
     placed.push_back(PlaceCharacter(page, sjis.data() + i, width, layout, false));
@@ -48,6 +57,9 @@ TEST(TextPageLayout, PlacesCharactersByTheLayoutRules) {
       {"hanging space then wrap", "あいう　え", false, 8, 4, true, 2, 2},
       {"space inside a wrapped row is kept", "あいうえ　", false, 8, 4, true, 2, 4},
       {"space that wraps to the indent is dropped", "あいう。　", false, 8, 4, false, 0, 0},
+      {"space after a written line break is kept", "あ\n　", false, 8, 1, true, 2, 2},
+      {"opening bracket after a wrap keeps column 0", "あいう「", false, 8, 3, true, 2, 0},
+      {"row length reached exactly: next character wraps", "あいうえお", false, 10, 4, true, 2, 2},
   };
   for (const LayoutCase& c : cases) {
     TextPage page;
@@ -83,10 +95,15 @@ TEST(TextPageLayout, WideSpacingAdvancesThreeColumnsInNormalModeOnly) {
 
 TEST(TextPageLayout, StoresBytesInTheGridAndNeverPastIt) {
   TextPage page;
+  page.colour_index = 3;
   Type(page, "あ", TextLayout{false, 8});
   const std::string a = Sjis("あ");
   EXPECT_EQ(page.chars[1][2], static_cast<std::uint8_t>(a[0]));
   EXPECT_EQ(page.chars[1][3], static_cast<std::uint8_t>(a[1]));
+  // The colour goes with both bytes, so a redraw shows the character as it was typed.
+  EXPECT_EQ(page.attrs[1][2], 3);
+  EXPECT_EQ(page.attrs[1][3], 3);
+  EXPECT_EQ(page.attrs[1][4], 0);
   EXPECT_EQ(SjisToUtf8(TextPageRow(page, 1)), "  あ");
 
   TextPage full;
@@ -99,6 +116,36 @@ TEST(TextPageLayout, StoresBytesInTheGridAndNeverPastIt) {
   full.row = kTextRows + 3;
   full.column = 0;
   EXPECT_TRUE(PlaceCharacter(full, a.data(), 2, TextLayout{true, 200}, false).placed);
+}
+
+TEST(TextPageLayout, NextCharacterPlacementPredictsWithoutTyping) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool novel;
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {"empty page: first row, indented", "", false, 1, 2},
+      {"row full: indent of the next row", "あいう", false, 2, 2},
+      {"after hanging punctuation past the end", "あいう。", false, 2, 2},
+      {"middle of a row", "あ", false, 1, 4},
+      {"novel mode starts at the corner", "", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TextPage page;
+    const TextLayout layout{c.novel, 8};
+    Type(page, c.typed, layout);
+    const TextPage before = page;
+    const Placement next = NextCharacterPlacement(page, layout, false);
+    EXPECT_EQ(next.row, c.row) << c.name;
+    EXPECT_EQ(next.column, c.column) << c.name;
+    EXPECT_EQ(page.chars, before.chars) << c.name;
+    EXPECT_EQ(page.column, before.column) << c.name;
+    EXPECT_EQ(page.row, before.row) << c.name;
+    EXPECT_EQ(page.char_count, before.char_count) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,350 @@
+#include "text/message_window.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "shell/state_dump.h"
+#include "window_fixture.h"
+
+namespace tsumugi {
+namespace {
+
+using namespace tsumugi::testing;
+
+TEST(MessageWindow, TypedPageShowsInkInItsCellsAndNowhereElse) {
+  TextEngine e("あいう\\\n");
+  e.RunToWait();
+  ASSERT_EQ(e.Row(1), "  あいう");
+  const Picture screen = e.Screen();
+  const std::vector<CellRect> cells = {TextCell(1, 2), TextCell(1, 4), TextCell(1, 6)};
+  for (const CellRect& cell : cells) EXPECT_GT(InkPixels(screen, cell), 10) << cell.x;
+  int wrong = 0;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      if (kMarkRect.Contains(x, y)) continue;
+      bool in_cell = false;
+      for (const CellRect& cell : cells) in_cell = in_cell || cell.Contains(x, y);
+      if (in_cell) continue;
+      const Bgr expected = kWindowRect.Contains(x, y) ? kPanelColour : kBlack;
+      if (PixelAt(screen, x, y) != expected) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // Three different characters leave three different pictures.
+  auto cell_pixels = [&](const CellRect& c) {
+    Picture part(c.width, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      std::copy_n(screen.Row(c.y + y) + c.x * 3, c.width * 3, part.Row(y));
+    }
+    return part.pixels;
+  };
+  EXPECT_NE(cell_pixels(cells[0]), cell_pixels(cells[1]));
+  EXPECT_NE(cell_pixels(cells[1]), cell_pixels(cells[2]));
+}
+
+TEST(MessageWindow, TextColourFollowsSpeakerTagsAndNewPages) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int row;  // where the probed ■ is
+    int column;
+    int colour;
+  };
+  const Case cases[] = {
+      {"narration is white", "■\\\n", 1, 2, 0xFFFFFF},
+      {"a named speaker's colour", ">ツムギ\n■\\\n", 1, 2, kSpeakerColour},
+      {"a NAME entry without colour is white", ">ユイ\n■\\\n", 1, 2, 0xFFFFFF},
+      {"a speaker without entry is white", ">誰か\n■\\\n", 1, 2, 0xFFFFFF},
+      {"col 3 is purple", "[col 3]■\\\n", 1, 2, 0x800080},
+      {"only the low three bits count", "[col 10]■\\\n", 1, 2, 0x0000FF},
+      {"col 0 is the speaker's colour", ">ツムギ\n[col 4][col 0]■\\\n", 1, 2, kSpeakerColour},
+      {"a new page is white again", ">ツムギ\n[col 3]あ▽\n■\\\n", 1, 2, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    TextEngine e(c.script);
+    e.RunToWait();
+    EXPECT_EQ(BrightestPixel(e.Screen(), TextCell(c.row, c.column)), InkOf(c.colour)) << c.name;
+  }
+  TextEngine named(">ツムギ\n■\\\n");
+  named.RunToWait();
+  EXPECT_EQ(named.f().vars.S[37], kSpeakerColour);
+}
+
+TEST(MessageWindow, TextAppearsAtTheSpeedOfTheSettings) {
+  struct Case {
+    bool char_by_char;
+    int cells_after_first_pass;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 5}}) {
+    TextEngine e("あいうえお\\\n");
+    e.f().settings.char_by_char = c.char_by_char;
+    while (e.f().text.page.char_count == 0 && e.platform.Now() < 5000) e.Pass();
+    const Picture screen = e.Screen();
+    int inked = 0;
+    for (int i = 0; i < 5; ++i) inked += InkPixels(screen, TextCell(1, 2 + 2 * i)) > 10 ? 1 : 0;
+    EXPECT_EQ(inked, c.cells_after_first_pass) << c.char_by_char;
+    // A character a frame: the rest follow in later passes.
+    e.RunToWait();
+    EXPECT_GT(InkPixels(e.Screen(), TextCell(1, 10)), 10);
+  }
+}
+
+TEST(MessageWindow, NamePlateShowsTheSpeakerUntilTheNextPage) {
+  struct Case {
+    int np_type;
+    CellRect plate;
+    Bgr background;  // what the plate area shows without a name
+  };
+  const Case cases[] = {
+      {0, {kWindowX + 10, kWindowY + 2, 160, 30}, kPanelColour},
+      {1, {kWindowX + 10, kWindowY - 30, 160, 30}, kBlack},
+  };
+  for (const Case& c : cases) {
+    TextEngine e(">ツムギ\n■\\\nい\\\n", c.np_type);
+    e.RunToWait();
+    const Picture named = e.Screen();
+    EXPECT_GT(InkPixels(named, c.plate, c.np_type == 1 ? kPlateColour : kPanelColour), 10)
+        << c.np_type;
+    if (c.np_type == 1) {
+      // The picture plate's own colour where the name is not.
+      EXPECT_EQ(PixelAt(named, c.plate.x + 150, c.plate.y + 2),
+                (Bgr{kPlateColour[0] * 255 >> 8, kPlateColour[1] * 255 >> 8,
+                     kPlateColour[2] * 255 >> 8}));
+    }
+    e.Click();
+    e.RunToWait();
+    ASSERT_EQ(e.Row(1), "  い");
+    const Picture next = e.Screen();
+    int changed = 0;
+    for (int y = c.plate.y; y < c.plate.y + c.plate.height; ++y) {
+      for (int x = c.plate.x; x < c.plate.x + c.plate.width; ++x) {
+        if (PixelAt(next, x, y) != c.background) ++changed;
+      }
+    }
+    EXPECT_EQ(changed, 0) << c.np_type;
+  }
+}
+
+TEST(MessageWindow, ClickWaitMarkStepsThroughItsFramesOnTheTimer) {
+  TextEngine e("あ\\\n");
+  e.RunToWait();
+  // Frame f shows while ((ticks + 1) >> 1) % 4 == f: ticks 1-2 show frame 1, 3-4 frame 2...
+  std::vector<int> frames;
+  std::vector<std::uint32_t> changes;
+  int last = -1;
+  const std::uint32_t end = e.platform.Now() + 1000;
+  while (e.platform.Now() < end) {
+    e.Pass();
+    const Bgr p = PixelAt(e.Screen(), kMarkX + 5, kMarkY + 5);
+    int frame = -1;
+    for (int i = 0; i < kMarkFrames; ++i) {
+      const Bgr c = MarkFrameColour(i);
+      if (p == Bgr{static_cast<std::uint8_t>(c[0] * 255 >> 8), 0,
+                   static_cast<std::uint8_t>(c[2] * 255 >> 8)}) {
+        frame = i;
+      }
+    }
+    if (frame != last && frame >= 0) {
+      frames.push_back(frame);
+      changes.push_back(e.platform.Now());
+      last = frame;
+    }
+  }
+  ASSERT_GE(frames.size(), 6u);
+  const std::vector<int> expected = {1, 2, 3, 0, 1, 2};
+  EXPECT_EQ(std::vector<int>(frames.begin(), frames.begin() + 6), expected);
+  for (std::size_t i = 1; i + 1 < changes.size(); ++i) {
+    const std::uint32_t held = changes[i + 1] - changes[i];
+    EXPECT_NEAR(held, 110, 25) << "frame " << frames[i];
+  }
+  // A click starts the next page and takes the mark away.
+  e.Click();
+  e.RunFor(100);
+  EXPECT_EQ(PixelAt(e.Screen(), kMarkX + 5, kMarkY + 5), kPanelColour);
+}
+
+TEST(MessageWindow, NovelModeTypesOnTheDarkenedScene) {
+  TextEngine e("@bg S888,4\n@mode 1\n■\\\n");
+  e.RunToWait();
+  EXPECT_EQ(e.Row(0), "■");
+  const Picture screen = e.Screen();
+  const Bgr dark{128 * 127 >> 8, 128 * 127 >> 8, 128 * 127 >> 8};
+  EXPECT_EQ(PixelAt(screen, 400, 300), dark);
+  EXPECT_EQ(PixelAt(screen, 30, 560), dark);  // no window panel in novel mode
+  EXPECT_EQ(BrightestPixel(screen, NovelCell(0, 0)), InkOf(0xFFFFFF));
+  const auto dump = nlohmann::json::parse(DumpState(e.f(), 0));
+  EXPECT_EQ(dump["novel"], true);
+  EXPECT_EQ(dump["window_shown"], true);
+}
+
+TEST(MessageWindow, RubyIsDrawnAboveTheNextCharacter) {
+  struct Case {
+    const char* script;
+    bool ruby;
+  };
+  for (const Case c : {Case{"<るび>漢\\\n", true}, Case{"漢\\\n", false}}) {
+    TextEngine e(c.script);
+    e.RunToWait();
+    EXPECT_EQ(e.Row(1), "  漢");
+    const CellRect cell = TextCell(1, 2);
+    const CellRect above{cell.x + 3, cell.y - 7, 30, 9};
+    EXPECT_EQ(InkPixels(e.Screen(), above) > 3, c.ruby) << c.script;
+  }
+}
+
+TEST(MessageWindow, GaijiCodeDrawsTheExtraGlyphPicture) {
+  TextEngine e("尓\\\n");
+  e.RunToWait();
+  const Picture screen = e.Screen();
+  const CellRect cell = TextCell(1, 2);
+  // The white 24x24 square sits at rows and columns 2..25 of the cell.
+  for (const auto& [dx, dy] : {std::pair{2, 2}, std::pair{25, 25}, std::pair{12, 20}}) {
+    EXPECT_EQ(PixelAt(screen, cell.x + dx, cell.y + dy), InkOf(0xFFFFFF)) << dx << "," << dy;
+  }
+  EXPECT_NE(PixelAt(screen, cell.x + 27, cell.y + 12), InkOf(0xFFFFFF));
+}
+
+TEST(MessageWindow, RedrawAfterARecomposedSceneKeepsEachCharactersColour) {
+  TextEngine e("[col 2]■\n@bg S000,4\n■\\\n");
+  e.RunToWait();
+  ASSERT_EQ(e.Row(2), "  ■");
+  const Picture screen = e.Screen();
+  EXPECT_EQ(BrightestPixel(screen, TextCell(1, 2)), InkOf(0x0000FF));
+  EXPECT_EQ(BrightestPixel(screen, TextCell(2, 2)), InkOf(0x0000FF));
+}
+
+TEST(MessageWindow, ClosedWindowLeavesNoTextForLaterRedraws) {
+  TextEngine e("あいう\n@win_close\n@win_open\nい\n@bg S000,4\n\\\n");
+  e.RunToWait();
+  ASSERT_EQ(e.Row(1), "  い");
+  const Picture screen = e.Screen();
+  EXPECT_GT(InkPixels(screen, TextCell(1, 2)), 10);
+  EXPECT_EQ(InkPixels(screen, TextCell(1, 4)), 0);
+  EXPECT_EQ(InkPixels(screen, TextCell(1, 6)), 0);
+}
+
+TEST(MessageWindow, CloseOnAHiddenWindowOnlyResetsTheCursor) {
+  TextEngine e("@win_close\n\\\n■\\\n");
+  e.RunToWait();
+  EXPECT_FALSE(e.f().text.shown);
+  EXPECT_EQ(e.f().text.window_state, 0);
+  EXPECT_EQ(e.Screen().pixels, SolidPicture(800, 600, kBlack).pixels);
+  e.Click();
+  e.RunToWait();
+  EXPECT_EQ(e.Row(1), "  ■");
+  EXPECT_EQ(e.f().text.window_state, 1);
+}
+
+TEST(MessageWindow, ClickDuringTheOpeningFadeJumpsToTheOpenWindow) {
+  auto run = [](bool click) {
+    TextEngine e("@win_open\n■\\\n");
+    e.Pass();  // start-up
+    if (click) e.platform.QueueClick(e.platform.Now() + 60, 400, 300);
+    const int before = e.platform.PresentCount();
+    const std::uint32_t start = e.platform.Now();
+    while (!e.f().text.shown || e.f().state.effect_loop) e.Pass();
+    while (e.f().state.modal_lock) e.Pass();
+    struct Result {
+      std::uint32_t fade_ms;
+      int presents;
+      Picture screen;
+    };
+    Result result{e.platform.Now() - start, e.platform.PresentCount() - before, Picture()};
+    e.RunToWait();
+    result.screen = e.Screen();
+    return result;
+  };
+  const auto full = run(false);
+  const auto cut = run(true);
+  EXPECT_GE(full.fade_ms, 300u);
+  EXPECT_LT(cut.fade_ms, 150u);
+  EXPECT_LT(cut.presents, full.presents);
+  int different = 0;
+  for (int y = 0; y < full.screen.height; ++y) {
+    for (int x = 0; x < full.screen.width; ++x) {
+      if (!kMarkRect.Contains(x, y) && PixelAt(full.screen, x, y) != PixelAt(cut.screen, x, y)) {
+        ++different;
+      }
+    }
+  }
+  EXPECT_EQ(different, 0);
+}
+
+TEST(MessageWindow, HiddenWindowModeShowsTheSceneUntilRestored) {
+  TextEngine e("■\\\n");
+  e.RunToWait();
+  TForm1& f = e.f();
+  const Picture shown = f.PB;
+
+  f.vars.S[28] = 0;  // saving not allowed: the window stays
+  HideWindow(f);
+  EXPECT_EQ(f.state.screen_mode, kScreenStory);
+
+  f.vars.S[28] = 1;
+  HideWindow(f);
+  EXPECT_EQ(f.state.screen_mode, kScreenHiddenWindow);
+  EXPECT_EQ(f.PB.pixels, f.screens.scene.pixels);
+  EXPECT_TRUE(f.state.menu_lock);
+  RestoreWindow(f);
+  EXPECT_EQ(f.state.screen_mode, kScreenStory);
+  EXPECT_FALSE(f.state.menu_lock);
+  EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY + 100), kPanelColour);
+  EXPECT_EQ(BrightestPixel(f.PB, TextCell(1, 2)), BrightestPixel(shown, TextCell(1, 2)));
+}
+
+TEST(MessageWindow, ToggledPositionMovesTheWindowWithItsText) {
+  TextEngine e("■\\\n");
+  e.RunToWait();
+  TForm1& f = e.f();
+  ToggleWindowPosition(f, true);
+  EXPECT_EQ(f.vars.S[79], 1);
+  EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY2 + 100), kPanelColour);
+  EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY + 100), kBlack);
+  EXPECT_GT(InkPixels(f.PB, CellRect{kWindowX + kTextX + 26, kWindowY2 + kTextY + kPitchY, 33, 36}),
+            10);
+  ToggleWindowPosition(f, true);
+  EXPECT_EQ(f.vars.S[79], 0);
+  EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY + 100), kPanelColour);
+  // Applying the index again without a toggle keeps it.
+  ToggleWindowPosition(f, false);
+  EXPECT_EQ(f.text.y, kWindowY);
+}
+
+TEST(MessageWindow, PlayerTintAppliesWhereTheTintMaskIs) {
+  TextEngine e("");
+  TForm1& f = e.f();
+  const Picture& skin = f.text.panel.skin;
+  // Settings equal to the window's own colour leave the skin as it is.
+  EXPECT_EQ(PixelAt(skin, 10, 10), kSkinColour);
+  f.settings.TXBG_R = 200;
+  f.settings.TXBG_A = 100;
+  TintWindowSkin(f);
+  EXPECT_EQ(PixelAt(skin, 10, 10), (Bgr{90 * 255 >> 8, 40 * 255 >> 8, 200 * 255 >> 8}));
+  EXPECT_EQ(PixelAt(skin, 500, 10), kSkinColour);
+  EXPECT_EQ(PixelAt(skin, 10, kWindowHeight + 10), (Bgr{99, 99, 99}));
+  EXPECT_EQ(PixelAt(skin, 500, kWindowHeight + 10), (Bgr{255, 255, 255}));
+}
+
+TEST(MessageWindow, StateDumpNamesTheSpeakerAndTheWindow) {
+  TextEngine e(">ツムギ\n■\\\n");
+  e.RunToWait();
+  const auto dump = nlohmann::json::parse(DumpState(e.f(), 0));
+  EXPECT_EQ(dump["speaker"], "ツムギ");
+  EXPECT_EQ(dump["window_shown"], true);
+  EXPECT_EQ(dump["novel"], false);
+  EXPECT_EQ(dump["text_page"][0], "ツムギ");
+}
+
+TEST(MessageWindow, GameWithoutWindowPicturesStillTypes) {
+  TextEngine e("あ\\\n", 1, Pictures{});
+  e.RunToWait();
+  EXPECT_EQ(e.Row(1), "  あ");
+  EXPECT_GT(InkPixels(e.Screen(), TextCell(1, 2), kBlack), 10);
+  for (int i = 0; i < 10; ++i) AnimateClickWait(e.f());  // no mark picture: nothing drawn
+  EXPECT_EQ(PixelAt(e.f().PB, kMarkX + 5, kMarkY + 5), kBlack);
+}
+
+}  // namespace
+}  // namespace tsumugi
