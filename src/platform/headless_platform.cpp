@@ -115,6 +115,37 @@ void HeadlessPlatform::SetDesktopSize(int width, int height) {
   desktop_height_ = height;
 }
 
+void HeadlessPlatform::Sleep(std::uint32_t ms) {
+  now_ += ms;
+  RenderAudioUntilNow();
+}
+
+bool HeadlessPlatform::OpenAudio(AudioSource& source) {
+  if (!audio_device_) return false;
+  audio_source_ = &source;
+  audio_opened_ms_ = now_;
+  audio_frames_ = 0;
+  return true;
+}
+
+void HeadlessPlatform::RenderAudioUntilNow() {
+  if (audio_source_ == nullptr) return;
+  // From the time since opening, not per sleep, so rounding never drifts.
+  const std::uint64_t due =
+      std::uint64_t{static_cast<std::uint32_t>(now_ - audio_opened_ms_)} * kAudioRate / 1000;
+  constexpr std::uint64_t kChunkFrames = 1024;
+  render_buffer_.resize(2 * kChunkFrames);
+  while (audio_frames_ < due) {
+    const int frames = static_cast<int>(std::min(due - audio_frames_, kChunkFrames));
+    audio_source_->RenderAudio(render_buffer_.data(), frames);
+    if (keep_audio_) {
+      mixed_audio_.insert(mixed_audio_.end(), render_buffer_.begin(),
+                          render_buffer_.begin() + 2 * frames);
+    }
+    audio_frames_ += static_cast<std::uint64_t>(frames);
+  }
+}
+
 void HeadlessPlatform::PumpEvents(EventSink& sink) {
   // A handler may pump again (a modal screen) or queue more input, so take each event out
   // before delivering it.

@@ -65,8 +65,20 @@ class HeadlessPlatform : public Platform {
   int WindowTop() const { return window_top_; }
   void SetDesktopSize(int width, int height);
 
+  // The sound device: absent unless asked for. Its output is rendered as the virtual clock
+  // advances, so a sound ends exactly when its samples have played.
+  void SetAudioDevice(bool present) { audio_device_ = present; }
+  void SetWindowActive(bool active) { window_active_ = active; }
+  // Keeps every stereo frame rendered from now on; otherwise the output is only consumed.
+  void KeepMixedAudio(bool keep) { keep_audio_ = keep; }
+  const std::vector<std::int16_t>& MixedAudio() const { return mixed_audio_; }
+  void ClearMixedAudio() { mixed_audio_.clear(); }
+  bool AudioOpen() const { return audio_source_ != nullptr; }
+  // Frames rendered since the device was opened: frame n plays at n / kAudioRate seconds.
+  std::uint64_t AudioFrames() const { return audio_frames_; }
+
   std::uint32_t Milliseconds() override { return now_; }
-  void Sleep(std::uint32_t ms) override { now_ += ms; }
+  void Sleep(std::uint32_t ms) override;
   void PumpEvents(EventSink& sink) override;
   void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) override;
   void SetCaption(const std::string& caption_utf8) override { caption_ = caption_utf8; }
@@ -88,12 +100,16 @@ class HeadlessPlatform : public Platform {
     top = window_top_;
   }
   bool OpenDocument(const std::string& target_utf8) override;
-  bool HasAudioDevice() override { return false; }
+  bool HasAudioDevice() override { return audio_device_; }
+  bool OpenAudio(AudioSource& source) override;
+  void CloseAudio() override { audio_source_ = nullptr; }
+  bool WindowActive() override { return window_active_; }
 
  private:
   void Deliver(const ScriptedEvent& event, EventSink& sink);
   void ChooseMenuItem(const ScriptedEvent& event, EventSink& sink);
   void MovePointer(int x, int y, EventSink& sink);
+  void RenderAudioUntilNow();
 
   std::uint32_t now_ = 0;
   std::vector<ScriptedEvent> events_;  // sorted by time; [0, next_) delivered
@@ -123,6 +139,15 @@ class HeadlessPlatform : public Platform {
   int window_top_ = 0;
   int desktop_width_ = 1920;
   int desktop_height_ = 1080;
+
+  bool audio_device_ = false;
+  bool window_active_ = true;
+  AudioSource* audio_source_ = nullptr;
+  std::uint32_t audio_opened_ms_ = 0;
+  std::uint64_t audio_frames_ = 0;
+  bool keep_audio_ = false;
+  std::vector<std::int16_t> mixed_audio_;
+  std::vector<std::int16_t> render_buffer_;
 };
 
 }  // namespace tsumugi

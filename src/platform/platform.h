@@ -87,6 +87,16 @@ enum class DisplayMode : std::uint8_t {
   kBorderless,    // a borderless window at the screen origin
 };
 
+inline constexpr int kAudioRate = 44100;
+
+// What the sound device plays. RenderAudio writes `frames` interleaved stereo frames; it runs
+// on the device's own thread and must never wait for disk or decoding.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  virtual void RenderAudio(std::int16_t* stereo, int frames) = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -134,6 +144,13 @@ class Platform {
   virtual bool OpenDocument(const std::string& target_utf8) = 0;
 
   virtual bool HasAudioDevice() = 0;
+  // Starts calling `source` for 44.1 kHz 16-bit stereo output, from the audio thread of a real
+  // device. False, and no calls, when there is no device or it cannot be opened.
+  virtual bool OpenAudio(AudioSource& source) = 0;
+  // Stops the calls; when it returns, the source is no longer used.
+  virtual void CloseAudio() = 0;
+  // Whether the game window is the one the player works in; sounds are not started meanwhile.
+  virtual bool WindowActive() = 0;
 };
 
 }  // namespace tsumugi

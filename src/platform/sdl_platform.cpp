@@ -74,6 +74,7 @@ SdlPlatform::SdlPlatform() {
 
 SdlPlatform::~SdlPlatform() {
   children_.Reap();
+  CloseAudio();
   if (imgui_ != nullptr) {
     imgui_renderer_.reset();
     if (imgui_sdl_started_) ImGui_ImplSDL2_Shutdown();
@@ -686,6 +687,41 @@ bool SdlPlatform::HasAudioDevice() {
     sdl_started_ = true;
   }
   return SDL_GetNumAudioDevices(0) > 0;
+}
+
+bool SdlPlatform::OpenAudio(AudioSource& source) {
+  CloseAudio();
+  if (!audio_started_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audio_started_ = true;
+    sdl_started_ = true;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kAudioRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = 1024;  // 23 ms: short enough for a click to cut a voice at once
+  wanted.callback = [](void* user, Uint8* stream, int bytes) {
+    static_cast<AudioSource*>(user)->RenderAudio(reinterpret_cast<std::int16_t*>(stream),
+                                                 bytes / 4);
+  };
+  wanted.userdata = &source;
+  // No changes allowed: SDL converts to whatever the device really takes.
+  SDL_AudioSpec obtained{};
+  audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (audio_device_ == 0) return false;
+  SDL_PauseAudioDevice(audio_device_, 0);
+  return true;
+}
+
+void SdlPlatform::CloseAudio() {
+  // Closing waits for a running callback to return.
+  if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
+  audio_device_ = 0;
+}
+
+bool SdlPlatform::WindowActive() {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 }  // namespace tsumugi

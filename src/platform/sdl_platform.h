@@ -60,6 +60,9 @@ class SdlPlatform : public Platform {
   void GetWindowPosition(int& left, int& top) override;
   bool OpenDocument(const std::string& target_utf8) override;
   bool HasAudioDevice() override;
+  bool OpenAudio(AudioSource& source) override;
+  void CloseAudio() override;
+  bool WindowActive() override;
 
  private:
   enum class PopupState : std::uint8_t { kClosed, kOpening, kOpen, kClosing };
@@ -126,6 +129,7 @@ class SdlPlatform : public Platform {
   std::uint32_t last_render_ms_ = 0;
   bool in_modal_ = false;
   bool audio_started_ = false;
+  std::uint32_t audio_device_ = 0;  // an SDL device id; 0 when closed
 
   DetachedProcesses children_;
 };

@@ -24,27 +24,7 @@ bool CategoryMuted(const TForm1& f, int category) {
 }  // namespace
 
 int CmdMusic(TForm1& f, char* args) {
-  int track = ReadLenientNumber(args);
-  int fade = 0;
-  if (track < 0) {
-    fade = -track;
-    track = 0;
-  }
-  f.vars.S[3] = track;
-  if (track == f.vars.S[5]) return kGoOn;
-  if (f.settings.BGM_ENA != 0) {
-    if (track != 0) {
-      PlayMusicTrack(f, track);
-    } else if (fade != 0) {
-      FadeOutMusic(f, fade);
-    } else {
-      StopMusic(f);
-    }
-    f.vars.S[5] = track;
-  } else {
-    StopMusic(f);
-    f.vars.S[5] = 0;
-  }
+  SetMusic(f, ReadLenientNumber(args));
   return kGoOn;
 }
 

@@ -102,6 +102,7 @@ void Timer1Timer(TForm1& f) {
     --s.tick_wait;
     return;
   }
+  CountDownPendingMusic(f);
   if (s.wait_state == kWaitNone) return;
   if (AutoSpeed(f) != 0) {
     if (s.auto_countdown > 0) --s.auto_countdown;

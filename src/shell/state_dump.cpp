@@ -76,6 +76,10 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["skip"] = f.state.skip_mode;
   dump["auto"] = AutoSpeed(f);
   dump["runner_hold"] = f.state.runner_hold;
+  dump["music_playing"] = f.vars.S[5];
+  dump["voice_playing"] = IsVoicePlaying(f);
+  dump["loop_effect"] = SjisToUtf8(f.sound.loop_effect);
+  dump["last_voice"] = SjisToUtf8(f.script.last_voice);
   dump["question"] = f.state.question_state;
   dump["menu_lock"] = f.state.menu_lock;
   dump["modal_lock"] = f.state.modal_lock;
