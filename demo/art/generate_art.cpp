@@ -291,6 +291,31 @@ void PaintGaiji(cairo_t* cr, int, int) {
   cairo_fill(cr);
 }
 
+// The click-map room: a window, the loom and the door on a dark wall. The lit form is the
+// parts picture whose areas the hover copies over the room.
+void PaintMapRoom(cairo_t* cr, int w, int h, bool lit) {
+  VerticalGradient(cr, 0, 0, w, h, 0.16, 0.12, 0.10, 0.08, 0.06, 0.05);
+  struct Thing {
+    double x, y, width, height, r, g, b;
+  };
+  const Thing things[] = {{80, 110, 200, 200, 0.45, 0.60, 0.80},
+                          {320, 190, 200, 200, 0.62, 0.45, 0.28},
+                          {580, 130, 140, 260, 0.40, 0.28, 0.18}};
+  for (const Thing& t : things) {
+    const double boost = lit ? 1.35 : 1.0;
+    RoundedRectangle(cr, t.x, t.y, t.width, t.height, 10);
+    cairo_set_source_rgb(cr, t.r * boost, t.g * boost, t.b * boost);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, lit ? 6 : 3);
+    if (lit) {
+      cairo_set_source_rgb(cr, 1.0, 0.85, 0.35);
+    } else {
+      cairo_set_source_rgb(cr, 0.25, 0.20, 0.16);
+    }
+    cairo_stroke(cr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +346,10 @@ int main(int argc, char** argv) {
       {"opaque/BG03.png", 800, 600, PaintNight},
       {"opaque/sys_tw1.png", 760, 170, PaintTintMask},
       {"opaque/sys_gaiji.png", 24, 24, PaintGaiji},
+      {"opaque/MAP01.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintMapRoom(cr, w, h, false); }},
+      {"opaque/MAP01P.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintMapRoom(cr, w, h, true); }},
       {"separate/C01A.png", 300, 500,
        [&](cairo_t* cr, int w, int h) { PaintCharacter(cr, w, h, tsumugi); }},
       {"separate/C01B.png", 300, 500,
