@@ -2,22 +2,25 @@
 
 namespace tsumugi {
 
-const GlyphMask* GlyphCache::Find(int code) const {
+const CachedGlyph* GlyphCache::Find(int code) const {
   const auto it = index_.find(code);
-  return it == index_.end() ? nullptr : &masks_[it->second];
+  return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
-bool GlyphCache::Store(int code, const GlyphMask& mask) {
-  if (index_.count(code) != 0) return true;
-  if (masks_.size() >= kGlyphCacheCapacity) return false;
-  if (masks_.capacity() == 0) masks_.reserve(kGlyphCacheCapacity);
-  index_.emplace(code, masks_.size());
-  masks_.push_back(mask);
-  return true;
+const CachedGlyph* GlyphCache::Store(int code, const GlyphMask& glyph) {
+  if (const CachedGlyph* known = Find(code)) return known;
+  if (entries_.size() >= kGlyphCacheCapacity) return nullptr;
+  // Reserved once, so entries never move and pointers handed out stay good.
+  if (entries_.capacity() == 0) entries_.reserve(kGlyphCacheCapacity);
+  CachedGlyph& entry = entries_.emplace_back();
+  entry.glyph = glyph;
+  ShadowOf(glyph, entry.shadow);
+  index_.emplace(code, entries_.size() - 1);
+  return &entry;
 }
 
 void GlyphCache::Clear() {
-  masks_.clear();
+  entries_.clear();
   index_.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The masks of characters already rendered, by Shift-JIS code, up to a fixed number of them.
+// The masks of characters already rendered, with their shadows, by Shift-JIS code, up to a
+// fixed number of them.
 
 #include <cstddef>
 #include <unordered_map>
@@ -11,18 +12,23 @@ namespace tsumugi {
 
 inline constexpr std::size_t kGlyphCacheCapacity = 1000;
 
+struct CachedGlyph {
+  GlyphMask glyph;
+  GlyphMask shadow;
+};
+
 class GlyphCache {
  public:
   // Nothing when the code has not been stored.
-  const GlyphMask* Find(int code) const;
-  // Stores the mask under `code` unless the cache is full or already holds the code (the
-  // first mask stored for a code stays); true when the code is now cached.
-  bool Store(int code, const GlyphMask& mask);
+  const CachedGlyph* Find(int code) const;
+  // Stores the mask and its shadow under `code` unless the cache is full (nothing returned)
+  // or already holds the code (the first mask stored for a code stays).
+  const CachedGlyph* Store(int code, const GlyphMask& glyph);
   void Clear();
-  std::size_t size() const { return masks_.size(); }
+  std::size_t size() const { return entries_.size(); }
 
  private:
-  std::vector<GlyphMask> masks_;
+  std::vector<CachedGlyph> entries_;
   std::unordered_map<int, std::size_t> index_;
 };
 

@@ -30,6 +30,9 @@ void BlendCellRow(Picture& picture, int x, int y, const GlyphMask& mask, int row
   const int first = std::max(0, -x);
   const int last = std::min(kGlyphCellWidth, picture.width - x);
   if (first >= last) return;
+  // A clear row leaves every byte as it is, and the rows above and below a glyph are clear.
+  const std::uint8_t* alpha = &mask.alpha[static_cast<std::size_t>(row) * kGlyphCellWidth];
+  if (std::all_of(alpha, alpha + kGlyphCellWidth, [](std::uint8_t a) { return a == 0; })) return;
   CellRow expanded;
   for (int k = 0; k < kGlyphCellWidth; ++k) {
     std::fill_n(expanded.begin() + k * 3, 3, mask.At(row, k));

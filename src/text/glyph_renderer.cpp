@@ -106,15 +106,18 @@ void BuildGlyphCache(TForm1& f) {
 
 bool RenderGlyph(TForm1& f, int code) {
   GlyphRenderer& r = f.text.glyphs;
-  if (const GlyphMask* cached = r.cache.Find(code)) {
-    r.glyph = *cached;
-  } else if (RasteriseGlyph(r, code)) {
-    r.cache.Store(code, r.glyph);
-  } else {
-    r.has_glyph = false;
-    return false;
+  const CachedGlyph* entry = r.cache.Find(code);
+  if (entry == nullptr) {
+    r.has_glyph = RasteriseGlyph(r, code);
+    if (!r.has_glyph) return false;
+    entry = r.cache.Store(code, r.glyph);
+    if (entry == nullptr) {  // a full cache: this glyph is rendered again next time
+      ShadowOf(r.glyph, r.shadow);
+      return true;
+    }
   }
-  ShadowOf(r.glyph, r.shadow);
+  r.glyph = entry->glyph;
+  r.shadow = entry->shadow;
   r.has_glyph = true;
   return true;
 }
