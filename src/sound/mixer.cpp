@@ -139,6 +139,9 @@ int Render(Source& s, float* acc, int n, float g, float dg, int first) {
     }
     k += run;
   }
+  // A one-shot sound whose last frame has just played is over now, not at the next call, so
+  // that whoever waits for it sees it end on time.
+  if (!s.looping && s.position >= end) s.active = false;
   return k;
 }
 

@@ -128,6 +128,19 @@ TEST(MixerTest, OneShotsEndAndLoopsWrap) {
   EXPECT_EQ(mixer.PlayPosition(MixerChannel::kLoopEffect), 50u);
 }
 
+TEST(MixerTest, AOneShotEndsInTheCallThatPlaysItsLastFrame) {
+  // At both rates of a whole and a half step per output frame.
+  for (const int rate : {kMixerRate, kMixerRate / 2}) {
+    Mixer mixer;
+    mixer.Play(MixerChannel::kVoice, Dc(1, rate, 50, 1000), 0, false);
+    const std::size_t length = rate == kMixerRate ? 50 : 100;
+    MixFrames(mixer, static_cast<int>(length) - 1);
+    EXPECT_TRUE(mixer.IsPlaying(MixerChannel::kVoice)) << rate;
+    MixFrames(mixer, 1);
+    EXPECT_FALSE(mixer.IsPlaying(MixerChannel::kVoice)) << rate;
+  }
+}
+
 TEST(MixerTest, SmallAndLargeMixCallsGiveTheSameSound) {
   const PcmSound sweep = test::SineSweep(2, 22050, 0.3, 100, 5000, 9000);
   Mixer whole;
