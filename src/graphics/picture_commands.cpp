@@ -88,8 +88,8 @@ struct Rect {
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-// Copies the source rectangle [sx0, sx1) x [sy0, sy1) of `from` to `to` at offset (dx, dy),
-// cut to both pictures; with `key`, pixels of that colour are left out.
+// Copies the rectangle [x0, x1) x [y0, y1) of `from` to `to`, moved by (dx, dy) and cut to
+// both pictures; with `key`, pixels of that colour are left out.
 void CopyRect(const Picture& from, Rect source, long long dx, long long dy, Picture& to,
               const std::array<std::uint8_t, 3>* key) {
   Rect r{std::max({source.x0, 0LL, -dx}), std::max({source.y0, 0LL, -dy}),

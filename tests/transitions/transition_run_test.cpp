@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "graphics/picture_commands.h"
 #include "graphics/transition.h"
+#include "script/command_table.h"
 #include "support/engine_harness.h"
 #include "support/picture_fixtures.h"
 
@@ -185,6 +185,20 @@ TEST(PictureTransitions, FadeOutEndsOnBlack) {
   EXPECT_EQ(engine.platform.Now() - start, 17u * 8u);  // step 16 every 8 ms
   EXPECT_EQ(testing::PixelAt(f.PB, 10, 10), (testing::Bgr{0, 0, 0}));
   EXPECT_EQ(f.layers.background_name, "S000");
+}
+
+TEST(PictureTransitions, AClickDuringGraShowsThePictureAndMakesTheRunnerYield) {
+  Engine engine(Scripts{{"main", ""}}, Pictures{{"A01", SolidPicture(8, 8, {1, 2, 3})}});
+  ASSERT_TRUE(engine.Start().ok);
+  TForm1& f = *engine.form;
+  engine.platform.QueueClick(engine.platform.Now() + 100, 10, 10);
+  char gra[] = "A01,6";
+  EXPECT_EQ(CmdGra(f, gra), kYield);
+  EXPECT_LT(engine.platform.Now(), 200u);
+  EXPECT_EQ(testing::PixelAt(f.PB, 4, 4), (testing::Bgr{1, 2, 3}));
+  EXPECT_EQ(f.vars.S[19], 1);
+  EXPECT_EQ(f.state.abort_request, kAbortNone);
+  EXPECT_TRUE(engine.platform.MessageBoxes().empty());
 }
 
 // A close request during @gra's transition asks whether to quit once the picture is shown.
