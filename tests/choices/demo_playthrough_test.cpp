@@ -32,12 +32,13 @@ TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
                        " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " + TSUMUGI_ENGINE_PATH +
                        " --headless " + Quote(game) + " --input " +
                        Quote(source / "tests/choices/demo_playthrough.input") +
-                       " --run-ms 29000 --dump-state " + Quote(dump)),
+                       " --run-ms 28000 --dump-state " + Quote(dump)),
             0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
   // The first choice took the red thread, and the room's window was looked at.
   EXPECT_EQ(state["V"][2], 1);
+  EXPECT_EQ(state["V"][3], 1);
   EXPECT_EQ(state["script"], "STITLE");
   EXPECT_TRUE(state["call_stack"].empty());
   EXPECT_EQ(state["question"], 0);
