@@ -1,6 +1,6 @@
-// Sound costs against their budgets: mixing five busy channels for a second of output (goal
-// under 1 ms of CPU), and decoding music and voices as multiples of real time (goals 500x and
-// 100x). The figures are printed at the end of the run.
+// Sound costs against their budgets: mixing five busy channels for a second of output through
+// the engine's sound output (goal under 1 ms of CPU), and decoding music and voices as multiples
+// of real time (goals 500x and 100x). The figures are printed at the end of the run.
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_platform.h"
 #include "sound/mixer.h"
+#include "sound/music_ring.h"
 #include "sound/ogg_decoder.h"
 #include "sound/ogg_encoder.h"
+#include "sound/sound_output.h"
+#include "sound/wady_block.h"
 #include "sound/wady_encoder.h"
 #include "sound/wady_stream.h"
 
@@ -41,18 +45,40 @@ PcmSound Tone(int channels, int rate, double seconds, double hz, double amplitud
 }
 
 void BM_MixFiveChannels(benchmark::State& state) {
-  Mixer mixer;
-  // Every channel busy, at the rates games use, so every resampling path runs.
-  mixer.Play(MixerChannel::kVoice, Tone(1, 22050, 5, 220, 8000), -300, true);
-  mixer.Play(MixerChannel::kEffect, Tone(2, 22050, 5, 440, 6000), -600, true);
-  mixer.Play(MixerChannel::kLoopEffect, Tone(1, 44100, 5, 330, 5000), -1000, true);
-  mixer.Play(MixerChannel::kMusic, Tone(2, 44100, 5, 110, 9000), -200, true);
-  mixer.Play(MixerChannel::kExtra, Tone(2, 48000, 5, 660, 4000), -800, true);
+  // The path the sound device takes: the engine's output, called in device-sized pieces, with
+  // every channel busy at the rates and codecs games use (so every resampling path runs), the
+  // music on its ring, and a fade stepping the music volume every timer tick so that volume
+  // glides run too. One-shots loop here only so that they stay busy; they mix the same way.
+  HeadlessPlatform platform;
+  SoundOutput output(platform);
+  Mixer& mixer = output.mixer();
+  mixer.Play(MixerChannel::kVoice, *DecodeOgg(*EncodeOgg(Tone(1, 22050, 5, 220, 8000), 0.4f)), -300,
+             true);
+  mixer.Play(MixerChannel::kEffect,
+             *DecodeWadyBlock(EncodeWadyBlock(Tone(1, 22050, 5, 440, 6000))->bytes), -600, true);
+  mixer.Play(MixerChannel::kLoopEffect,
+             *DecodeWadyBlock(EncodeWadyBlock(Tone(2, 44100, 5, 330, 5000))->bytes), -1000, true);
+  const std::vector<std::uint8_t> music = EncodeWadyStream(Tone(2, 44100, 10, 110, 9000), 0)->bytes;
+  MusicRing ring;
+  std::int32_t play_once = 0;
+  ring.Start(mixer, MixerChannel::kMusic, std::make_unique<MemoryByteSource>(music), music.size(),
+             -200, play_once);
+  mixer.Play(MixerChannel::kExtra,
+             *DecodeWadyStreamFile(EncodeWadyStream(Tone(2, 48000, 5, 660, 4000), 0)->bytes), -800,
+             true);
   constexpr int kCallbackFrames = 1024;
+  constexpr int kTickFrames = kMixerRate * 55 / 1000;
   std::vector<std::int16_t> out(2 * kCallbackFrames);
+  int music_volume = -200;
   for (auto _ : state) {
+    int next_tick = kTickFrames;
     for (int done = 0; done < kMixerRate; done += kCallbackFrames) {
-      mixer.Mix(out.data(), std::min(kCallbackFrames, kMixerRate - done));
+      output.RenderAudio(out.data(), std::min(kCallbackFrames, kMixerRate - done));
+      if (done >= next_tick) {
+        next_tick += kTickFrames;
+        music_volume = music_volume < -1500 ? -200 : music_volume - 50;
+        mixer.SetVolume(MixerChannel::kMusic, music_volume);
+      }
     }
     benchmark::DoNotOptimize(out.data());
   }
