@@ -244,6 +244,7 @@ void PaintTintMask(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
 }
 
+// The speaker's plate: the name starts 45 pixels in, after a small spool.
 void PaintNamePlate(cairo_t* cr, int w, int h) {
   RoundedRectangle(cr, 1, 1, w - 2, h - 2, 8);
   cairo_set_source_rgba(cr, 0.30, 0.12, 0.20, 0.85);
@@ -251,6 +252,13 @@ void PaintNamePlate(cairo_t* cr, int w, int h) {
   cairo_set_source_rgba(cr, 1, 0.85, 0.90, 1);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 0.95, 0.75, 0.40, 1);
+  cairo_rectangle(cr, 12, h / 2.0 - 8, 16, 3);
+  cairo_rectangle(cr, 12, h / 2.0 + 5, 16, 3);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 0.90, 0.35, 0.45, 1);
+  cairo_rectangle(cr, 14, h / 2.0 - 5, 12, 10);
+  cairo_fill(cr);
 }
 
 // A choice plate, plain or highlighted.
