@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "graphics/scene.h"
 #include "graphics/transition.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
@@ -74,6 +75,7 @@ int CmdGameinit(TForm1& f, char*) {
   f.vars.V[200] = f.vars.G(6);
   f.vars.V[201] = f.vars.G(7);
   f.vars.V[202] = f.vars.G(8);
+  SetDefaultSpriteLayouts(f);
   return kGoOn;
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kFlashes = 7;
 constexpr int kFlashMs = 20;
-constexpr int kSepiaTransition = 6;
 constexpr int kQuakeSteps = 10;
 constexpr int kQuakeOffset = 20;
 constexpr int kQuakeMs = 50;
@@ -62,7 +61,7 @@ void Sepia(TForm1& f) {
   f.screens.saved_display = f.screens.display;
   ApplySepia(f.screens.scene);
   RecomposeScreen(f);
-  RunTransition(f, kSepiaTransition);
+  ShortFade(f);
   f.state.modal_lock = false;
 }
 
