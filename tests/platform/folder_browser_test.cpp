@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 class FolderBrowserTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "folder_browser";
+    // ctest runs the tests of this fixture at the same time: each needs a folder of its own.
+    root_ = fs::path(testing::TempDir()) /
+            ("folder_browser_" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     for (const char* dir : {"beta", "Alpha", "gamma/inner", ".hidden", "セーブ"}) {
       fs::create_directories(root_ / dir);

@@ -80,7 +80,10 @@ TEST(ReadWavTest, ReportsTheFirstLoopOfASamplerChunk) {
 class SoundToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / "sound_tool_test";
+    // ctest runs the tests of this fixture at the same time: each needs a folder of its own.
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("sound_tool_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "in");
     const auto wav = WriteWav(test::SineSweep(1, 22050, 0.5, 200, 2000, 8000));
