@@ -1,0 +1,57 @@
+// The demo game's sounds, heard while clicking through it with a sound device present.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "sound_game.h"
+
+namespace tsumugi {
+namespace {
+
+std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+TEST(DemoSound, TheDemoPlaysMusicARainLoopAndVoicedLines) {
+  const std::filesystem::path build = std::filesystem::path(TSUMUGI_TOOL_PATH).parent_path();
+  testing::TempDir dir;
+  const std::filesystem::path game = dir.path() / "game";
+  const std::string command =
+      "bash " + Quote(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "demo/build-demo-game") + " " +
+      Quote(build) + " " + Quote(game) + " >/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the demo game could not be built (are the demo generators built?)";
+
+  HeadlessPlatform platform;
+  platform.SetAudioDevice(true);
+  EngineOptions options;
+  options.game_dir = game;
+  options.config_dir = dir.path() / "config";
+  TForm1 f(platform, options);
+  ASSERT_TRUE(FormCreate(f).ok);
+  // The first plate of every choice and the room's window lie under this spot.
+  for (std::uint32_t ms = 1500; ms < 24000; ms += 600) platform.QueueClick(ms, 200, 128);
+
+  std::set<std::string> voices_heard;
+  bool rain_heard = false;
+  bool music_throughout = true;
+  while (platform.Now() < 24000) {
+    ProcessMessages(f);
+    AppIdle(f);
+    if (platform.Now() < 1000) continue;
+    const Mixer& mixer = f.sound.output->mixer();
+    music_throughout =
+        music_throughout && f.vars.S[5] == 1 && mixer.IsPlaying(MixerChannel::kMusic);
+    if (mixer.IsPlaying(MixerChannel::kVoice)) voices_heard.insert(f.script.last_voice);
+    rain_heard = rain_heard ||
+                 (f.sound.loop_effect == "SEL01" && mixer.IsPlaying(MixerChannel::kLoopEffect));
+  }
+  EXPECT_TRUE(music_throughout);
+  EXPECT_TRUE(rain_heard);
+  EXPECT_EQ(voices_heard, (std::set<std::string>{"V001", "V002"}));
+}
+
+}  // namespace
+}  // namespace tsumugi
