@@ -37,9 +37,9 @@ bool HasFamily(FcPattern* font, std::string_view family) {
   return false;
 }
 
-// The font configuration is read once; reading it costs far more than a lookup.
+// The library's own configuration, read once; reading it costs far more than a lookup.
 FcConfig* SharedConfig() {
-  static FcConfig* const config = FcInitLoadConfigAndFonts();
+  static FcConfig* const config = FcInit() ? FcConfigGetCurrent() : nullptr;
   return config;
 }
 

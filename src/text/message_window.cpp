@@ -52,6 +52,8 @@ void NewPage(TForm1& f) {
 }
 
 void PutCharacter(TForm1& f, const char* bytes, int width) {
+  // However the wait ended, typing goes on without the mark.
+  EraseClickWait(f);
   if (!f.text.shown) {
     // The window opens for this character: the colour and spacing that the line's tags set
     // before it still apply.

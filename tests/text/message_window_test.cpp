@@ -346,5 +346,46 @@ TEST(MessageWindow, GameWithoutWindowPicturesStillTypes) {
   EXPECT_EQ(PixelAt(e.f().PB, kMarkX + 5, kMarkY + 5), kBlack);
 }
 
+TEST(MessageWindow, ChangedTextSettingsTakeEffectOnTheShownPage) {
+  TextEngine e("■\\\n");
+  e.RunToWait();
+  TForm1& f = e.f();
+  const int small_ink = InkPixels(f.PB, TextCell(1, 2));
+  f.settings.FONTSIZE = 28;
+  f.settings.TXBG_B = 200;  // the left half of the window is tinted
+  ApplyTextLookSettings(f);
+  // The tint goes into the skin, and the skin over the scene: both blends lose a level.
+  const Bgr tinted{200 * 255 / 256 * 255 / 256, 38, 18};
+  EXPECT_GT(InkPixels(f.PB, TextCell(1, 2), tinted), small_ink * 3 / 2);
+  EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY + 100), tinted);
+  EXPECT_EQ(PixelAt(f.PB, kWindowX + 700, kWindowY + 100), kPanelColour);
+}
+
+TEST(MessageWindow, OddLayoutValuesStayInsideThePictures) {
+  // Sizes and offsets no game should have; nothing may be drawn outside a picture.
+  std::string config = WindowConfig(1);
+  for (const auto& [key, value] : {std::pair{"TXW_OFS_X:20", "TXW_OFS_X:-300"},
+                                   {"TXW_SIZE_X:760", "TXW_SIZE_X:5000"},
+                                   {"TXW_SIZE_Y:180", "TXW_SIZE_Y:-5"},
+                                   {"NP_OFS_Y:-30", "NP_OFS_Y:-2147483647"},
+                                   {"NP_SZ_X:160", "NP_SZ_X:100000"},
+                                   {"CLICK_WAIT_PAT:4", "CLICK_WAIT_PAT:2147483647"},
+                                   {"CLICK_WAIT_TIMING:1", "CLICK_WAIT_TIMING:-3"},
+                                   {"CLICK_WAIT_OFS_X:700", "CLICK_WAIT_OFS_X:1000"},
+                                   {"TX_PITCH_X:13", "TX_PITCH_X:2147483647"},
+                                   {"MOJI_MAX_X:40", "MOJI_MAX_X:0"}}) {
+    const std::size_t at = config.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    config.replace(at, std::string(key).size(), value);
+  }
+  Engine e({{"main", ">ツムギ\n<るび>漢字。[2]あいう\\\n"}, {"_config", config}}, WindowPictures());
+  ASSERT_TRUE(e.Start().ok);
+  e.RunFor(3000);
+  EXPECT_EQ(e.form->state.wait_state, kWaitPage);
+  for (int i = 0; i < 40; ++i) AnimateClickWait(*e.form);
+  NewPage(*e.form);
+  EXPECT_TRUE(e.form->text.shown);
+}
+
 }  // namespace
 }  // namespace tsumugi
