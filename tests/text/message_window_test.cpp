@@ -361,6 +361,49 @@ TEST(MessageWindow, ChangedTextSettingsTakeEffectOnTheShownPage) {
   EXPECT_EQ(PixelAt(f.PB, kWindowX + 700, kWindowY + 100), kPanelColour);
 }
 
+TEST(MessageWindow, TextFormsPlaceEachByteAtItsPitch) {
+  TextEngine e("");
+  TForm1& f = e.f();
+  const std::string text = *Utf8ToSjis("■■");
+  // Left edges of the ink of the first and the second character.
+  auto edges = [](const Picture& p) {
+    std::vector<int> starts;
+    bool inside = false;
+    for (int x = 0; x < p.width; ++x) {
+      bool ink = false;
+      for (int y = 0; y < p.height; ++y) ink = ink || p.Row(y)[x * 3] > 128;
+      if (ink && !inside) starts.push_back(x);
+      inside = ink;
+    }
+    return starts;
+  };
+  struct Case {
+    const char* name;
+    int form;   // 0 string, 1 centred, 2 centred with pitch 20
+    int shift;  // of the first character against the plain string
+    int spacing;
+  };
+  const Case cases[] = {
+      {"string", 0, 0, 26}, {"centred", 1, -26, 26}, {"centred pitch", 2, -33, 40}};
+  Picture plain(300, 60);
+  DrawTextString(f, text, 100, plain, 0, 10);
+  const std::vector<int> base = edges(plain);
+  ASSERT_EQ(base.size(), 2u);
+  for (const Case& c : cases) {
+    Picture picture(300, 60);
+    if (c.form == 0) DrawTextString(f, text, 100, picture, 0, 10);
+    if (c.form == 1) DrawTextCentred(f, text, 100, picture, 0, 10);
+    if (c.form == 2) DrawTextCentredPitch(f, text, 100, 20, picture, 0, 10);
+    const std::vector<int> starts = edges(picture);
+    ASSERT_EQ(starts.size(), 2u) << c.name;
+    EXPECT_EQ(starts[0] - base[0], c.shift) << c.name;
+    EXPECT_EQ(starts[1] - starts[0], c.spacing) << c.name;
+  }
+  Picture coloured(300, 60);
+  DrawTextString(f, text, 100, coloured, 2, 10);  // palette entry 2 is red
+  EXPECT_EQ(BrightestPixel(coloured, CellRect{0, 0, 300, 60}), InkOf(0x0000FF));
+}
+
 TEST(MessageWindow, OddLayoutValuesStayInsideThePictures) {
   // Sizes and offsets no game should have; nothing may be drawn outside a picture.
   std::string config = WindowConfig(1);
