@@ -4,7 +4,7 @@
 //   opaque/    no mask (backgrounds, tint masks)
 //   separate/  alpha becomes a separate mask picture "M..." (character sprites)
 //   stacked/   alpha becomes a mask below the colour (interface pieces)
-//   side/      alpha becomes a mask beside the colour (composite parts)
+//   side/      alpha becomes a mask beside the colour (composite parts, overlays)
 
 #include <cairo.h>
 
@@ -290,6 +290,31 @@ void PaintClickWait(cairo_t* cr, int w, int h, int frames) {
   }
 }
 
+// A vase of flowers, a part placed on composite backgrounds.
+void PaintVase(cairo_t* cr, int w, int h) {
+  const double cx = w / 2.0;
+  cairo_set_source_rgb(cr, 0.20, 0.45, 0.25);
+  cairo_set_line_width(cr, 4);
+  for (double dx : {-30.0, 0.0, 30.0}) {
+    cairo_move_to(cr, cx, h * 0.55);
+    cairo_line_to(cr, cx + dx, h * 0.22);
+    cairo_stroke(cr);
+  }
+  const double petals[][4] = {{-30, 0.20, 1.0, 0.55}, {0, 0.16, 0.95, 0.85}, {30, 0.20, 1.0, 0.95}};
+  for (const auto& p : petals) {
+    cairo_set_source_rgb(cr, p[2], p[3], 0.40);
+    cairo_arc(cr, cx + p[0], h * p[1], 16, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0.35, 0.45, 0.75);
+  cairo_move_to(cr, cx - 22, h * 0.50);
+  cairo_curve_to(cr, cx - 60, h * 0.75, cx - 40, h, cx - 20, h - 2);
+  cairo_line_to(cr, cx + 20, h - 2);
+  cairo_curve_to(cr, cx + 40, h, cx + 60, h * 0.75, cx + 22, h * 0.50);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
 // An extra glyph: a small spindle in the 24x24 cell.
 void PaintGaiji(cairo_t* cr, int, int) {
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -358,13 +383,14 @@ int main(int argc, char** argv) {
        [](cairo_t* cr, int w, int h) { PaintMapRoom(cr, w, h, false); }},
       {"opaque/MAP01P.png", 800, 600,
        [](cairo_t* cr, int w, int h) { PaintMapRoom(cr, w, h, true); }},
-      {"separate/C01A.png", 300, 500,
+      {"separate/B01A.png", 300, 500,
        [&](cairo_t* cr, int w, int h) { PaintCharacter(cr, w, h, tsumugi); }},
-      {"separate/C01B.png", 300, 500,
+      {"separate/B01B.png", 300, 500,
        [&](cairo_t* cr, int w, int h) { PaintCharacter(cr, w, h, tsumugi_calm); }},
-      {"separate/C02A.png", 300, 500,
+      {"separate/B02A.png", 300, 500,
        [&](cairo_t* cr, int w, int h) { PaintCharacter(cr, w, h, grandmother); }},
-      {"stacked/OV01.png", 800, 600, PaintPetals},
+      {"side/OV01.png", 800, 600, PaintPetals},
+      {"side/PT01.png", 120, 160, PaintVase},
       {"stacked/sys_tw.png", 760, 170, PaintWindowSkin},
       {"stacked/sys_np.png", 200, 34, PaintNamePlate},
       {"stacked/sys_sw.png", 480, 44,
