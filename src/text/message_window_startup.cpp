@@ -4,7 +4,6 @@
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
 #include "shell/form.h"
-#include "shell/frame_loop.h"
 #include "text/message_window.h"
 #include "text/window_geometry.h"
 

@@ -1,7 +1,6 @@
 // Drawing the whole page again from the text grids.
 
 #include <algorithm>
-#include <cstring>
 
 #include "shell/form.h"
 #include "text/message_window.h"
