@@ -51,6 +51,8 @@ int CmdMode(TForm1& f, char* args) {
     if (f.vars.S[160] != 0) {
       f.vars.S[160] = 0;
       f.text.window_state = 1;
+      // The novel backdrop would stay on the screen until the next scene change.
+      RecomposeScreen(f);
     } else {
       f.vars.S[160] = 1;
       f.text.window_state = 2;
