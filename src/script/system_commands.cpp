@@ -6,11 +6,14 @@
 
 #include "graphics/transition.h"
 #include "platform/encoding.h"
+#include "platform/glyph_font.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
+#include "script/insertions.h"
 #include "shell/form.h"
 #include "shell/frame_loop.h"
 #include "shell/shutdown.h"
+#include "text/font_text.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -21,6 +24,10 @@ constexpr int kFlashMs = 20;
 constexpr int kQuakeSteps = 10;
 constexpr int kQuakeOffset = 20;
 constexpr int kQuakeMs = 50;
+constexpr int kCompletionPixelSize = 32;
+constexpr int kCompletionRight = 570;
+constexpr int kCompletionTop = 12;
+constexpr std::uint8_t kCompletionWhite = 255;
 
 // The scene flags that count towards completion, as inclusive ranges.
 constexpr std::array<std::pair<int, int>, 7> kCompletionFlags = {
@@ -54,6 +61,16 @@ void Quake(TForm1& f) {
     ShowFor(f, kQuakeMs);
   }
   f.platform.SetWindowPosition(left, top);
+}
+
+// The completion figure, white on the game screen, right-aligned to its column.
+void ShowCompletion(TForm1& f) {
+  const auto font = GlyphFont::Open(SjisToUtf8(f.settings.FontName), kCompletionPixelSize, false);
+  if (!font) return;
+  const std::string figure = DecimalText(CompletionPercentage(f));
+  DrawFontText(f.PB, *font, figure, kCompletionRight - FontTextWidth(*font, figure), kCompletionTop,
+               kCompletionWhite);
+  InvalidateScreen(f);
 }
 
 void Sepia(TForm1& f) {
@@ -100,6 +117,9 @@ int CmdSpecial(TForm1& f, char* args) {
     case '3':
     case '4':
       Sepia(f);
+      break;
+    case '6':
+      ShowCompletion(f);
       break;
     default:
       break;

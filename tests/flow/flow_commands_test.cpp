@@ -248,6 +248,31 @@ TEST(Special, FlashAndQuakeTakeTheirTimeAndPutEverythingBack) {
   EXPECT_EQ(engine.platform.Now(), skipped);
 }
 
+TEST(Special, CompletionFigureIsDrawnRightAlignedToItsColumn) {
+  Started engine(Scripts{{"main", "@special 6\n"}});
+  TForm1& f = *engine.form;
+  for (int n = 1; n <= 38; ++n) f.vars.E.Set(n);  // 38 of 228: 16 percent
+  f.vars.E.Set(39);                               // not one of the counted flags
+  EXPECT_EQ(CompletionPercentage(f), 16);
+  std::fill(f.PB.pixels.begin(), f.PB.pixels.end(), 0);
+  RunScript(f);
+  int left = f.PB.width;
+  int right = -1;
+  for (int y = 0; y < f.PB.height; ++y) {
+    for (int x = 0; x < f.PB.width; ++x) {
+      if (f.PB.Row(y)[x * 3] == 0) continue;
+      EXPECT_GE(y, 12) << x;
+      EXPECT_LT(y, 12 + 40) << x;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  ASSERT_GE(right, 0);
+  EXPECT_LE(right, 570);
+  EXPECT_GE(right, 570 - 6);
+  EXPECT_GT(left, 570 - 2 * 32);
+}
+
 TEST(Special, SepiaTurnsTheSceneBrownish) {
   Picture picture(2, 1);
   picture.pixels = {30, 60, 90, 255, 255, 255};
