@@ -85,9 +85,10 @@ struct SoundMembers {
   }
 };
 
-// Voices: V001 and the settings dialog's SAMPLECV in kv_ogg1; VX in kv_ogg1 (quiet), kv_ogg2 (loud)
-// and kv_se0 (an effect). Effects: SE01 and a damaged BAD in kv_se0; the loop SEL01 in kv_se2.
-// Music: M01.
+// Voices: V001 and the settings dialog's SAMPLECV in kv_ogg1; VX in kv_ogg1 (quiet), kv_ogg2
+// (loud) and kv_se0 (an effect). Effects: SE01, a damaged BAD, and SEH1X and SEH2X of effect
+// categories 1 and 2 in kv_se0; the loops SEL01 and two level variants of a category-4 loop in
+// kv_se2. Music: M01.
 inline void WriteSoundArchives(const std::filesystem::path& dir) {
   const SoundMembers& m = SoundMembers::Get();
   const std::vector<std::uint8_t> damaged(64, 0x55);
@@ -96,9 +97,15 @@ inline void WriteSoundArchives(const std::filesystem::path& dir) {
                            IndexLayout::kB));
   ASSERT_TRUE(WriteArchive(dir / "kv_ogg2.kvl", {{"VX", m.male_voice}}, IndexLayout::kB));
   ASSERT_TRUE(WriteArchive(dir / "kv_se0.kvl",
-                           {{"SE01", m.effect}, {"VX", m.effect}, {"BAD", damaged}},
+                           {{"SE01", m.effect},
+                            {"VX", m.effect},
+                            {"BAD", damaged},
+                            {"SEH1X", m.effect},
+                            {"SEH2X", m.effect}},
                            IndexLayout::kB));
-  ASSERT_TRUE(WriteArchive(dir / "kv_se2.kvl", {{"SEL01", m.loop}}, IndexLayout::kB));
+  ASSERT_TRUE(WriteArchive(dir / "kv_se2.kvl",
+                           {{"SEL01", m.loop}, {"SEH4LOOP2A1", m.loop}, {"SEH4LOOP2A3", m.loop}},
+                           IndexLayout::kB));
   ASSERT_TRUE(WriteArchive(dir / "kv_bgm.kvl", {{"M01", m.music}}, IndexLayout::kB));
 }
 
