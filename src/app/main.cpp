@@ -21,12 +21,14 @@ namespace {
 constexpr const char* kUsage = R"(Usage:
   tsumugi [GAME_DIR]
       Plays the game in GAME_DIR (default: the current folder) in a window.
-  tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--screenshot OUT.png]
+  tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--audio] [--screenshot OUT.png]
           [--dump-state OUT.json]
       Plays without a window on virtual time, for automated playthroughs.
       --input FILE        scripted input, one event a line (see below)
       --run-ms N          stop at N ms of virtual time; by default the run ends when the
                           input is used up and nothing has changed for 10 s
+      --audio             mix sound on virtual time as a sound device would, so voices
+                          take their real length (without it the game runs silent)
       --screenshot FILE   write the game screen as PNG at the end
       --dump-state FILE   write the engine state as JSON at the end
   tsumugi --help
@@ -59,11 +61,14 @@ std::optional<std::uint32_t> ParseMs(std::string_view text) {
 int RunHeadlessCommand(int argc, char** argv) {
   tsumugi::HeadlessRunOptions options;
   std::string input_file;
+  bool audio = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--input" && has_value) {
       input_file = argv[++i];
+    } else if (arg == "--audio") {
+      audio = true;
     } else if (arg == "--run-ms" && has_value) {
       options.run_ms = ParseMs(argv[++i]);
       if (!options.run_ms) return Fail(std::string("--run-ms needs a number of milliseconds"));
@@ -80,6 +85,7 @@ int RunHeadlessCommand(int argc, char** argv) {
   if (options.game_dir.empty()) return Fail("--headless needs a game folder (see --help)");
 
   tsumugi::HeadlessPlatform platform;
+  platform.SetAudioDevice(audio);
   if (!input_file.empty()) {
     std::string error;
     if (!platform.LoadInputFile(input_file, &error)) return Fail(error);

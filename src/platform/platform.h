@@ -4,6 +4,7 @@
 // runs on a virtual clock with scripted input for tests and automated playthroughs.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,6 +152,18 @@ class Platform {
   virtual void CloseAudio() = 0;
   // Whether the game window is the one the player works in; sounds are not started meanwhile.
   virtual bool WindowActive() = 0;
+
+  // Runs again and again while a modal dialog waits, as a window's timers keep firing under
+  // a dialog: the engine keeps its music streaming there.
+  void SetModalIdle(std::function<void()> idle) { modal_idle_ = std::move(idle); }
+
+ protected:
+  void RunModalIdle() {
+    if (modal_idle_) modal_idle_();
+  }
+
+ private:
+  std::function<void()> modal_idle_;
 };
 
 }  // namespace tsumugi

@@ -450,6 +450,7 @@ bool SdlPlatform::RunModal(const ModalFrame& frame) {
       if (HandleEvent(event, nullptr)) close_requested = true;
     }
     if (close_requested) break;
+    RunModalIdle();
     done = RenderFrame(&frame, keys);
     if (!done) SDL_Delay(kModalFramePeriodMs);
   }

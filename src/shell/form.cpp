@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shell/frame_loop.h"
 #include "shell/game_start.h"
 #include "shell/input.h"
 #include "shell/menus.h"
@@ -10,7 +11,11 @@
 namespace tsumugi {
 
 TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
-    : platform(platform_in), options(std::move(options_in)) {}
+    : platform(platform_in), options(std::move(options_in)) {
+  platform.SetModalIdle([this] { RunDueTimerTick(*this); });
+}
+
+TForm1::~TForm1() { platform.SetModalIdle(nullptr); }
 
 std::uint32_t NextRandom(TForm1& f) { return static_cast<std::uint32_t>(f.random()); }
 

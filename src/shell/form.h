@@ -34,6 +34,9 @@ struct EngineOptions {
 class TForm1 final : public EventSink {
  public:
   TForm1(Platform& platform, EngineOptions options);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
 
   Platform& platform;
   EngineOptions options;

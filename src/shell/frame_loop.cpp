@@ -57,6 +57,14 @@ bool StoryPass(TForm1& f, std::uint32_t t0) {
 
 void ProcessMessages(TForm1& f) {
   f.platform.PumpEvents(f);
+  RunDueTimerTick(f);
+  if (f.screen_dirty) {
+    f.screen_dirty = false;
+    f.platform.PresentScreen(f.PB.pixels.data(), f.PB.width, f.PB.height, f.PB.stride);
+  }
+}
+
+void RunDueTimerTick(TForm1& f) {
   const std::uint32_t now = f.platform.Milliseconds();
   if (static_cast<std::int32_t>(now - f.next_timer_tick) >= 0 && !f.in_timer) {
     // Like a window timer, ticks that fell due while the engine was busy are not replayed.
@@ -67,10 +75,6 @@ void ProcessMessages(TForm1& f) {
     f.in_timer = true;
     Timer1Timer(f);
     f.in_timer = false;
-  }
-  if (f.screen_dirty) {
-    f.screen_dirty = false;
-    f.platform.PresentScreen(f.PB.pixels.data(), f.PB.width, f.PB.height, f.PB.stride);
   }
 }
 
@@ -119,6 +123,7 @@ void PBPaint(TForm1& f) {
       f.state.screen_mode == kScreenHiddenWindow ? f.screens.scene : f.screens.display;
   f.PB.pixels = source.pixels;
   InvalidateScreen(f);
+  ApplyVolumes(f);
 }
 
 void InvalidateScreen(TForm1& f) { f.screen_dirty = true; }

@@ -14,6 +14,9 @@ inline constexpr std::uint32_t kTimerPeriodMs = 55;
 // Pumps the window's events and runs a due timer tick.
 void ProcessMessages(TForm1& f);
 
+// Runs the timer once when its next tick is due; never inside a tick.
+void RunDueTimerTick(TForm1& f);
+
 // One pass of the frame loop.
 void AppIdle(TForm1& f);
 

@@ -265,7 +265,8 @@ void ReturnToTitle(TForm1& f) {
   f.vars.S[79] = 0;
   f.vars.S[4] = 0;
   f.vars.S[35] = 0;
-  StopMusic(f);
+  // The title's own @music must start again, so the playing track becomes none.
+  SetMusic(f, 0);
   if (f.vars.S[161] == 2) {
     f.vars.S[161] = 1;
     f.vars.S[162] = f.vars.S[163];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/questions.h"
 #include "sound_game.h"
 
 namespace tsumugi {
@@ -184,6 +185,22 @@ TEST(Music, AnAnimationStreamTakesTheMusicChannelAndStopsOnlyItself) {
   EXPECT_FALSE(
       StreamAnimationMusic(f, std::make_unique<MemoryByteSource>(damaged), damaged.size()));
   EXPECT_EQ(f.sound.music_source, kMusicNone);
+}
+
+TEST(Music, TheTitlesOwnTrackPlaysAgainAfterTheReturnToTheTitle) {
+  testing::Engine engine(
+      testing::Scripts{{"main", "@music 1\n一\\\n"}, {"STITLE", "@music 1\nタイトル\\\n"}});
+  testing::WriteSoundArchives(engine.dir());
+  engine.platform.SetAudioDevice(true);
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunUntil(1500);
+  TForm1& f = *engine.form;
+  ASSERT_TRUE(f.sound.output->mixer().IsPlaying(MixerChannel::kMusic));
+  ReturnToTitle(f);
+  engine.RunFor(1500);
+  EXPECT_EQ(f.script.current_script_name, "STITLE");
+  EXPECT_EQ(f.vars.S[5], 1);
+  EXPECT_TRUE(f.sound.output->mixer().IsPlaying(MixerChannel::kMusic));
 }
 
 }  // namespace
