@@ -25,8 +25,9 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE window
 
+# Warnings are enforced by `test`; GCC's bounds warnings misread sanitizer-instrumented code.
 asan-test:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_SANITIZE=ON -DTSUMUGI_WERROR=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_SANITIZE=ON -DTSUMUGI_WERROR=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --test-dir $(ASAN_BUILD) \
 	  --output-on-failure -j $(JOBS) -LE window
