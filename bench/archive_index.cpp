@@ -11,6 +11,7 @@
 #include "../tests/archive/archive_fixture.h"
 #include "archive/archive_writer.h"
 #include "platform/files.h"
+#include "ratio_reporter.h"
 
 namespace tsumugi {
 namespace {
@@ -62,32 +63,15 @@ void BM_FindMember(benchmark::State& state) {
 }
 BENCHMARK(BM_FindMember)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const double ms = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_ReadIndexBytesOnly") raw_ms_ = ms;
-      if (run.benchmark_name() == "BM_ReadArchiveIndex" && raw_ms_ > 0) {
-        GetOutputStream() << "  loading the index takes " << ms / raw_ms_
-                          << "x the time of reading its bytes (" << ms
-                          << " ms per load; goal: below 5 ms)\n";
-      }
-    }
-  }
-
- private:
-  double raw_ms_ = 0;
-};
-
 }  // namespace
 }  // namespace tsumugi
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  tsumugi::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return tsumugi::RunWithRatios(
+      argc, argv, "BM_ReadIndexBytesOnly",
+      [](std::ostream& out, const tsumugi::RatioReporter::Run& run, double ms, double ratio) {
+        if (run.benchmark_name() != "BM_ReadArchiveIndex") return;
+        out << "  loading the index takes " << ratio << "x the time of reading its bytes (" << ms
+            << " ms per load; goal: below 5 ms)\n";
+      });
 }

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <vector>
 
+#include "ratio_reporter.h"
+
 namespace tsumugi {
 namespace {
 
@@ -74,34 +76,15 @@ void BM_EvaluateCondition(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateCondition);
 
-// Prints each run's time per call and its ratio to the strtol baseline of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      // Single runs, or the median when repetitions are asked for.
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const double ns = run.GetAdjustedRealTime();
-      if (run.run_name.function_name == "BM_StrtolBaseline") baseline_ns_ = ns;
-      if (baseline_ns_ > 0) {
-        GetOutputStream() << "  " << run.benchmark_name() << ": " << ns << " ns per call, "
-                          << ns / baseline_ns_ << "x the strtol baseline\n";
-      }
-    }
-  }
-
- private:
-  double baseline_ns_ = 0;
-};
-
 }  // namespace
 }  // namespace tsumugi
 
+// Prints each run's time per call and its ratio to the strtol baseline of the same run.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  tsumugi::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return tsumugi::RunWithRatios(
+      argc, argv, "BM_StrtolBaseline",
+      [](std::ostream& out, const tsumugi::RatioReporter::Run& run, double ns, double ratio) {
+        out << "  " << run.benchmark_name() << ": " << ns << " ns per call, " << ratio
+            << "x the strtol baseline\n";
+      });
 }

@@ -10,6 +10,7 @@
 #include "../tests/image/sample_pictures.h"
 #include "image/packed_picture.h"
 #include "image/png_io.h"
+#include "ratio_reporter.h"
 
 namespace tsumugi {
 namespace {
@@ -47,31 +48,14 @@ void BM_PackedEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_PackedEncode)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const double ms = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_PngDecode") png_ms_ = ms;
-      if (run.benchmark_name() == "BM_PackedDecode" && png_ms_ > 0) {
-        GetOutputStream() << "  packed decode takes " << ms / png_ms_
-                          << "x the time of libpng (goal: below 1)\n";
-      }
-    }
-  }
-
- private:
-  double png_ms_ = 0;
-};
-
 }  // namespace
 }  // namespace tsumugi
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  tsumugi::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return tsumugi::RunWithRatios(
+      argc, argv, "BM_PngDecode",
+      [](std::ostream& out, const tsumugi::RatioReporter::Run& run, double, double ratio) {
+        if (run.benchmark_name() != "BM_PackedDecode") return;
+        out << "  packed decode takes " << ratio << "x the time of libpng (goal: below 1)\n";
+      });
 }
