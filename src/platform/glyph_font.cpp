@@ -9,19 +9,13 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/font_match.h"
 #include "platform/ui_font.h"
 
 namespace tsumugi {
 namespace {
 
 constexpr int kMaxPixelSize = 255;
-
-// Kana and a kanji: a font that has both can show the game's text.
-bool CoversJapanese(FcPattern* font) {
-  FcCharSet* chars = nullptr;
-  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
-  return FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x6F22);
-}
 
 bool HasFamily(FcPattern* font, std::string_view family) {
   FcChar8* name = nullptr;
@@ -54,22 +48,8 @@ std::optional<FontFile> MatchFamily(std::string_view family, bool bold) {
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* font = FcFontMatch(config, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (font == nullptr) return std::nullopt;
-  std::optional<FontFile> found;
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (HasFamily(font, family) && CoversJapanese(font) &&
-      FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    found = FontFile{reinterpret_cast<const char*>(file), index};
-  }
-  FcPatternDestroy(font);
-  return found;
+  return MatchJapaneseFont(config, pattern,
+                           [family](FcPattern* font) { return HasFamily(font, family); });
 }
 
 }  // namespace

@@ -7,37 +7,15 @@
 #include <limits>
 
 #include "platform/files.h"
+#include "platform/font_match.h"
 
 namespace tsumugi {
 namespace {
 
 constexpr const char* kIpaGothicPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-// Kana and a kanji: a font that has both is taken to be a Japanese one.
-bool CoversJapanese(FcPattern* font) {
-  FcCharSet* chars = nullptr;
-  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
-  return FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x6F22);
-}
-
 std::optional<FontFile> Match(FcConfig* config, const char* query) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
-  if (pattern == nullptr) return std::nullopt;
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* font = FcFontMatch(config, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (font == nullptr) return std::nullopt;
-  std::optional<FontFile> found;
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (CoversJapanese(font) && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    found = FontFile{reinterpret_cast<const char*>(file), index};
-  }
-  FcPatternDestroy(font);
-  return found;
+  return MatchJapaneseFont(config, FcNameParse(reinterpret_cast<const FcChar8*>(query)));
 }
 
 }  // namespace
