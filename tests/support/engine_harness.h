@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "archive/archive_writer.h"
@@ -19,29 +18,10 @@
 #include "shell/form.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
+#include "support/temp_dir.h"
 #include "text/text_page.h"
 
 namespace tsumugi::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tsumugi-test-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A layout good for tests: 40 bytes a row, settings in a folder of the test's own.
 inline constexpr const char* kTestConfig =
@@ -61,7 +41,8 @@ inline void WriteGame(const std::filesystem::path& dir, Scripts scripts, bool wi
     ScriptTextError error;
     const auto script = ScriptFromUtf8(text, &error);
     ASSERT_TRUE(script) << name << ": line " << error.line << ": " << error.reason;
-    members.push_back(ArchiveMember{name, std::vector<std::uint8_t>(script->begin(), script->end())});
+    members.push_back(
+        ArchiveMember{name, std::vector<std::uint8_t>(script->begin(), script->end())});
   }
   ASSERT_TRUE(WriteArchive(dir / "kv_data.kvl", members, IndexLayout::kA));
   if (!with_pictures) return;
