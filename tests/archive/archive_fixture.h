@@ -1,6 +1,7 @@
 #pragma once
 // A temporary game folder and byte helpers for archive tests.
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,15 @@ inline void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32
 
 inline std::string_view View(const std::vector<std::uint8_t>& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A parameterised case's test name: the letters and digits of its label.
+inline std::string CaseName(const char* label) {
+  std::string name;
+  for (const char* p = label; *p != '\0'; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  }
+  return name;
 }
 
 }  // namespace tsumugi::testing

@@ -211,13 +211,7 @@ TEST_P(DamageTest, GivesAnEmptyIndexAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamageTest, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return testing::CaseName(info.param.label); });
 
 TEST(ReadArchiveIndexTest, MissingFileOrFolderGivesAnEmptyPath) {
   TempFolder folder;

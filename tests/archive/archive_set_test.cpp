@@ -236,13 +236,7 @@ TEST_P(FallBackTest, LooksInTheSecondaryDirectoryOnlyForSlotsOfTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, FallBackTest, ::testing::ValuesIn(kFallBackCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return testing::CaseName(info.param.label); });
 
 TEST(MediaArchivesTest, UnsetSecondaryDirectoryIsNeverSearched) {
   TempFolder root;
