@@ -2,48 +2,25 @@
 // is and patching it into a valid JPEG made at start-up, so damage deep inside real entropy-coded
 // data is reached quickly.
 
-// clang-format off
 #include <cstdint>
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
-
-#include <cstdlib>
 #include <span>
 #include <vector>
 
+#include "../tests/image/jpeg_writer.h"
 #include "image/jpeg_decoder.h"
 
 namespace {
 
 std::vector<std::uint8_t> MakeJpeg(bool grey, bool progressive) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr error;
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = 24;
-  cinfo.image_height = 17;
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 80, TRUE);
-  if (progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<std::uint8_t> row(24 * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (std::size_t i = 0; i < row.size(); ++i)
-      row[i] = std::uint8_t(i * 11 + cinfo.next_scanline * 7);
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
+  constexpr int kWidth = 24;
+  constexpr int kHeight = 17;
+  const int components = grey ? 1 : 3;
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int i = 0; i < kWidth * components; ++i) pixels.push_back(std::uint8_t(i * 11 + y * 7));
   }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+  return tsumugi::testing::CompressJpeg(kWidth, kHeight, components, grey ? JCS_GRAYSCALE : JCS_RGB,
+                                        pixels, progressive, 80);
 }
 
 const std::vector<std::uint8_t> kBases[] = {MakeJpeg(false, false), MakeJpeg(true, true),

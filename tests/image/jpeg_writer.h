@@ -18,7 +18,7 @@ namespace tsumugi::testing {
 inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int components,
                                               J_COLOR_SPACE space,
                                               const std::vector<std::uint8_t>& pixels,
-                                              bool progressive = false) {
+                                              bool progressive = false, int quality = 95) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr error;
   cinfo.err = jpeg_std_error(&error);
@@ -31,7 +31,7 @@ inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int compone
   cinfo.input_components = components;
   cinfo.in_color_space = space;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_set_quality(&cinfo, quality, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
