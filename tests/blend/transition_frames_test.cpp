@@ -48,6 +48,15 @@ struct Screens {
   bool IsOld(int x, int y) const { return PixelAt(out, x, y) == PixelAt(old_picture, x, y); }
 };
 
+// Noise on both sides, so a pixel taken from the wrong picture or place shows.
+Screens RandomScreens(unsigned seed) {
+  std::mt19937 rng(seed);
+  Screens s;
+  s.old_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
+  s.new_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
+  return s;
+}
+
 TEST(TransitionFramesTest, EveryTransitionEndsOnTheWholeNewPicture) {
   std::mt19937 rng(20);
   const Picture old_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
@@ -197,10 +206,7 @@ TEST(TransitionSpeedTest, OnlyCatalogueEffectsMarkAnAbort) {
 }
 
 TEST(FadeTest, CrossFadeAndShortFadeWeights) {
-  std::mt19937 rng(22);
-  Screens s;
-  s.old_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
-  s.new_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
+  Screens s = RandomScreens(22);
   auto expect_weight = [&](int w) {
     const Bytes old_px = PixelAt(s.old_picture, 123, 456),
                 new_px = PixelAt(s.new_picture, 123, 456);
@@ -365,10 +371,7 @@ TEST(GeometryTest, SquaresGrowInEachCell) {
 }
 
 TEST(GeometryTest, MosaicCoarsensOldThenRefinesNew) {
-  std::mt19937 rng(23);
-  Screens s;
-  s.old_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
-  s.new_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
+  Screens s = RandomScreens(23);
   TransitionJob job = Prepare(12);
   s.Draw(job, 0);
   EXPECT_EQ(PixelAt(s.out, 1, 1), PixelAt(s.old_picture, 0, 0));
@@ -381,10 +384,7 @@ TEST(GeometryTest, MosaicCoarsensOldThenRefinesNew) {
 }
 
 TEST(GeometryTest, SoftWipeBand) {
-  std::mt19937 rng(24);
-  Screens s;
-  s.old_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
-  s.new_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
+  Screens s = RandomScreens(24);
   TransitionJob job = Prepare(13);
   for (int i : {10, 60, 100}) {  // band left edges -200, 200, 520
     const int p = -280 + 8 * i;
@@ -488,10 +488,7 @@ TEST(GeometryTest, DitherPassesOverThePixelClasses) {
 }
 
 TEST(GeometryTest, DoorsAndPush) {
-  std::mt19937 rng(25);
-  Screens s;
-  s.old_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
-  s.new_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
+  Screens s = RandomScreens(25);
   TransitionJob doors = Prepare(18);
   s.Draw(doors, 0);  // w = 32
   EXPECT_EQ(PixelAt(s.out, 0, 9), PixelAt(s.new_picture, 368, 9));
@@ -509,10 +506,7 @@ TEST(GeometryTest, DoorsAndPush) {
 }
 
 TEST(GeometryTest, ZoomAndSlidesBlendTheShiftedPictures) {
-  std::mt19937 rng(26);
-  Screens s;
-  s.old_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
-  s.new_picture = RandomPicture(kScreenWidth, kScreenHeight, rng);
+  Screens s = RandomScreens(26);
   const Bytes black(3, 0);
   struct Case {
     int number, x, y;
