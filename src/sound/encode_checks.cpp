@@ -1,5 +1,6 @@
 #include "sound/encode_checks.h"
 
+#include "sound/snr.h"
 #include "sound/wady_format.h"
 
 namespace tsumugi {
@@ -27,6 +28,20 @@ bool CheckEncodable(const PcmSound& sound, std::string* error) {
 std::vector<std::int16_t> ChannelSamples(const PcmSound& sound, int channel) {
   std::vector<std::int16_t> out(sound.frames());
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = sound.samples[i * sound.channels + channel];
+  return out;
+}
+
+std::optional<EncodedSound> WithMeasuredQuality(std::vector<std::uint8_t> bytes,
+                                                const PcmSound& source,
+                                                const std::optional<PcmSound>& decoded,
+                                                std::string* error) {
+  if (!decoded) {
+    if (error != nullptr) *error = "the encoded sound does not decode";
+    return std::nullopt;
+  }
+  EncodedSound out;
+  out.snr_db = SignalToNoiseDb(source.samples, decoded->samples);
+  out.bytes = std::move(bytes);
   return out;
 }
 

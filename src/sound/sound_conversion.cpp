@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "sound/encode_checks.h"
 #include "sound/ogg_decoder.h"
 #include "sound/ogg_encoder.h"
-#include "sound/snr.h"
 #include "sound/wady_block.h"
 #include "sound/wady_format.h"
 #include "sound/wady_stream.h"
@@ -47,14 +47,7 @@ std::optional<EncodedSound> EncodeSoundMember(const PcmSound& sound, SoundKind k
   std::optional<std::vector<std::uint8_t>> ogg = EncodeOgg(sound, options.quality, error);
   if (!ogg) return std::nullopt;
   const std::optional<PcmSound> decoded = DecodeOgg(*ogg);
-  if (!decoded) {
-    if (error != nullptr) *error = "the encoded voice does not decode";
-    return std::nullopt;
-  }
-  EncodedSound out;
-  out.snr_db = SignalToNoiseDb(sound.samples, decoded->samples);
-  out.bytes = std::move(*ogg);
-  return out;
+  return WithMeasuredQuality(std::move(*ogg), sound, decoded, error);
 }
 
 std::optional<PcmSound> DecodeSoundMember(std::span<const std::uint8_t> member,

@@ -3,7 +3,6 @@
 
 #include "sound/byte_io.h"
 #include "sound/encode_checks.h"
-#include "sound/snr.h"
 #include "sound/wady_block.h"
 #include "sound/wady_encoder.h"
 #include "sound/wady_format.h"
@@ -147,12 +146,7 @@ std::optional<EncodedSound> EncodeWadyBlock(const PcmSound& sound, std::string* 
     out.bytes.insert(out.bytes.end(), block.begin(), block.end());
   }
   const std::optional<PcmSound> decoded = DecodeWadyBlock(out.bytes);
-  if (!decoded) {
-    if (error != nullptr) *error = "the encoded sound does not decode";
-    return std::nullopt;
-  }
-  out.snr_db = SignalToNoiseDb(sound.samples, decoded->samples);
-  return out;
+  return WithMeasuredQuality(std::move(out.bytes), sound, decoded, error);
 }
 
 }  // namespace tsumugi

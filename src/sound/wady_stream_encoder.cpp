@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "sound/encode_checks.h"
-#include "sound/snr.h"
 #include "sound/wady_encoder.h"
 #include "sound/wady_format.h"
 #include "sound/wady_stream.h"
@@ -131,12 +130,7 @@ std::optional<EncodedSound> EncodeWadyStream(const PcmSound& sound, std::size_t 
   out.bytes.assign(head.begin(), head.end());
   out.bytes.insert(out.bytes.end(), coded.begin(), coded.end());
   const std::optional<PcmSound> decoded = DecodeWadyStreamFile(out.bytes);
-  if (!decoded) {
-    if (error != nullptr) *error = "the encoded sound does not decode";
-    return std::nullopt;
-  }
-  out.snr_db = SignalToNoiseDb(sound.samples, decoded->samples);
-  return out;
+  return WithMeasuredQuality(std::move(out.bytes), sound, decoded, error);
 }
 
 }  // namespace tsumugi
