@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tsumugi {
@@ -72,6 +73,17 @@ struct MenuItem {
   std::vector<MenuItem> items;
 };
 
+// An entry without a submenu; an empty caption makes a separator.
+inline MenuItem MakeMenuItem(int command_id, std::string caption, bool enabled = true,
+                             bool visible = true) {
+  MenuItem item;
+  item.command_id = command_id;
+  item.caption = std::move(caption);
+  item.enabled = enabled;
+  item.visible = visible;
+  return item;
+}
+
 enum class MessageBoxKind : std::uint8_t {
   kError,     // one OK button, error icon
   kInfo,      // one OK button
@@ -83,9 +95,9 @@ enum class MessageBoxResult : std::uint8_t { kOk, kCancel, kYes, kNo };
 
 // How the window occupies the screen.
 enum class DisplayMode : std::uint8_t {
-  kWindow,        // a normal window with a border and the menu bar
-  kExclusive,     // the display switched to 800x600 (or a desktop full screen when refused)
-  kBorderless,    // a borderless window at the screen origin
+  kWindow,      // a normal window with a border and the menu bar
+  kExclusive,   // the display switched to 800x600 (or a desktop full screen when refused)
+  kBorderless,  // a borderless window at the screen origin
 };
 
 inline constexpr int kAudioRate = 44100;
@@ -127,8 +139,7 @@ class Platform {
 
   // Modal: returns when the player has answered. The game screen stays frozen underneath.
   virtual MessageBoxResult ShowMessageBox(const std::string& text_utf8,
-                                          const std::string& caption_utf8,
-                                          MessageBoxKind kind) = 0;
+                                          const std::string& caption_utf8, MessageBoxKind kind) = 0;
   // Modal folder chooser starting at `start_dir`; nothing when the player cancels.
   virtual std::optional<std::string> ChooseFolder(const std::string& start_dir) = 0;
 

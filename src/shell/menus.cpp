@@ -22,16 +22,7 @@ constexpr bool kSettingsScreensBuilt = false;
 constexpr const char* kAskQuickLoad = "クイックロードしますか？";
 constexpr const char* kAskToTitle = "タイトルへ戻りますか？";
 
-MenuItem Item(int id, const char* caption, bool enabled = true, bool visible = true) {
-  MenuItem item;
-  item.command_id = id;
-  item.caption = caption;
-  item.enabled = enabled;
-  item.visible = visible;
-  return item;
-}
-
-MenuItem Separator() { return Item(kMenuNone, ""); }
+MenuItem Separator() { return MakeMenuItem(kMenuNone, ""); }
 
 MenuLocks LocksOf(const TForm1& f) {
   MenuLocks locks;
@@ -83,44 +74,46 @@ void UpdateMenus(TForm1& f) {
   const bool save = e.save && kSaveLoadDialogBuilt;
   const bool settings = e.settings && kSettingsScreensBuilt;
 
-  MenuItem quit = Item(kMenuNone, "終了", e.quit);
-  quit.items = {Item(kMenuQuitGame, "ゲーム終了"), Item(kMenuToTitle, "タイトルへ"),
-                Item(kMenuNextScene, "次シーンへ", true, m.next_scene_visible),
-                Item(kMenuEndReplay, "回想終了", true, m.end_replay_visible)};
-  MenuItem control = Item(kMenuNone, "制御", e.control, false);
-  control.items = {Item(kMenuSkip, "スキップ"), Item(kMenuBacklog, "バックログ", kBacklogBuilt),
-                   Item(kMenuAuto, "オート"), Item(kMenuHideWindow, "ウィンドウ消去")};
-  f.platform.SetMainMenu({quit, Item(kMenuLoad, "ロード", load), Item(kMenuSave, "セーブ", save),
-                          control, Item(kMenuSettings, "設定", settings)});
-  f.platform.SetFullScreenStrip({Item(kStripQuit, "終了", e.quit), Item(kStripLoad, "ロード", load),
-                                 Item(kStripSave, "セーブ", save),
-                                 Item(kStripSettings, "設定", settings),
-                                 Item(kStripWindowMode, "Window モード", e.window_mode)});
+  MenuItem quit = MakeMenuItem(kMenuNone, "終了", e.quit);
+  quit.items = {MakeMenuItem(kMenuQuitGame, "ゲーム終了"), MakeMenuItem(kMenuToTitle, "タイトルへ"),
+                MakeMenuItem(kMenuNextScene, "次シーンへ", true, m.next_scene_visible),
+                MakeMenuItem(kMenuEndReplay, "回想終了", true, m.end_replay_visible)};
+  MenuItem control = MakeMenuItem(kMenuNone, "制御", e.control, false);
+  control.items = {
+      MakeMenuItem(kMenuSkip, "スキップ"), MakeMenuItem(kMenuBacklog, "バックログ", kBacklogBuilt),
+      MakeMenuItem(kMenuAuto, "オート"), MakeMenuItem(kMenuHideWindow, "ウィンドウ消去")};
+  f.platform.SetMainMenu({quit, MakeMenuItem(kMenuLoad, "ロード", load),
+                          MakeMenuItem(kMenuSave, "セーブ", save), control,
+                          MakeMenuItem(kMenuSettings, "設定", settings)});
+  f.platform.SetFullScreenStrip(
+      {MakeMenuItem(kStripQuit, "終了", e.quit), MakeMenuItem(kStripLoad, "ロード", load),
+       MakeMenuItem(kStripSave, "セーブ", save), MakeMenuItem(kStripSettings, "設定", settings),
+       MakeMenuItem(kStripWindowMode, "Window モード", e.window_mode)});
 }
 
 std::vector<MenuItem> RightClickMenu(const TForm1& f) {
   const MenuEnables e = ComputeMenuEnables(LocksOf(f));
   const bool saves = f.ui.menu.popup_saves_enabled;
-  return {Item(kPopupAuto, "自動送り"),
-          Item(kPopupSkip, "スキップ"),
-          Item(kPopupLog, "ログ", e.log && kBacklogBuilt),
-          Item(kPopupHideWindow, "ウィンドウ消去"),
-          Item(kPopupReplayVoice, "直前の音声を再生"),
+  return {MakeMenuItem(kPopupAuto, "自動送り"),
+          MakeMenuItem(kPopupSkip, "スキップ"),
+          MakeMenuItem(kPopupLog, "ログ", e.log && kBacklogBuilt),
+          MakeMenuItem(kPopupHideWindow, "ウィンドウ消去"),
+          MakeMenuItem(kPopupReplayVoice, "直前の音声を再生"),
           Separator(),
-          Item(kPopupQuickLoad, "クイックロード", e.quick_load && saves),
-          Item(kPopupQuickSave, "クイックセーブ", e.quick_save && saves && kQuickSaveBuilt),
-          Item(kPopupLoad, "ロード", e.load && saves && kSaveLoadDialogBuilt),
-          Item(kPopupSave, "セーブ", e.save && saves && kSaveLoadDialogBuilt),
+          MakeMenuItem(kPopupQuickLoad, "クイックロード", e.quick_load && saves),
+          MakeMenuItem(kPopupQuickSave, "クイックセーブ", e.quick_save && saves && kQuickSaveBuilt),
+          MakeMenuItem(kPopupLoad, "ロード", e.load && saves && kSaveLoadDialogBuilt),
+          MakeMenuItem(kPopupSave, "セーブ", e.save && saves && kSaveLoadDialogBuilt),
           Separator(),
-          Item(kPopupSettings, "設定", e.settings && kSettingsScreensBuilt),
+          MakeMenuItem(kPopupSettings, "設定", e.settings && kSettingsScreensBuilt),
           Separator(),
-          Item(kPopupToTitle, "タイトルへ戻る"),
-          Item(kPopupQuit, "終了")};
+          MakeMenuItem(kPopupToTitle, "タイトルへ戻る"),
+          MakeMenuItem(kPopupQuit, "終了")};
 }
 
 std::vector<MenuItem> QuitMenu(const TForm1& f) {
-  return {Item(kPopup1Quit, "終了"), Item(kPopup1ToTitle, "タイトルへ戻る"),
-          Item(kPopup1EndReplay, "回想終了", true, f.ui.menu.end_replay_visible)};
+  return {MakeMenuItem(kPopup1Quit, "終了"), MakeMenuItem(kPopup1ToTitle, "タイトルへ戻る"),
+          MakeMenuItem(kPopup1EndReplay, "回想終了", true, f.ui.menu.end_replay_visible)};
 }
 
 void HandleMenuCommand(TForm1& f, int command) {

@@ -12,15 +12,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-MenuItem Item(int command_id, const char* caption, bool enabled = true, bool visible = true) {
-  MenuItem item;
-  item.command_id = command_id;
-  item.caption = caption;
-  item.enabled = enabled;
-  item.visible = visible;
-  return item;
-}
-
 HeadlessPlatform WithInput(const char* text) {
   HeadlessPlatform platform;
   std::string error;
@@ -130,7 +121,7 @@ TEST(HeadlessPlatformTest, OpenPopupMenuTakesClicksAndKeysUntilClosed) {
       "50 key Escape\n"
       "60 key b\n");
   RecordingSink sink;
-  platform.ShowPopupMenu({Item(7, "スキップ")}, 100, 200);
+  platform.ShowPopupMenu({MakeMenuItem(7, "スキップ")}, 100, 200);
   EXPECT_TRUE(platform.IsPopupMenuOpen());
   EXPECT_EQ(platform.PopupX(), 100);
   EXPECT_EQ(platform.PopupY(), 200);
@@ -139,7 +130,7 @@ TEST(HeadlessPlatformTest, OpenPopupMenuTakesClicksAndKeysUntilClosed) {
   EXPECT_FALSE(platform.IsPopupMenuOpen());  // the click outside closed it, nothing more
   EXPECT_TRUE(sink.calls.empty());
 
-  platform.ShowPopupMenu({Item(7, "スキップ")}, 0, 0);
+  platform.ShowPopupMenu({MakeMenuItem(7, "スキップ")}, 0, 0);
   platform.Sleep(40);
   platform.PumpEvents(sink);
   EXPECT_FALSE(platform.IsPopupMenuOpen());
@@ -151,9 +142,10 @@ TEST(HeadlessPlatformTest, OpenPopupMenuTakesClicksAndKeysUntilClosed) {
 }
 
 TEST(HeadlessPlatformTest, MenuEventsChooseEnabledVisibleItems) {
-  MenuItem quit = Item(0, "終了");
-  quit.items = {Item(11, "ゲーム終了"), Item(12, "次シーンへ", true, false)};
-  const std::vector<MenuItem> bar = {quit, Item(20, "ロード"), Item(21, "セーブ", false)};
+  MenuItem quit = MakeMenuItem(0, "終了");
+  quit.items = {MakeMenuItem(11, "ゲーム終了"), MakeMenuItem(12, "次シーンへ", true, false)};
+  const std::vector<MenuItem> bar = {quit, MakeMenuItem(20, "ロード"),
+                                     MakeMenuItem(21, "セーブ", false)};
   HeadlessPlatform platform = WithInput(
       "0 menu 終了/ゲーム終了\n"
       "0 menu ロード\n"
@@ -169,7 +161,7 @@ TEST(HeadlessPlatformTest, MenuEventsChooseEnabledVisibleItems) {
   EXPECT_EQ(sink.calls, (Calls{"menu 11", "menu 20"}));
 
   sink.calls.clear();
-  platform.ShowPopupMenu({Item(30, "スキップ")}, 0, 0);
+  platform.ShowPopupMenu({MakeMenuItem(30, "スキップ")}, 0, 0);
   platform.Sleep(1);
   platform.PumpEvents(sink);
   EXPECT_EQ(sink.calls, (Calls{"menu 30"}));

@@ -21,24 +21,17 @@ class SdlPlatformTest : public testing::Test {
   }
 };
 
-MenuItem Item(int command_id, const char* caption) {
-  MenuItem item;
-  item.command_id = command_id;
-  item.caption = caption;
-  return item;
-}
-
 TEST_F(SdlPlatformTest, OpensAndDrawsFramesWithMenusAndPopup) {
   SdlPlatform platform;
   ASSERT_TRUE(platform.Open()) << platform.LastError();
   platform.SetCaption("テスト");
-  MenuItem quit = Item(0, "終了");
-  quit.items = {Item(1, "ゲーム終了"), Item(0, ""), Item(2, "タイトルへ")};
-  platform.SetMainMenu({quit, Item(3, "ロード"), Item(4, "設定 鷗")});
+  MenuItem quit = MakeMenuItem(0, "終了");
+  quit.items = {MakeMenuItem(1, "ゲーム終了"), MakeMenuItem(0, ""), MakeMenuItem(2, "タイトルへ")};
+  platform.SetMainMenu({quit, MakeMenuItem(3, "ロード"), MakeMenuItem(4, "設定 鷗")});
 
   std::vector<std::uint8_t> screen(800 * 600 * 3, 0x40);
   RecordingSink sink;
-  platform.ShowPopupMenu({Item(5, "スキップ"), Item(6, "ロード")}, 790, 590);
+  platform.ShowPopupMenu({MakeMenuItem(5, "スキップ"), MakeMenuItem(6, "ロード")}, 790, 590);
   EXPECT_TRUE(platform.IsPopupMenuOpen());
   for (int frame = 0; frame < 5; ++frame) {
     screen[frame] = 0xFF;
@@ -65,7 +58,7 @@ TEST_F(SdlPlatformTest, OpensAndDrawsFramesWithMenusAndPopup) {
 TEST_F(SdlPlatformTest, SwitchesDisplayModesAndBack) {
   SdlPlatform platform;
   ASSERT_TRUE(platform.Open()) << platform.LastError();
-  platform.SetMainMenu({Item(1, "終了")});
+  platform.SetMainMenu({MakeMenuItem(1, "終了")});
   EXPECT_GT(platform.ScreenWidth(), 0);
   EXPECT_GT(platform.ScreenHeight(), 0);
   RecordingSink sink;
@@ -74,7 +67,7 @@ TEST_F(SdlPlatformTest, SwitchesDisplayModesAndBack) {
     const DisplayMode reached = platform.SetDisplayMode(mode);
     // Full screen may be refused, but then the window is what remains.
     EXPECT_TRUE(reached == mode || reached == DisplayMode::kWindow);
-    platform.SetFullScreenStrip({Item(9, "Window モード")});
+    platform.SetFullScreenStrip({MakeMenuItem(9, "Window モード")});
     platform.ShowFullScreenStrip(true);
     platform.Sleep(16);
     platform.PumpEvents(sink);
