@@ -17,6 +17,7 @@
 #include "script/text_compare.h"
 #include "shell/form.h"
 #include "shell/frame_loop.h"
+#include "text/message_window.h"
 
 namespace tsumugi {
 namespace {
@@ -176,6 +177,7 @@ int CmdOvr(TForm1& f, char* args) {
 
 int CmdFix(TForm1& f, char*) {
   f.screens.scene = f.PB;
+  InvalidateWindowPanel(f);
   f.screens.display = f.PB;
   f.vars.S[23] = 0;
   return kGoOn;

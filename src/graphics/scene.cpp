@@ -61,13 +61,17 @@ bool OverlayOn(const TForm1& f, int layer) {
 }  // namespace
 
 void ComposeScene(TForm1& f) {
+  InvalidateWindowPanel(f);
   CopyBackground(f.screens.background, f.screens.scene);
   if (OverlayOn(f, kOverlayBelowSprites)) DrawOverlay(f);
   DrawSprites(f);
   if (OverlayOn(f, kOverlayAboveSprites)) DrawOverlay(f);
 }
 
-void ApplySceneFilter(TForm1& f) { ApplyColourFilter(f.screens.scene, f.vars.S[11], f.vars.S[13]); }
+void ApplySceneFilter(TForm1& f) {
+  InvalidateWindowPanel(f);
+  ApplyColourFilter(f.screens.scene, f.vars.S[11], f.vars.S[13]);
+}
 
 void PresentScene(TForm1& f, int n) {
   if (n == 0) return;

@@ -77,6 +77,7 @@ void Sepia(TForm1& f) {
   f.state.modal_lock = true;
   f.screens.saved_display = f.screens.display;
   ApplySepia(f.screens.scene);
+  InvalidateWindowPanel(f);
   RecomposeScreen(f);
   ShortFade(f);
   f.state.modal_lock = false;

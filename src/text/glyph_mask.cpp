@@ -1,6 +1,7 @@
 #include "text/glyph_mask.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/blend.h"
 
@@ -32,10 +33,12 @@ void BlendCellRow(Picture& picture, int x, int y, const GlyphMask& mask, int row
   if (first >= last) return;
   // A clear row leaves every byte as it is, and the rows above and below a glyph are clear.
   const std::uint8_t* alpha = &mask.alpha[static_cast<std::size_t>(row) * kGlyphCellWidth];
-  if (std::all_of(alpha, alpha + kGlyphCellWidth, [](std::uint8_t a) { return a == 0; })) return;
+  std::array<std::uint64_t, kGlyphCellWidth / 8> words;
+  std::memcpy(words.data(), alpha, kGlyphCellWidth);
+  if ((words[0] | words[1] | words[2] | words[3]) == 0) return;
   CellRow expanded;
   for (int k = 0; k < kGlyphCellWidth; ++k) {
-    std::fill_n(expanded.begin() + k * 3, 3, mask.At(row, k));
+    expanded[3 * k] = expanded[3 * k + 1] = expanded[3 * k + 2] = alpha[k];
   }
   std::uint8_t* target = picture.Row(y) + static_cast<std::ptrdiff_t>(x + first) * 3;
   BlendMasked(target, over.data() + first * 3, expanded.data() + first * 3, target,

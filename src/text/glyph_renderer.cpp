@@ -106,25 +106,26 @@ void BuildGlyphCache(TForm1& f) {
 
 bool RenderGlyph(TForm1& f, int code) {
   GlyphRenderer& r = f.text.glyphs;
-  const CachedGlyph* entry = r.cache.Find(code);
-  if (entry == nullptr) {
+  r.current = r.cache.Find(code);
+  if (r.current == nullptr) {
     r.has_glyph = RasteriseGlyph(r, code);
     if (!r.has_glyph) return false;
-    entry = r.cache.Store(code, r.glyph);
-    if (entry == nullptr) {  // a full cache: this glyph is rendered again next time
-      ShadowOf(r.glyph, r.shadow);
-      return true;
-    }
+    r.current = r.cache.Store(code, r.glyph);
+    // A full cache: this glyph is drawn from the working masks and rendered again next time.
+    if (r.current == nullptr) ShadowOf(r.glyph, r.shadow);
   }
-  r.glyph = entry->glyph;
-  r.shadow = entry->shadow;
   r.has_glyph = true;
   return true;
 }
 
 void DrawGlyph(TForm1& f, Picture& picture, int x, int y) {
   const GlyphRenderer& r = f.text.glyphs;
-  if (r.has_glyph) BlendGlyph(picture, x, y, r.glyph, r.shadow, r.colour);
+  if (!r.has_glyph) return;
+  if (r.current != nullptr) {
+    BlendGlyph(picture, x, y, r.current->glyph, r.current->shadow, r.colour);
+  } else {
+    BlendGlyph(picture, x, y, r.glyph, r.shadow, r.colour);
+  }
 }
 
 std::uint32_t TextColourOf(const TForm1& f, int index) {

@@ -22,8 +22,10 @@ inline constexpr int kGaijiCode = 0x9B95;
 struct GlyphRenderer {
   std::unique_ptr<GlyphFont> font;  // none when no usable font is installed
   GlyphCache cache;
-  GlyphMask glyph;  // the character about to be drawn and its shadow
+  GlyphMask glyph;  // working masks of the character about to be drawn and its shadow
   GlyphMask shadow;
+  // The cached masks about to be drawn, read in place; none: `glyph` and `shadow` hold them.
+  const CachedGlyph* current = nullptr;
   bool has_glyph = false;
   std::uint32_t colour = 0xFFFFFF;  // 0x00BBGGRR of the text
 };

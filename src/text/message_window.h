@@ -19,7 +19,6 @@ class TForm1;
 struct WindowPanel {
   Picture skin;        // `sys_tw`, tinted: colour rows over as many opacity rows
   Picture panel;       // the scene under the window with the skin blended over it
-  Picture built_from;  // the scene under the window when the panel was built
   int built_x = 0;
   int built_y = 0;
   bool valid = false;

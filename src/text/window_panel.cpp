@@ -34,14 +34,11 @@ void TintRows(Picture& picture, int first, int rows, const Picture& mask,
   }
 }
 
-// The panel and the plate's background are cut from the scene; they stay good while the scene
-// and the window's place are what they were built from.
+// The panel and the plate's background are cut from the scene; they stay good until the scene
+// changes (everything that writes it invalidates the panel) or the window moves.
 bool PanelIsCurrent(const TForm1& f) {
   const WindowPanel& p = f.text.panel;
-  return p.valid && p.built_x == f.text.x && p.built_y == f.text.y &&
-         p.built_from.width == f.screens.scene.width &&
-         p.built_from.height == f.screens.scene.height &&
-         p.built_from.pixels == f.screens.scene.pixels;
+  return p.valid && p.built_x == f.text.x && p.built_y == f.text.y;
 }
 
 void BuildNovelBackdrop(TForm1& f) {
@@ -102,7 +99,6 @@ void BuildWindowPanel(TForm1& f) {
   CopyPictureArea(p.composite, ClampCoordinate(plate_x), ClampCoordinate(plate_y), plate.background,
                   0, 0, plate.background.width, plate.background.height);
 
-  p.built_from = scene;
   p.built_x = f.text.x;
   p.built_y = f.text.y;
   p.valid = true;
