@@ -82,13 +82,29 @@ void UpdateMenus(TForm1& f) {
   control.items = {
       MakeMenuItem(kMenuSkip, "スキップ"), MakeMenuItem(kMenuBacklog, "バックログ", kBacklogBuilt),
       MakeMenuItem(kMenuAuto, "オート"), MakeMenuItem(kMenuHideWindow, "ウィンドウ消去")};
-  f.platform.SetMainMenu({quit, MakeMenuItem(kMenuLoad, "ロード", load),
-                          MakeMenuItem(kMenuSave, "セーブ", save), control,
-                          MakeMenuItem(kMenuSettings, "設定", settings)});
+  std::vector<MenuItem> bar = {quit, MakeMenuItem(kMenuLoad, "ロード", load),
+                               MakeMenuItem(kMenuSave, "セーブ", save), control,
+                               MakeMenuItem(kMenuSettings, "設定", settings)};
+  for (MenuItem& item : DeveloperMenu(f)) bar.push_back(std::move(item));
+  f.platform.SetMainMenu(bar);
   f.platform.SetFullScreenStrip(
       {MakeMenuItem(kStripQuit, "終了", e.quit), MakeMenuItem(kStripLoad, "ロード", load),
        MakeMenuItem(kStripSave, "セーブ", save), MakeMenuItem(kStripSettings, "設定", settings),
        MakeMenuItem(kStripWindowMode, "Window モード", e.window_mode)});
+}
+
+std::vector<MenuItem> DeveloperMenu(const TForm1& f) {
+  if (f.developer.DBG_MODE == 0) return {};
+  MenuItem panel = MakeMenuItem(kMenuNone, "Developer");
+  MenuItem edit_enabled = MakeMenuItem(kDevEditEnabled, "編集有効");
+  edit_enabled.checked = f.developer.DBG_EDIT_ENA != 0;
+  MenuItem trace = MakeMenuItem(kDevTraceMode, "Trace Mode");
+  trace.checked = f.state.trace_mode;
+  // The editors' and the selector's windows are not built yet: their buttons stay disabled.
+  panel.items = {MakeMenuItem(kDevScriptEditor, "Script Editor", false), edit_enabled,
+                 MakeMenuItem(kDevFlagEditor, "Flag Editor", false),
+                 MakeMenuItem(kDevScriptSelector, "Script Selector", false), trace};
+  return {panel};
 }
 
 std::vector<MenuItem> RightClickMenu(const TForm1& f) {
@@ -162,6 +178,16 @@ void HandleMenuCommand(TForm1& f, int command) {
     case kStripWindowMode:
       LeaveFullScreen(f);
       StoreScreenMode(f, 0);
+      break;
+    case kDevEditEnabled:
+      f.developer.DBG_EDIT_ENA = f.developer.DBG_EDIT_ENA != 0 ? 0 : 1;
+      WriteDeveloperSettings(f.options.config_dir, f.developer);
+      UpdateMenus(f);
+      break;
+    case kDevTraceMode:
+      // Trace mode runs one script step per click.
+      f.state.trace_mode = !f.state.trace_mode;
+      UpdateMenus(f);
       break;
     default:
       // Load, save, backlog and settings entries are disabled until their screens exist.

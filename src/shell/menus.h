@@ -47,7 +47,16 @@ enum MenuCommand : int {
   kStripSave,        // SpeedButton3
   kStripSettings,    // SpeedButton2
   kStripWindowMode,  // SpeedButton5
+  // The developer panel, shown in developer mode only.
+  kDevScriptEditor,    // Button1 "Script Editor"
+  kDevEditEnabled,     // CheckBox "編集有効"
+  kDevFlagEditor,      // Button2 "Flag Editor"
+  kDevScriptSelector,  // Button3 "Script Selector"
+  kDevTraceMode,       // CheckBox "Trace Mode"
 };
+
+// The developer panel's controls: nothing unless the developer settings turn developer mode on.
+std::vector<MenuItem> DeveloperMenu(const TForm1& f);
 
 // What decides which entries are enabled.
 struct MenuLocks {
