@@ -15,6 +15,7 @@
 #include "shell/form.h"
 #include "text/backlog.h"
 #include "text/message_window.h"
+#include "text/text_page.h"
 
 namespace tsumugi {
 namespace {
@@ -29,12 +30,6 @@ constexpr int kGeta = 0x81AC;           // 〓 line wait
 // A script that loops without ever waiting would freeze the window; after this many lines
 // in one call the runner lets the frame loop breathe and goes on in the next pass.
 constexpr int kMaxLinesPerCall = 100000;
-
-bool IsTwoByteStart(std::uint8_t b) { return b >= 0x80 || b < 0x20 || b == 0x7F; }
-
-int CodeAt(const char* p) {
-  return static_cast<std::uint8_t>(p[0]) * 256 + static_cast<std::uint8_t>(p[1]);
-}
 
 // Characters that are shown but kept out of the backlog: ◆ § √
 bool IsUnrecorded(int code) { return code == 0x819F || code == 0x8198 || code == 0x81E3; }
@@ -93,13 +88,13 @@ Step AfterCharacter(TForm1& f) {
 }
 
 Step TypeCharacter(TForm1& f, const char* bytes, int width) {
-  if (width != 2 || !IsUnrecorded(CodeAt(bytes))) AppendBacklogText(f, bytes, width);
+  if (!IsUnrecorded(CharacterCode(bytes, width))) AppendBacklogText(f, bytes, width);
   PutCharacter(f, bytes, width);
   return AfterCharacter(f);
 }
 
 int CharacterWidth(const char* p) {
-  return IsTwoByteStart(static_cast<std::uint8_t>(p[0])) && p[1] != '\0' ? 2 : 1;
+  return StartsTwoByteCharacter(static_cast<std::uint8_t>(p[0])) && p[1] != '\0' ? 2 : 1;
 }
 
 Step EndOfTextLine(TForm1& f) {
@@ -167,7 +162,7 @@ Step TypeText(TForm1& f) {
     if (byte == '\0') return EndOfTextLine(f);
 
     const int width = CharacterWidth(p);
-    const int code = width == 2 ? CodeAt(p) : byte;
+    const int code = CharacterCode(p, width);
     if (code == kBlackTriangle) {
       BreakBacklogLine(f);
       SetPageWait(f, kWaitPage);

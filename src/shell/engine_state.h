@@ -28,6 +28,11 @@ enum WaitState : int {
   kWaitPlus = 5,       // a `+` line: a page wait without the click-wait mark
 };
 
+// The waits that end with a new page: a click or auto mode turns the page.
+inline bool IsPageWait(int wait_state) {
+  return wait_state == kWaitPage || wait_state == kWaitPageTilde || wait_state == kWaitPlus;
+}
+
 // What an effect loop is asked to do by input that arrived while it ran.
 enum AbortRequest : int { kAbortNone = 0, kAbortClick = 1, kAbortClose = 2 };
 

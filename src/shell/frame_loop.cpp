@@ -16,10 +16,6 @@ void SleepUntil(TForm1& f, std::uint32_t deadline) {
   if (static_cast<std::int32_t>(deadline - now) > 0) f.platform.Sleep(deadline - now);
 }
 
-bool IsPageWait(int wait_state) {
-  return wait_state == kWaitPage || wait_state == kWaitPageTilde || wait_state == kWaitPlus;
-}
-
 // The story screen's part of a frame-loop pass; false when the pass ends without pacing.
 bool StoryPass(TForm1& f, std::uint32_t t0) {
   EngineState& s = f.state;

@@ -20,10 +20,6 @@ constexpr int kClickGuardPasses = 5;
 constexpr int kPlatePointerFromRight = 57;
 constexpr int kPlatePointerDown = 31;
 
-bool IsPageWait(int wait_state) {
-  return wait_state == kWaitPage || wait_state == kWaitPageTilde || wait_state == kWaitPlus;
-}
-
 bool ChoiceActive(const TForm1& f) { return f.state.choice_kind != kChoiceNone; }
 
 void StopVoiceUnlessThrough(TForm1& f) {
