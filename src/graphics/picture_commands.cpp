@@ -198,7 +198,7 @@ int CmdPartsload(TForm1& f, char* args) {
 }
 
 int CmdPtset(TForm1& f, char* args) {
-  std::string text = UpperSjis(args);
+  std::string text = UpperCaseSjis(args);
   std::replace(text.begin(), text.end(), '\t', ' ');
   std::array<long long, 6> v{};  // x1, y1, x2, y2, x, y
   std::size_t start = 0;

@@ -36,7 +36,7 @@ bool KeepPresetLine(std::vector<std::string>& list, std::string_view line) {
   if (!list.empty() && list.back() == ":END") return false;
   line = Trimmed(line);
   if (line.empty() || line.front() == ';') return true;
-  list.push_back(UpperSjis(line));
+  list.push_back(UpperCaseSjis(line));
   return list.back() != ":END";
 }
 

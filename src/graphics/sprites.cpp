@@ -102,7 +102,7 @@ void DrawCompositeSprite(TForm1& f, std::string_view name, long long centre, lon
     if (part.picture.empty()) continue;
     if (!part.placed) {
       const SpriteCacheEntry& entry =
-          f.layers.sprite_cache[CacheSprite(f, UpperSjis(part.picture))];
+          f.layers.sprite_cache[CacheSprite(f, UpperCaseSjis(part.picture))];
       offset = -(entry.colour.width / 2);
       DrawSprite(f, entry.colour, entry.mask, centre + offset, top);
       continue;
@@ -119,7 +119,7 @@ void DrawCompositeSprite(TForm1& f, std::string_view name, long long centre, lon
 int ParseSpriteState(TForm1& f, std::string_view text) {
   Layers& layers = f.layers;
   if (f.state.skip_mode == 0 && AutoSpeed(f) != 1) ++layers.picture_changes;
-  const SpriteListResult result = ApplySpriteList(layers.slots, UpperSjis(text));
+  const SpriteListResult result = ApplySpriteList(layers.slots, UpperCaseSjis(text));
   StoreSpriteState(f, result.count);
   FillSpriteCache(f);
   return result.transition;

@@ -208,7 +208,7 @@ int ColourDigit(char c) {
 
 // Three characters R, G, B; a character past the end counts as 0.
 int SpeakerColour(std::string_view field) {
-  const std::string upper = UpperSjis(field);
+  const std::string upper = UpperCaseSjis(field);
   if (upper.empty()) return 0xFFFFFF;
   const auto at = [&](std::size_t i) { return i < upper.size() ? ColourDigit(upper[i]) : 0; };
   return at(0) | (at(1) << 8) | (at(2) << 16);
@@ -322,7 +322,7 @@ bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, Layout
     if (line.empty() || line.front() == ';' || line.front() == '*') continue;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string key = UpperSjis(TrimBlanks(line.substr(0, colon)));
+    const std::string key = UpperCaseSjis(TrimBlanks(line.substr(0, colon)));
     if (!parser.Apply(line_number, key, line.substr(colon + 1))) return false;
   }
   config = std::move(parsed);

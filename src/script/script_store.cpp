@@ -26,7 +26,7 @@ void ScanFolderInto(const std::filesystem::path& folder, DeveloperFolder& out) {
   for (const auto& entry : entries) {
     if (entry.is_directory(ec)) {
       ScanFolderInto(entry.path(), out);
-    } else if (UpperSjis(entry.path().extension().string()) == ".S") {
+    } else if (UpperCaseSjis(entry.path().extension().string()) == ".S") {
       const std::string file = entry.path().filename().string();
       out.paths.push_back(entry.path().string());
       out.names.push_back(file.substr(0, file.size() - 2));
@@ -37,7 +37,7 @@ void ScanFolderInto(const std::filesystem::path& folder, DeveloperFolder& out) {
 }  // namespace
 
 bool LoadScript(TForm1& f, const std::string& name, int target) {
-  const std::string upper = UpperSjis(name);
+  const std::string upper = UpperCaseSjis(name);
   NoteSceneLoaded(f, upper);
   f.script.pending_insertion.clear();
 

@@ -46,7 +46,7 @@ int CmdCv(TForm1& f, char* args) {
 
 int CmdSe(TForm1& f, char* args) {
   if (f.state.skip_mode != 0 && f.settings.EFX_CUT != 0) return kGoOn;
-  const std::string name = UpperSjis(args);
+  const std::string name = UpperCaseSjis(args);
   if (!CategoryMuted(f, EffectCategory(name))) PlaySoundByName(f, name);
   return kGoOn;
 }
@@ -60,7 +60,7 @@ std::string LoopEffectVariant(const std::string& upper_name, const std::array<in
 }
 
 int CmdSeloop(TForm1& f, char* args) {
-  const std::string name = UpperSjis(args);
+  const std::string name = UpperCaseSjis(args);
   if (!CategoryMuted(f, EffectCategory(name))) {
     PlaySoundByName(f, LoopEffectVariant(name, f.settings.SE_LVL));
   }

@@ -2,18 +2,6 @@
 
 namespace tsumugi {
 
-std::string UpperSjis(std::string_view text) {
-  std::string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (IsSjisLead(static_cast<std::uint8_t>(out[i]))) {
-      ++i;
-    } else {
-      out[i] = UpperAscii(out[i]);
-    }
-  }
-  return out;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   return EqualsNoCase(text.substr(0, prefix.size()), prefix);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive_index.h"  // UpperCaseSjis
+
 namespace tsumugi {
 
 inline bool IsSjisLead(std::uint8_t b) {
@@ -13,9 +15,6 @@ inline bool IsSjisLead(std::uint8_t b) {
 }
 
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Upper-cases ASCII letters outside two-byte characters.
-std::string UpperSjis(std::string_view text);
 
 // `text` starts with `prefix`, compared without regard to ASCII case.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

@@ -143,7 +143,7 @@ void StartGame(TForm1& f) {
 void LoadDroppedScript(TForm1& f, const std::string& path_utf8) {
   const auto sjis = Utf8ToSjis(std::filesystem::path(path_utf8).filename().string());
   if (!sjis) return;
-  const std::string file = UpperSjis(*sjis);
+  const std::string file = UpperCaseSjis(*sjis);
   if (file.size() < 2 || file.compare(file.size() - 2, 2, ".S") != 0) return;
   const std::string name = file.substr(0, file.size() - 2);
   f.script.call_depth = 0;
