@@ -65,6 +65,14 @@ Fixture& Data() {
 
 constexpr std::int64_t kScreenBytes = std::int64_t{kScreenWidth} * kScreenHeight * 3;
 
+// Screen-size runs are repeated after a warm-up that brings every buffer into the caches, and
+// their fastest repetitions compared: a neighbour on a shared machine only ever slows a run
+// down, so neither it nor the order of the runs decides a ratio.
+void ScreenRun(benchmark::internal::Benchmark* b) {
+  b->MinWarmUpTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 void BM_Memcpy(benchmark::State& state) {
   Fixture& f = Data();
   for (auto _ : state) {
@@ -73,7 +81,28 @@ void BM_Memcpy(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kScreenBytes);
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Apply(ScreenRun);
+
+// The memory's own limit for a blend: the same reads and writes with a single xor per byte, so
+// a blend that matches it is bound by the memory, not by its arithmetic.
+void BM_StreamsOnly(benchmark::State& state) {
+  Fixture& f = Data();
+  const bool with_mask = state.range(0) == 3;
+  const std::uint8_t* a = f.a.pixels.data();
+  const std::uint8_t* b = f.b.pixels.data();
+  const std::uint8_t* m = f.mask.pixels.data();
+  std::uint8_t* out = f.out.pixels.data();
+  for (auto _ : state) {
+    if (with_mask) {
+      for (std::int64_t i = 0; i < kScreenBytes; ++i) out[i] = a[i] ^ b[i] ^ m[i];
+    } else {
+      for (std::int64_t i = 0; i < kScreenBytes; ++i) out[i] = a[i] ^ b[i];
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kScreenBytes);
+}
+BENCHMARK(BM_StreamsOnly)->Arg(2)->Arg(3)->Apply(ScreenRun);
 
 void BM_BlendConstant(benchmark::State& state) {
   Fixture& f = Data();
@@ -85,7 +114,7 @@ void BM_BlendConstant(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kScreenBytes);
 }
-BENCHMARK(BM_BlendConstant);
+BENCHMARK(BM_BlendConstant)->Apply(ScreenRun);
 
 void BM_BlendMasked(benchmark::State& state) {
   Fixture& f = Data();
@@ -95,7 +124,7 @@ void BM_BlendMasked(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kScreenBytes);
 }
-BENCHMARK(BM_BlendMasked);
+BENCHMARK(BM_BlendMasked)->Apply(ScreenRun);
 
 // The sprite draw: each sprite row blended in place into the scene through its own mask row.
 void BM_SpriteMasked(benchmark::State& state) {
@@ -109,7 +138,7 @@ void BM_SpriteMasked(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_SpriteMasked);
+BENCHMARK(BM_SpriteMasked)->Apply(ScreenRun);
 
 // SDL's blit of the same sprite with its mask as per-pixel alpha, onto a target in the screen's
 // own 24-bit layout and onto SDL's favoured 32-bit one.
@@ -143,10 +172,10 @@ void SdlSpriteBlit(benchmark::State& state, Uint32 target_format) {
 }
 
 void BM_SdlSprite24(benchmark::State& state) { SdlSpriteBlit(state, SDL_PIXELFORMAT_BGR24); }
-BENCHMARK(BM_SdlSprite24);
+BENCHMARK(BM_SdlSprite24)->Apply(ScreenRun);
 
 void BM_SdlSprite32(benchmark::State& state) { SdlSpriteBlit(state, SDL_PIXELFORMAT_RGB888); }
-BENCHMARK(BM_SdlSprite32);
+BENCHMARK(BM_SdlSprite32)->Apply(ScreenRun);
 
 // One intermediate frame of transition n, cycling through its positions.
 void BM_TransitionFrame(benchmark::State& state) {
@@ -167,13 +196,18 @@ void BM_TransitionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TransitionFrame)->DenseRange(1, 22)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Collects seconds per iteration of every run so the ratios can be printed after the table.
+// Collects seconds per iteration of every run (the fastest of repeated ones), keyed by function
+// and argument, so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-        seconds_[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+      if ((single || fastest) && run.iterations > 0 && !run.error_occurred) {
+        std::string key = run.run_name.function_name;
+        if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
+        seconds_[key] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -184,11 +218,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
                      double goal) {
       if (!seconds_.count(slow) || !seconds_.count(fast)) return;
       const double r = seconds_.at(slow) / seconds_.at(fast);
-      std::printf("%-52s %6.2fx  (goal %.1fx) %s\n", what, r, goal, r >= goal ? "ok" : "MISSED");
+      if (goal <= 0) {
+        std::printf("%-52s %6.2fx\n", what, r);
+      } else {
+        std::printf("%-52s %6.2fx  (goal %.1fx) %s\n", what, r, goal, r >= goal ? "ok" : "MISSED");
+      }
     };
     std::printf("\n");
     ratio("BlendConstant throughput / memcpy", "BM_Memcpy", "BM_BlendConstant", 0.5);
     ratio("BlendMasked throughput / memcpy", "BM_Memcpy", "BM_BlendMasked", 0.5);
+    // No goal of their own: they tell whether a missed goal is the arithmetic or the memory.
+    ratio("BlendConstant throughput / its reads and writes alone", "BM_StreamsOnly/2",
+          "BM_BlendConstant", 0);
+    ratio("BlendMasked throughput / its reads and writes alone", "BM_StreamsOnly/3",
+          "BM_BlendMasked", 0);
     ratio("sprite draw speed-up over SDL blit (24-bit target)", "BM_SdlSprite24", "BM_SpriteMasked",
           3.0);
     ratio("sprite draw speed-up over SDL blit (32-bit target)", "BM_SdlSprite32", "BM_SpriteMasked",

@@ -28,57 +28,73 @@ bool HasAvx2() {
 }
 
 // Both return how many bytes they did (whole 32-byte blocks); the callers finish the rest.
+//
+// Interleaved weight pairs times pixels biased by -128 give a * w + b * (256 - w) - 32768 in
+// one multiply-add per 16 bytes, which never saturates; the arithmetic shift and the signed pack
+// then land exactly on the result biased the same way. A weight of 0 or 256 does not fit an
+// unsigned byte, and is a plain copy.
 __attribute__((target("avx2"))) std::size_t BlendConstantAvx2(const std::uint8_t* a,
                                                               const std::uint8_t* b,
                                                               std::uint8_t* out, std::size_t n,
                                                               int w) {
-  const __m256i wa = _mm256_set1_epi16(static_cast<short>(w));
-  const __m256i wb = _mm256_set1_epi16(static_cast<short>(256 - w));
-  const __m256i zero = _mm256_setzero_si256();
+  if (w == 0 || w == 256) {
+    std::memmove(out, w == 0 ? b : a, n);
+    return n;
+  }
+  const __m256i weights = _mm256_set1_epi16(static_cast<short>(w | (256 - w) << 8));
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), wa),
-                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), wb));
-    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), wa),
-                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), wb));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
+    const __m256i x =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)), bias);
+    const __m256i y =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), bias);
+    const __m256i lo = _mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(x, y));
+    const __m256i hi = _mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(x, y));
+    const __m256i r = _mm256_packs_epi16(_mm256_srai_epi16(lo, 8), _mm256_srai_epi16(hi, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(r, bias));
   }
   return i;
 }
 
-// base * 255 + (over - base) * m in 16-bit lanes: one multiply per lane, and the wrap-around
-// of the difference cancels because the true sum fits in 16 bits.
+// The same multiply-add with the weight pairs (255 - m, m) leaves the sum s - 32640, where
+// s = base * (255 - m) + over * m. A rounding multiply by 128 turns that into
+// floor((s - 32512) / 256), which is the result less 127 and fits a signed byte; the multiply
+// runs beside the unpacks where a shift would queue behind them.
+template <bool keep>
 __attribute__((target("avx2"))) std::size_t BlendMaskedAvx2(const std::uint8_t* base,
                                                             const std::uint8_t* over,
                                                             const std::uint8_t* mask,
-                                                            std::uint8_t* out, std::size_t n,
-                                                            bool keep) {
+                                                            std::uint8_t* out, std::size_t n) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i ones = _mm256_set1_epi8(-1);
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i by_128 = _mm256_set1_epi16(128);
+  const __m256i unbias = _mm256_set1_epi8(127);
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
     const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
-    const __m256i clear = keep ? _mm256_cmpeq_epi64(m, zero) : zero;
-    if (keep && _mm256_movemask_epi8(clear) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), b);
-      continue;
+    __m256i clear = zero;
+    if constexpr (keep) {
+      clear = _mm256_cmpeq_epi64(m, zero);
+      if (_mm256_movemask_epi8(clear) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), b);
+        continue;
+      }
     }
     const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + i));
-    const __m256i b_lo = _mm256_unpacklo_epi8(b, zero), b_hi = _mm256_unpackhi_epi8(b, zero);
+    const __m256i inverse = _mm256_xor_si256(m, ones);
+    const __m256i bx = _mm256_xor_si256(b, bias), ox = _mm256_xor_si256(o, bias);
     const __m256i lo =
-        _mm256_add_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(zero, b), b_lo),
-                         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(o, zero), b_lo),
-                                            _mm256_unpacklo_epi8(m, zero)));
+        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(inverse, m), _mm256_unpacklo_epi8(bx, ox));
     const __m256i hi =
-        _mm256_add_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(zero, b), b_hi),
-                         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(o, zero), b_hi),
-                                            _mm256_unpackhi_epi8(m, zero)));
-    const __m256i r = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_or_si256(_mm256_and_si256(clear, b), _mm256_andnot_si256(clear, r)));
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(inverse, m), _mm256_unpackhi_epi8(bx, ox));
+    __m256i r = _mm256_add_epi8(
+        _mm256_packs_epi16(_mm256_mulhrs_epi16(lo, by_128), _mm256_mulhrs_epi16(hi, by_128)),
+        unbias);
+    if constexpr (keep) r = _mm256_blendv_epi8(r, b, clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
   }
   return i;
 }
@@ -130,7 +146,10 @@ void BlendMasked(const std::uint8_t* base, const std::uint8_t* over, const std::
   const bool keep = zero_groups == ZeroMaskGroups::kKeepBase;
   std::size_t i = 0;
 #if defined(TSUMUGI_AVX2_KERNELS)
-  if (HasAvx2()) i = BlendMaskedAvx2(base, over, mask, out, n, keep);
+  if (HasAvx2()) {
+    i = keep ? BlendMaskedAvx2<true>(base, over, mask, out, n)
+             : BlendMaskedAvx2<false>(base, over, mask, out, n);
+  }
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();

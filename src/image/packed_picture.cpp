@@ -223,7 +223,7 @@ std::optional<Picture> DecodePackedPicture(std::span<const std::uint8_t> bytes) 
   if (run_length && picture_size > run_size * kMaxRunExpansion) return std::nullopt;
 
   const std::uint8_t* lz = bytes.data() + kPackedHeaderSize;
-  std::vector<std::uint8_t> pixels;
+  PixelBytes pixels;
   if (run_length) {
     std::vector<std::uint8_t> runs(lz_target + kLzSlack);
     if (!LzExpand(lz, lz_size, runs.data(), lz_target)) return std::nullopt;

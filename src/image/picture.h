@@ -4,16 +4,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/pixel_allocator.h"
+
 namespace tsumugi {
 
 // Decoders refuse pictures with more pixels, so a damaged size field cannot demand gigabytes.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 26;
 
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
+
 struct Picture {
   int width = 0;
   int height = 0;
   int stride = 0;  // bytes per row, width * 3
-  std::vector<std::uint8_t> pixels;
+  PixelBytes pixels;
 
   Picture() = default;
   Picture(int w, int h)

@@ -81,7 +81,7 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
-PngPicture SplitAlpha(std::vector<std::uint8_t> buffer, int width, int height, bool has_alpha) {
+PngPicture SplitAlpha(PixelBytes buffer, int width, int height, bool has_alpha) {
   PngPicture result;
   if (!has_alpha) {
     result.picture.width = width;
@@ -134,7 +134,7 @@ std::optional<PngPicture> ReadPng(std::span<const std::uint8_t> bytes, std::stri
     const int width = static_cast<int>(shape.width);
     const int height = static_cast<int>(shape.height);
     const std::size_t channels = shape.has_alpha ? 4 : 3;
-    std::vector<std::uint8_t> buffer(std::size_t(width) * height * channels);
+    PixelBytes buffer(std::size_t(width) * height * channels);
     std::vector<png_bytep> rows(height);
     for (int y = 0; y < height; ++y) rows[y] = buffer.data() + std::size_t(y) * width * channels;
     if (ReadRows(png, info, rows.data())) {

@@ -126,6 +126,35 @@ TEST(BlendFractionTest, ExactForAllBytePairs) {
   }
 }
 
+// The vector bodies compute on biased bytes and saturating 16-bit sums; every input must still
+// come out exact, the extremes included.
+TEST(BlendConstantTest, ExactForAllBytePairsAndWeights) {
+  Bytes a(65536), b(65536), out(65536);
+  for (int i = 0; i < 65536; ++i) {
+    a[i] = static_cast<std::uint8_t>(i & 0xFF);
+    b[i] = static_cast<std::uint8_t>(i >> 8);
+  }
+  for (int w = 0; w <= 256; ++w) {
+    BlendConstant(a.data(), b.data(), out.data(), out.size(), w);
+    ASSERT_EQ(out, reference::BlendConstant(a, b, w)) << "w=" << w;
+  }
+}
+
+TEST(BlendMaskedTest, ExactForAllByteTriples) {
+  const std::size_t n = std::size_t{1} << 24;
+  Bytes base(n), over(n), mask(n), out(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    base[i] = static_cast<std::uint8_t>(i);
+    over[i] = static_cast<std::uint8_t>(i >> 8);
+    mask[i] = static_cast<std::uint8_t>(i >> 16);
+  }
+  for (bool keep : {false, true}) {
+    BlendMasked(base.data(), over.data(), mask.data(), out.data(), n,
+                keep ? ZeroMaskGroups::kKeepBase : ZeroMaskGroups::kBlend);
+    ASSERT_EQ(out, reference::BlendMasked(base, over, mask, keep)) << "keep=" << keep;
+  }
+}
+
 TEST(BlendOperationsTest, KnownValues) {
   struct Case {
     const char* what;
@@ -259,7 +288,8 @@ TEST(BlendPictureTest, MaskedGroupsRestartOnEachRow) {
   std::mt19937 rng(9);
   const Picture base = RandomPicture(5, 6, rng), over = RandomPicture(5, 6, rng);
   Picture mask(5, 6);
-  mask.pixels = RandomMask(mask.pixels.size(), rng);
+  const Bytes bytes = RandomMask(mask.pixels.size(), rng);
+  mask.pixels.assign(bytes.begin(), bytes.end());
   Picture out(5, 6);
   BlendMasked(base, over, mask, out, ZeroMaskGroups::kKeepBase);
   for (int y = 0; y < 6; ++y) {

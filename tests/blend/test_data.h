@@ -38,7 +38,8 @@ inline std::vector<std::uint8_t> RandomMask(std::size_t n, std::mt19937& rng) {
 
 inline Picture RandomPicture(int width, int height, std::mt19937& rng) {
   Picture p(width, height);
-  p.pixels = RandomBytes(p.pixels.size(), rng);
+  const std::vector<std::uint8_t> bytes = RandomBytes(p.pixels.size(), rng);
+  p.pixels.assign(bytes.begin(), bytes.end());
   return p;
 }
 

@@ -277,7 +277,7 @@ TEST(Special, SepiaTurnsTheSceneBrownish) {
   Picture picture(2, 1);
   picture.pixels = {30, 60, 90, 255, 255, 255};
   ApplySepia(picture);
-  EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{15, 45, 60, 63, 191, 255}));
+  EXPECT_EQ(picture.pixels, (PixelBytes{15, 45, 60, 63, 191, 255}));
 }
 
 }  // namespace

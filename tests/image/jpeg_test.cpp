@@ -15,7 +15,7 @@ using testing::CompressJpeg;
 
 // Mean difference per byte; JPEG is lossy (and blurs colour edges), so pictures are compared
 // within a tolerance.
-double MeanDifference(const Bytes& a, const Bytes& b) {
+double MeanDifference(const PixelBytes& a, const PixelBytes& b) {
   double sum = 0;
   for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
   return sum / static_cast<double>(a.size());

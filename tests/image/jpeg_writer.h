@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "image/picture.h"
@@ -17,7 +18,7 @@ namespace tsumugi::testing {
 // Compresses `pixels` (rows of width * components bytes in `space`).
 inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int components,
                                               J_COLOR_SPACE space,
-                                              const std::vector<std::uint8_t>& pixels,
+                                              std::span<const std::uint8_t> pixels,
                                               bool progressive = false, int quality = 95) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr error;

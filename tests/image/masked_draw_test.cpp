@@ -99,7 +99,7 @@ TEST(MaskedDraw, BlendsEachByteWithItsOwnMask) {
   Picture mask(1, 1);
   mask.pixels = {255, 128, 0};
   BlendMaskedSeparate(target, colour, mask, 0, 0);
-  EXPECT_EQ(target.pixels, (std::vector<std::uint8_t>{254, 124, 254}));
+  EXPECT_EQ(target.pixels, (PixelBytes{254, 124, 254}));
 }
 
 TEST(MaskedDraw, OnlyAllZeroGroupsOfEightMaskBytesAreLeftAlone) {

@@ -30,13 +30,15 @@ Bytes Repeat(std::uint8_t value, std::size_t count, Bytes tail) {
 
 std::optional<Picture> Decode(const Bytes& bytes) { return DecodePackedPicture(bytes); }
 
+Bytes PixelsOf(const Picture& p) { return Bytes(p.pixels.begin(), p.pixels.end()); }
+
 TEST(PackedDecode, LiteralsGiveBlueGreenRed) {
   const std::optional<Picture> p = Decode(PackedBytes(0x00, 1, 1, Bytes{0x00, 0x10, 0x20, 0x30}));
   ASSERT_TRUE(p);
   EXPECT_EQ(p->width, 1);
   EXPECT_EQ(p->height, 1);
   EXPECT_EQ(p->stride, 3);
-  EXPECT_EQ(p->pixels, (Bytes{0x10, 0x20, 0x30}));
+  EXPECT_EQ(PixelsOf(*p), (Bytes{0x10, 0x20, 0x30}));
 }
 
 TEST(PackedDecode, RowsAreTopDownWithoutPadding) {
@@ -45,7 +47,7 @@ TEST(PackedDecode, RowsAreTopDownWithoutPadding) {
   ASSERT_TRUE(p);
   EXPECT_EQ(p->Row(0)[0], 1);
   EXPECT_EQ(p->Row(1)[0], 7);
-  EXPECT_EQ(p->pixels, raw);
+  EXPECT_EQ(PixelsOf(*p), raw);
 }
 
 TEST(PackedDecode, TrailingBytesAfterTheStreamAreIgnored) {
@@ -53,7 +55,7 @@ TEST(PackedDecode, TrailingBytesAfterTheStreamAreIgnored) {
   bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF});
   const std::optional<Picture> p = Decode(bytes);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->pixels, (Bytes{1, 2, 3}));
+  EXPECT_EQ(PixelsOf(*p), (Bytes{1, 2, 3}));
 }
 
 struct StreamCase {
@@ -72,7 +74,7 @@ TEST_P(PackedTokens, DecodeAsExpected) {
   const StreamCase& c = GetParam();
   const std::optional<Picture> p = Decode(PackedBytes(0x00, c.width, 1, c.stream));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->pixels, c.expected);
+  EXPECT_EQ(PixelsOf(*p), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +117,7 @@ TEST(PackedDecode, LongMatchReachesFarBackAfterManyLiterals) {
   ASSERT_TRUE(p);
   Bytes expected = raw;
   expected.insert(expected.end(), raw.begin(), raw.begin() + 5);
-  EXPECT_EQ(p->pixels, expected);
+  EXPECT_EQ(PixelsOf(*p), expected);
 }
 
 // Run-length streams, carried by a literal-only LZ stage.
@@ -127,7 +129,7 @@ TEST_P(PackedRuns, DecodeAsExpected) {
       Decode(PackedBytes(kPackedRunLengthFlag, c.width, 1, LiteralStream(c.stream),
                          static_cast<std::uint32_t>(c.stream.size())));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->pixels, c.expected);
+  EXPECT_EQ(PixelsOf(*p), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,14 +159,14 @@ TEST(PackedDecode, DeltaFilterSumsEachChannelAcrossRows) {
   const std::optional<Picture> p =
       Decode(PackedBytes(kPackedDeltaFlag, 2, 2, LiteralStream(stored)));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->pixels, (Bytes{10, 1, 0, 11, 0, 0, 12, 0, 0, 13, 2, 0}));
+  EXPECT_EQ(PixelsOf(*p), (Bytes{10, 1, 0, 11, 0, 0, 12, 0, 0, 13, 2, 0}));
 }
 
 TEST(PackedDecode, AllZeroDeltaPictureStaysZero) {
   const std::optional<Picture> p =
       Decode(PackedBytes(kPackedDeltaFlag, 3, 1, LiteralStream(Bytes(9, 0))));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->pixels, Bytes(9, 0));
+  EXPECT_EQ(PixelsOf(*p), Bytes(9, 0));
 }
 
 TEST(PackedDecode, AllThreeStagesTogether) {
@@ -174,7 +176,7 @@ TEST(PackedDecode, AllThreeStagesTogether) {
   const std::optional<Picture> p = Decode(
       PackedBytes(flags, 4, 1, LiteralStream(runs), static_cast<std::uint32_t>(runs.size())));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->pixels, (Bytes{5, 1, 0, 10, 2, 0, 15, 3, 0, 20, 4, 0}));
+  EXPECT_EQ(PixelsOf(*p), (Bytes{5, 1, 0, 10, 2, 0, 15, 3, 0, 20, 4, 0}));
 }
 
 struct DamageCase {

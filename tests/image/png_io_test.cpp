@@ -42,7 +42,7 @@ TEST(Png, RgbaGivesBlueGreenRedAndAnAlphaPlane) {
   const Bytes rgba = {255, 128, 0, 255, 0, 0, 200, 100};
   const std::optional<PngPicture> read = ReadPng(WritePngAs(2, 1, PNG_FORMAT_RGBA, rgba));
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->picture.pixels, (Bytes{0, 128, 255, 200, 0, 0}));
+  EXPECT_EQ(read->picture.pixels, (PixelBytes{0, 128, 255, 200, 0, 0}));
   EXPECT_EQ(read->alpha, (Bytes{255, 100}));
   EXPECT_FALSE(read->FullyOpaque());
 
@@ -56,7 +56,7 @@ TEST(Png, RgbaGivesBlueGreenRedAndAnAlphaPlane) {
 TEST(Png, GreyAndPaletteFilesAreConverted) {
   const std::optional<PngPicture> grey = ReadPng(WritePngAs(2, 1, PNG_FORMAT_GRAY, Bytes{10, 240}));
   ASSERT_TRUE(grey);
-  EXPECT_EQ(grey->picture.pixels, (Bytes{10, 10, 10, 240, 240, 240}));
+  EXPECT_EQ(grey->picture.pixels, (PixelBytes{10, 10, 10, 240, 240, 240}));
   EXPECT_FALSE(grey->HasAlpha());
 
   // Palette with a transparent entry: indexes 0 (green, opaque) and 1 (transparent).
@@ -75,7 +75,7 @@ TEST(Png, SixteenBitSamplesComeThroughAsStoredWithoutGammaChanges) {
   std::memcpy(bytes.data(), rgb.data(), bytes.size());
   const std::optional<PngPicture> read = ReadPng(WritePngAs(1, 1, PNG_FORMAT_LINEAR_RGB, bytes));
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->picture.pixels, (Bytes{255, 64, 128}));
+  EXPECT_EQ(read->picture.pixels, (PixelBytes{255, 64, 128}));
 }
 
 TEST(Png, DamagedDataIsRefusedWithAReason) {

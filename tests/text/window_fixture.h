@@ -137,7 +137,8 @@ class TextEngine : public Engine {
   // The presented game screen.
   Picture Screen() const {
     Picture screen(platform.ScreenImageWidth(), platform.ScreenImageHeight());
-    screen.pixels = platform.Screen();
+    const std::vector<std::uint8_t> shown = platform.Screen();
+    screen.pixels.assign(shown.begin(), shown.end());
     return screen;
   }
 };

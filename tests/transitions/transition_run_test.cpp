@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "graphics/picture_commands.h"
@@ -37,7 +38,7 @@ class TransitionRun : public ::testing::Test {
   }
   bool ScreenShowsNew() const {
     return engine.form->PB.pixels == engine.form->screens.display.pixels &&
-           engine.platform.Screen() == engine.form->screens.display.pixels;
+           std::ranges::equal(engine.platform.Screen(), engine.form->screens.display.pixels);
   }
 
   Engine engine{Scripts{{"main", ""}}};
