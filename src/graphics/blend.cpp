@@ -31,16 +31,12 @@ bool HasAvx2() {
 //
 // Interleaved weight pairs times pixels biased by -128 give a * w + b * (256 - w) - 32768 in
 // one multiply-add per 16 bytes, which never saturates; the arithmetic shift and the signed pack
-// then land exactly on the result biased the same way. A weight of 0 or 256 does not fit an
-// unsigned byte, and is a plain copy.
+// then land exactly on the result biased the same way. Weights 0 and 256 do not fit an unsigned
+// byte; the caller copies for them.
 __attribute__((target("avx2"))) std::size_t BlendConstantAvx2(const std::uint8_t* a,
                                                               const std::uint8_t* b,
                                                               std::uint8_t* out, std::size_t n,
                                                               int w) {
-  if (w == 0 || w == 256) {
-    std::memmove(out, w == 0 ? b : a, n);
-    return n;
-  }
   const __m256i weights = _mm256_set1_epi16(static_cast<short>(w | (256 - w) << 8));
   const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
   std::size_t i = 0;
@@ -127,6 +123,10 @@ std::uint8_t MaskedByte(std::uint8_t base, std::uint8_t over, std::uint8_t m) {
 void BlendConstant(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n,
                    int w) {
   w = std::clamp(w, 0, 256);
+  if (w == 0 || w == 256) {
+    if (n != 0) std::memmove(out, w == 0 ? b : a, n);
+    return;
+  }
   std::size_t i = 0;
 #if defined(TSUMUGI_AVX2_KERNELS)
   if (HasAvx2()) i = BlendConstantAvx2(a, b, out, n, w);
