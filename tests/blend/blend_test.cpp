@@ -31,6 +31,15 @@ Bytes RunShifted(std::size_t n, const std::function<void(std::uint8_t*)>& op) {
   return Bytes(buffer.begin() + 1, buffer.begin() + 1 + static_cast<std::ptrdiff_t>(n));
 }
 
+// Input `which` of `count` inputs that side by side hold every combination of byte values once.
+Bytes EveryCombination(int which, int count) {
+  Bytes bytes(std::size_t{1} << (8 * count));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<std::uint8_t>(i >> (8 * which));
+  }
+  return bytes;
+}
+
 TEST(BlendConstantTest, MatchesReferenceForEveryWeightAndLength) {
   std::mt19937 rng(1);
   for (std::size_t n : kLengths) {
@@ -113,11 +122,8 @@ TEST(BlendFractionTest, MatchesReferenceForEveryStepCount) {
 // The division by the step count is done with a reciprocal; every byte pair must still come
 // out exact, in particular for step counts that are not powers of two.
 TEST(BlendFractionTest, ExactForAllBytePairs) {
-  Bytes a(65536), b(65536), out(65536);
-  for (int i = 0; i < 65536; ++i) {
-    a[i] = static_cast<std::uint8_t>(i & 0xFF);
-    b[i] = static_cast<std::uint8_t>(i >> 8);
-  }
+  const Bytes a = EveryCombination(0, 2), b = EveryCombination(1, 2);
+  Bytes out(a.size());
   for (int parts = 2; parts <= 128; ++parts) {
     for (int s : {1, parts / 2, parts - 1}) {
       BlendFraction(a.data(), b.data(), out.data(), out.size(), s, parts);
@@ -129,11 +135,8 @@ TEST(BlendFractionTest, ExactForAllBytePairs) {
 // The vector bodies compute on biased bytes and saturating 16-bit sums; every input must still
 // come out exact, the extremes included.
 TEST(BlendConstantTest, ExactForAllBytePairsAndWeights) {
-  Bytes a(65536), b(65536), out(65536);
-  for (int i = 0; i < 65536; ++i) {
-    a[i] = static_cast<std::uint8_t>(i & 0xFF);
-    b[i] = static_cast<std::uint8_t>(i >> 8);
-  }
+  const Bytes a = EveryCombination(0, 2), b = EveryCombination(1, 2);
+  Bytes out(a.size());
   for (int w = 0; w <= 256; ++w) {
     BlendConstant(a.data(), b.data(), out.data(), out.size(), w);
     ASSERT_EQ(out, reference::BlendConstant(a, b, w)) << "w=" << w;
@@ -141,13 +144,10 @@ TEST(BlendConstantTest, ExactForAllBytePairsAndWeights) {
 }
 
 TEST(BlendMaskedTest, ExactForAllByteTriples) {
-  const std::size_t n = std::size_t{1} << 24;
-  Bytes base(n), over(n), mask(n), out(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    base[i] = static_cast<std::uint8_t>(i);
-    over[i] = static_cast<std::uint8_t>(i >> 8);
-    mask[i] = static_cast<std::uint8_t>(i >> 16);
-  }
+  const Bytes base = EveryCombination(0, 3), over = EveryCombination(1, 3),
+              mask = EveryCombination(2, 3);
+  const std::size_t n = base.size();
+  Bytes out(n);
   for (bool keep : {false, true}) {
     BlendMasked(base.data(), over.data(), mask.data(), out.data(), n,
                 keep ? ZeroMaskGroups::kKeepBase : ZeroMaskGroups::kBlend);
