@@ -8,9 +8,11 @@
 
 #include "archive/archive_writer.h"
 #include "archive/script_text.h"
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "platform/headless_platform.h"
 #include "script/script_store.h"
-#include "shell/form.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
 

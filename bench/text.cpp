@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/form.h"
 #include "platform/headless_platform.h"
-#include "shell/form.h"
 #include "text/glyph_renderer.h"
 #include "text/message_window.h"
 

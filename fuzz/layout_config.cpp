@@ -1,7 +1,7 @@
 // Arbitrary bytes as the `_config` data script: either a configuration or an error that
 // names its line, never a crash or a read past the buffer.
 
-#include "script/layout_config.h"
+#include "config/layout_config.h"
 
 #include <cstdint>
 #include <cstdlib>

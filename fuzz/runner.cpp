@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/form.h"
 #include "platform/headless_platform.h"
-#include "shell/form.h"
 
 namespace {
 

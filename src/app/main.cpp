@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "platform/files.h"
 #include "platform/headless_platform.h"
 #include "platform/instance_lock.h"
 #include "platform/sdl_platform.h"
-#include "shell/form.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
 #include "shell/headless_runner.h"

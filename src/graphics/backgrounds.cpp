@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/form.h"
 #include "graphics/picture_presets.h"
 #include "graphics/scene.h"
 #include "image/masked_draw.h"
 #include "image/picture_loader.h"
-#include "shell/form.h"
 
 namespace tsumugi {
 namespace {

@@ -45,14 +45,6 @@ void StepTowards(const std::uint8_t* from, const std::uint8_t* target, std::uint
 void BlendFraction(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n,
                    int s, int parts);
 
-// A rectangle in pixels; the picture forms clip it to the pictures they touch.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 // Picture forms: the same operation at the same place in every picture, over `area` clipped to
 // all the pictures given, or over their whole common area. `out` is never resized.
 void BlendConstant(const Picture& a, const Picture& b, Picture& out, int w);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/form.h"
 #include "graphics/bitmap_file.h"
 #include "graphics/picture_presets.h"
 #include "graphics/scene.h"
@@ -11,7 +12,6 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/script_store.h"
-#include "shell/form.h"
 
 namespace tsumugi {
 namespace {

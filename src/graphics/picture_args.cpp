@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "script/lenient_number.h"
+#include "core/lenient_number.h"
 
 namespace tsumugi {
 namespace {

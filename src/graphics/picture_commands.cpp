@@ -6,17 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "core/lenient_number.h"
+#include "core/text_compare.h"
+#include "engine/form.h"
 #include "graphics/picture_args.h"
 #include "graphics/scene.h"
 #include "graphics/sprite_list.h"
 #include "image/picture_loader.h"
 #include "script/command_table.h"
-#include "script/lenient_number.h"
 #include "script/script_values.h"
 #include "script/system_commands.h"
-#include "script/text_compare.h"
-#include "shell/form.h"
-#include "shell/frame_loop.h"
 #include "text/message_window.h"
 
 namespace tsumugi {

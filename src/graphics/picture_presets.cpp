@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "script/lenient_number.h"
-#include "script/text_compare.h"
+#include "core/lenient_number.h"
+#include "core/text_compare.h"
 
 namespace tsumugi {
 namespace {

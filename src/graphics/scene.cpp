@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/form.h"
 #include "graphics/blend.h"
 #include "graphics/scene_filter.h"
 #include "graphics/transition.h"
 #include "image/masked_draw.h"
-#include "shell/form.h"
 #include "text/message_window.h"
 
 namespace tsumugi {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/text_compare.h"
+#include "engine/form.h"
 #include "graphics/picture_presets.h"
 #include "graphics/scene.h"
 #include "graphics/sprite_list.h"
 #include "image/masked_draw.h"
 #include "image/picture_loader.h"
-#include "script/text_compare.h"
-#include "shell/form.h"
 
 namespace tsumugi {
 namespace {

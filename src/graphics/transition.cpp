@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "graphics/transition_frames.h"
-#include "shell/form.h"
-#include "shell/frame_loop.h"
 #include "text/message_window.h"
 
 namespace tsumugi {

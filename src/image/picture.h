@@ -30,4 +30,12 @@ struct Picture {
   }
 };
 
+// A rectangle in pixels; the operations on pictures clip it to the pictures they touch.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 }  // namespace tsumugi

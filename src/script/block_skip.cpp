@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/text_compare.h"
 #include "script/script_state.h"
-#include "script/text_compare.h"
 
 namespace tsumugi {
 namespace {

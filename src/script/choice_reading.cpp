@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "script/lenient_number.h"
+#include "core/lenient_number.h"
+#include "core/text_compare.h"
 #include "script/script_state.h"
-#include "script/text_compare.h"
 
 namespace tsumugi {
 namespace {

@@ -4,16 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "image/masked_draw.h"
+#include "image/picture_copy.h"
 #include "image/picture_loader.h"
 #include "script/choice_reading.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
 #include "script/script_store.h"
 #include "script/script_values.h"
-#include "shell/form.h"
-#include "shell/frame_loop.h"
-#include "shell/screen_copy.h"
 #include "sound/sound_engine.h"
 #include "text/glyph_renderer.h"
 #include "text/message_window.h"

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "core/text_compare.h"
+#include "engine/form.h"
 #include "graphics/picture_commands.h"
 #include "script/choices.h"
 #include "script/flow_commands.h"
 #include "script/sound_commands.h"
 #include "script/state_commands.h"
 #include "script/system_commands.h"
-#include "script/text_compare.h"
-#include "shell/form.h"
 
 namespace tsumugi {
 

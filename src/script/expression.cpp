@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/text_compare.h"
 #include "platform/encoding.h"
-#include "script/text_compare.h"
 
 namespace tsumugi {
 namespace {

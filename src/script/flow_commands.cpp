@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/lenient_number.h"
+#include "engine/form.h"
 #include "script/block_skip.h"
 #include "script/command_table.h"
-#include "script/lenient_number.h"
 #include "script/runner.h"
 #include "script/script_store.h"
 #include "script/script_values.h"
-#include "shell/form.h"
 #include "sound/sound_engine.h"
 
 namespace tsumugi {

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/lenient_number.h"
+#include "engine/form.h"
 #include "graphics/picture_commands.h"
 #include "script/command_table.h"
 #include "script/insertions.h"
-#include "script/lenient_number.h"
 #include "script/script_values.h"
 #include "script/sound_commands.h"
-#include "shell/form.h"
 #include "text/backlog.h"
 #include "text/message_window.h"
 

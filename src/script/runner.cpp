@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/text_compare.h"
+#include "engine/form.h"
 #include "script/block_skip.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
 #include "script/inline_tags.h"
 #include "script/insertions.h"
 #include "script/script_values.h"
-#include "script/text_compare.h"
-#include "shell/form.h"
 #include "text/backlog.h"
 #include "text/message_window.h"
 #include "text/text_page.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/text_compare.h"
+#include "engine/form.h"
 #include "platform/encoding.h"
-#include "script/text_compare.h"
 #include "settings/developer_settings.h"
-#include "shell/form.h"
 
 namespace tsumugi {
 namespace {

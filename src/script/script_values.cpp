@@ -1,16 +1,15 @@
 #include "script/script_values.h"
 
+#include "engine/form.h"
 #include "platform/encoding.h"
 #include "script/expression.h"
-#include "shell/form.h"
-#include "shell/menus.h"
 
 namespace tsumugi {
 namespace {
 
 ExpressionContext ContextOf(TForm1& f) {
-  return ExpressionContext{f.vars, [&f] { return NextRandom(f); }, [&f](int) { UpdateMenus(f); },
-                           std::nullopt};
+  return ExpressionContext{f.vars, [&f] { return NextRandom(f); },
+                           [&f](int) { NotifyMenuStateChanged(f); }, std::nullopt};
 }
 
 // A malformed variable index stops the line; the player sees the conversion error with the

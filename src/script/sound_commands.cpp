@@ -1,9 +1,9 @@
 #include "script/sound_commands.h"
 
+#include "core/lenient_number.h"
+#include "core/text_compare.h"
+#include "engine/form.h"
 #include "script/command_table.h"
-#include "script/lenient_number.h"
-#include "script/text_compare.h"
-#include "shell/form.h"
 #include "sound/sound_engine.h"
 #include "text/backlog.h"
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "core/lenient_number.h"
+#include "engine/form.h"
 #include "graphics/scene.h"
 #include "graphics/transition.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
-#include "script/lenient_number.h"
 #include "script/variable_ops.h"
 #include "settings/settings.h"
-#include "shell/form.h"
 #include "text/message_window.h"
 
 namespace tsumugi {

@@ -4,15 +4,15 @@
 #include <array>
 #include <utility>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "graphics/transition.h"
 #include "platform/encoding.h"
 #include "platform/glyph_font.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
 #include "script/insertions.h"
-#include "shell/form.h"
-#include "shell/frame_loop.h"
-#include "shell/shutdown.h"
 #include "text/font_text.h"
 #include "text/message_window.h"
 
@@ -144,7 +144,7 @@ int CmdSave(TForm1& f, char*) {
 }
 
 int CmdExitgame(TForm1& f, char*) {
-  CloseMainWindow(f);
+  RequestWindowClose(f);
   return kYield;
 }
 

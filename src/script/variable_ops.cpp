@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "script/text_compare.h"
+#include "core/text_compare.h"
 
 namespace tsumugi {
 namespace {

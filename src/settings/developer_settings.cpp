@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/decimal_text.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
-#include "script/decimal_text.h"
 #include "settings/ini_file.h"
 
 namespace tsumugi {

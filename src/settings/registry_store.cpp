@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/decimal_text.h"
+#include "core/text_compare.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
-#include "script/decimal_text.h"
-#include "script/text_compare.h"
 
 namespace tsumugi {
 namespace {

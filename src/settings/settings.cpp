@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "script/text_compare.h"
+#include "core/text_compare.h"
 
 namespace tsumugi {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/layout_config.h"
+#include "config/layout_config.h"
 #include "settings/registry_store.h"
 
 namespace tsumugi {

@@ -1,7 +1,9 @@
-#include "shell/form.h"
+#include "engine/form.h"
 
 #include <utility>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
 #include "shell/input.h"
@@ -11,13 +13,11 @@
 namespace tsumugi {
 
 TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
-    : platform(platform_in), options(std::move(options_in)) {
+    : EngineCore(platform_in), options(std::move(options_in)) {
   platform.SetModalIdle([this] { RunDueTimerTick(*this); });
 }
 
 TForm1::~TForm1() { platform.SetModalIdle(nullptr); }
-
-std::uint32_t NextRandom(TForm1& f) { return static_cast<std::uint32_t>(f.random()); }
 
 void TForm1::OnMouseDown(MouseButton button, int x, int y) { PBMouseDown(*this, button, x, y); }
 void TForm1::OnMouseUp(MouseButton button, int x, int y) { PBMouseUp(*this, button, x, y); }
@@ -29,5 +29,7 @@ void TForm1::OnKeyPress(char character) { FormKeyPress(*this, character); }
 void TForm1::OnCloseRequest() { CloseMainWindow(*this); }
 void TForm1::OnFileDropped(const std::string& path_utf8) { LoadDroppedScript(*this, path_utf8); }
 void TForm1::OnMenuCommand(int command_id) { HandleMenuCommand(*this, command_id); }
+void TForm1::OnTimerTick() { Timer1Timer(*this); }
+void TForm1::OnMenuStateChanged() { UpdateMenus(*this); }
 
 }  // namespace tsumugi

@@ -1,8 +1,10 @@
 #include "shell/frame_loop.h"
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "script/choices.h"
 #include "script/runner.h"
-#include "shell/form.h"
 #include "shell/game_start.h"
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
@@ -10,11 +12,6 @@
 
 namespace tsumugi {
 namespace {
-
-void SleepUntil(TForm1& f, std::uint32_t deadline) {
-  const std::uint32_t now = f.platform.Milliseconds();
-  if (static_cast<std::int32_t>(deadline - now) > 0) f.platform.Sleep(deadline - now);
-}
 
 // The story screen's part of a frame-loop pass; false when the pass ends without pacing.
 bool StoryPass(TForm1& f, std::uint32_t t0) {
@@ -50,29 +47,6 @@ bool StoryPass(TForm1& f, std::uint32_t t0) {
 }
 
 }  // namespace
-
-void ProcessMessages(TForm1& f) {
-  f.platform.PumpEvents(f);
-  RunDueTimerTick(f);
-  if (f.screen_dirty) {
-    f.screen_dirty = false;
-    f.platform.PresentScreen(f.PB.pixels.data(), f.PB.width, f.PB.height, f.PB.stride);
-  }
-}
-
-void RunDueTimerTick(TForm1& f) {
-  const std::uint32_t now = f.platform.Milliseconds();
-  if (static_cast<std::int32_t>(now - f.next_timer_tick) >= 0 && !f.in_timer) {
-    // Like a window timer, ticks that fell due while the engine was busy are not replayed.
-    f.next_timer_tick += kTimerPeriodMs;
-    if (static_cast<std::int32_t>(now - f.next_timer_tick) >= 0) {
-      f.next_timer_tick = now + kTimerPeriodMs;
-    }
-    f.in_timer = true;
-    Timer1Timer(f);
-    f.in_timer = false;
-  }
-}
 
 void AppIdle(TForm1& f) {
   EngineState& s = f.state;
@@ -120,20 +94,6 @@ void PBPaint(TForm1& f) {
   f.PB.pixels = source.pixels;
   InvalidateScreen(f);
   ApplyVolumes(f);
-}
-
-void InvalidateScreen(TForm1& f) { f.screen_dirty = true; }
-
-void RestartFrameClock(TForm1& f) { f.frame_clock = f.platform.Milliseconds(); }
-
-int WaitFrameSlot(TForm1& f, int ms) {
-  ProcessMessages(f);
-  const auto slot = static_cast<std::uint32_t>(ms > 0 ? ms : 1);
-  const std::uint32_t elapsed = f.platform.Milliseconds() - f.frame_clock;
-  const std::uint32_t n = elapsed < slot ? 1 : elapsed / slot + 1;
-  SleepUntil(f, f.frame_clock + n * slot);
-  f.frame_clock += n * slot;
-  return static_cast<int>(n);
 }
 
 void RunMainLoop(TForm1& f) {

@@ -1,7 +1,7 @@
 #include "shell/full_screen.h"
 
+#include "engine/form.h"
 #include "settings/settings.h"
-#include "shell/form.h"
 
 namespace tsumugi {
 namespace {

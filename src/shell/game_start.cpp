@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "core/text_compare.h"
+#include "engine/form.h"
 #include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/runner.h"
 #include "script/script_store.h"
-#include "script/text_compare.h"
 #include "settings/registry_store.h"
-#include "shell/form.h"
 #include "shell/frame_loop.h"
 #include "shell/full_screen.h"
 #include "shell/menus.h"

@@ -1,9 +1,11 @@
 #include "shell/headless_runner.h"
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "image/png_io.h"
 #include "platform/files.h"
 #include "platform/headless_platform.h"
-#include "shell/form.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
 #include "shell/state_dump.h"

@@ -1,10 +1,10 @@
 #include "shell/input.h"
 
+#include "engine/form.h"
 #include "script/choice_state.h"
 #include "script/choices.h"
 #include "script/flow_commands.h"
 #include "script/script_store.h"
-#include "shell/form.h"
 #include "shell/full_screen.h"
 #include "shell/input_actions.h"
 #include "shell/menus.h"

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "core/game_screen.h"
+#include "engine/form.h"
+#include "image/picture_copy.h"
 #include "image/picture_loader.h"
 #include "platform/files.h"
 #include "script/flow_commands.h"
 #include "shell/bitmap_reader.h"
-#include "shell/form.h"
 #include "shell/menus.h"
-#include "shell/screen_copy.h"
 #include "sound/sound_engine.h"
 #include "text/message_window.h"
 

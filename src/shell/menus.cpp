@@ -1,7 +1,7 @@
 #include "shell/menus.h"
 
+#include "engine/form.h"
 #include "script/flow_commands.h"
-#include "shell/form.h"
 #include "shell/full_screen.h"
 #include "shell/input_actions.h"
 #include "shell/questions.h"

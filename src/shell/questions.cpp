@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <string>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "graphics/blend.h"
 #include "image/masked_draw.h"
+#include "image/picture_copy.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
 #include "script/choices.h"
 #include "script/script_store.h"
 #include "settings/registry_store.h"
-#include "shell/form.h"
 #include "shell/frame_loop.h"
 #include "shell/full_screen.h"
 #include "shell/menus.h"
-#include "shell/screen_copy.h"
 #include "sound/sound_engine.h"
 #include "text/glyph_renderer.h"
 #include "text/message_window.h"

@@ -1,7 +1,7 @@
 #include "shell/shutdown.h"
 
+#include "engine/form.h"
 #include "platform/encoding.h"
-#include "shell/form.h"
 
 namespace tsumugi {
 

@@ -1,11 +1,10 @@
 #include "shell/state_dump.h"
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
-#include <functional>
-
+#include "engine/form.h"
 #include "platform/encoding.h"
-#include "shell/form.h"
 #include "text/text_page.h"
 
 namespace tsumugi {
@@ -24,7 +23,8 @@ json SetBits(const BitArray<kBits>& bits) {
 
 json TextPageRows(const TForm1& f) {
   json rows = json::array();
-  for (int row = 0; row < kTextRows; ++row) rows.push_back(SjisToUtf8(TextPageRow(f.text.page, row)));
+  for (int row = 0; row < kTextRows; ++row)
+    rows.push_back(SjisToUtf8(TextPageRow(f.text.page, row)));
   // Trailing empty rows say nothing.
   while (!rows.empty() && rows.back().get<std::string>().empty()) rows.erase(rows.size() - 1);
   return rows;
@@ -33,7 +33,8 @@ json TextPageRows(const TForm1& f) {
 json ChoiceDump(const TForm1& f) {
   json entries = json::array();
   if (f.state.choice_kind != 0) {
-    for (int i = 1; i <= f.choice.count; ++i) entries.push_back(SjisToUtf8(f.choice.entries[i].text));
+    for (int i = 1; i <= f.choice.count; ++i)
+      entries.push_back(SjisToUtf8(f.choice.entries[i].text));
   }
   return {{"kind", f.state.choice_kind}, {"entries", entries}, {"hovered", f.choice.hovered}};
 }

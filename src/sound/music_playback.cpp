@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "archive/archive_index.h"
-#include "shell/form.h"
+#include "engine/form.h"
 #include "sound/sound_engine.h"
 #include "sound/sound_engine_parts.h"
 

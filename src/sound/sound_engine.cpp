@@ -1,6 +1,6 @@
 #include "sound/sound_engine.h"
 
-#include "shell/form.h"
+#include "engine/form.h"
 #include "sound/sound_engine_parts.h"
 
 namespace tsumugi {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "archive/archive_index.h"
-#include "shell/form.h"
+#include "engine/form.h"
 #include "sound/ogg_decoder.h"
 #include "sound/sound_engine.h"
 #include "sound/wady_block.h"

@@ -1,6 +1,6 @@
 #include "text/backlog.h"
 
-#include "shell/form.h"
+#include "engine/form.h"
 
 namespace tsumugi {
 

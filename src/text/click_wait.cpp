@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "graphics/blend.h"
-#include "shell/form.h"
-#include "shell/frame_loop.h"
 #include "text/message_window.h"
 #include "text/picture_area.h"
 #include "text/window_geometry.h"

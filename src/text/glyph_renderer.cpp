@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/form.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
-#include "shell/form.h"
 #include "text/message_window.h"
 #include "text/text_page.h"
 

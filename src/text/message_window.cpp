@@ -1,6 +1,6 @@
 #include "text/message_window.h"
 
-#include "shell/form.h"
+#include "engine/form.h"
 #include "text/backlog.h"
 #include "text/picture_area.h"
 #include "text/window_geometry.h"

@@ -1,9 +1,9 @@
 // Creating the message window's font and pictures at start-up, and again after the settings
 // changed the text's look.
 
+#include "engine/form.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
-#include "shell/form.h"
 #include "text/message_window.h"
 #include "text/window_geometry.h"
 

@@ -2,8 +2,8 @@
 
 #include "text/name_plate.h"
 
+#include "engine/form.h"
 #include "image/masked_draw.h"
-#include "shell/form.h"
 #include "text/message_window.h"
 #include "text/picture_area.h"
 #include "text/window_geometry.h"

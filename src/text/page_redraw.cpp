@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/form.h"
+#include "engine/form.h"
 #include "text/message_window.h"
 #include "text/name_plate.h"
 #include "text/window_geometry.h"

@@ -1,6 +1,6 @@
 // Ruby: a small annotation above the character typed next, drawn straight from the font.
 
-#include "shell/form.h"
+#include "engine/form.h"
 #include "text/font_text.h"
 #include "text/message_window.h"
 #include "text/window_geometry.h"

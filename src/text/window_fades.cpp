@@ -1,11 +1,11 @@
 // Opening and closing the message window with a fade, and the player's hide-window mode.
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "graphics/transition.h"
 #include "script/command_table.h"
 #include "script/system_commands.h"
-#include "shell/form.h"
-#include "shell/frame_loop.h"
-#include "shell/menus.h"
 #include "text/message_window.h"
 #include "text/window_geometry.h"
 
@@ -85,7 +85,7 @@ int CmdWinClose(TForm1& f, char*) {
 void HideWindow(TForm1& f) {
   if (f.vars.S[28] == 0 || f.state.screen_mode != kScreenStory) return;
   f.state.menu_lock = true;
-  UpdateMenus(f);
+  NotifyMenuStateChanged(f);
   f.text.hidden_display = f.screens.display;
   f.PB = f.screens.scene;
   InvalidateScreen(f);
@@ -101,7 +101,7 @@ void RestoreWindow(TForm1& f) {
   InvalidateScreen(f);
   f.state.screen_mode = kScreenStory;
   f.state.menu_lock = false;
-  UpdateMenus(f);
+  NotifyMenuStateChanged(f);
 }
 
 }  // namespace tsumugi

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "shell/form.h"
-#include "shell/frame_loop.h"
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
+#include "engine/form.h"
 #include "text/picture_area.h"
 
 namespace tsumugi {

@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
+#include "engine/form.h"
 #include "graphics/blend.h"
 #include "graphics/transition.h"
 #include "image/picture_loader.h"
-#include "shell/form.h"
 #include "text/message_window.h"
 #include "text/picture_area.h"
 #include "text/window_geometry.h"

@@ -1,4 +1,4 @@
-#include "script/layout_config.h"
+#include "config/layout_config.h"
 
 #include <gtest/gtest.h>
 

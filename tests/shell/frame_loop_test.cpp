@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "core/frame_clock.h"
+#include "core/game_screen.h"
 #include "script/script_store.h"
 #include "shell/game_start.h"
 #include "support/engine_harness.h"

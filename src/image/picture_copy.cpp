@@ -1,10 +1,7 @@
-#include "shell/screen_copy.h"
+#include "image/picture_copy.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "shell/form.h"
-#include "shell/frame_loop.h"
 
 namespace tsumugi {
 
@@ -26,15 +23,6 @@ void CopyArea(const Picture& from, PixelRect area, Picture& to, int dx, int dy) 
     std::uint8_t* dst = to.Row(static_cast<int>(y - area.y + dy)) + (x0 - area.x + dx) * 3;
     std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 3);
   }
-}
-
-void ShowArea(TForm1& f, const Picture& from, PixelRect area) {
-  CopyArea(from, area, f.PB, area.x, area.y);
-  InvalidateScreen(f);
-}
-
-void ShowPicture(TForm1& f, const Picture& from) {
-  ShowArea(f, from, PixelRect{0, 0, from.width, from.height});
 }
 
 }  // namespace tsumugi

@@ -1,4 +1,4 @@
-#include "script/lenient_number.h"
+#include "core/lenient_number.h"
 
 namespace tsumugi {
 

@@ -1,6 +1,7 @@
 #pragma once
-// TForm1, the engine object: one state struct per area, the platform it runs on, and the
-// event handlers the platform calls. The areas' operations are free functions over it.
+// TForm1, the engine object: one state struct per area over the engine core (the platform,
+// the game screen and the clocks). The areas' operations are free functions over it; its event
+// handlers and hooks are the shell's.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,18 +9,18 @@
 #include <string>
 
 #include "archive/archive_set.h"
+#include "config/layout_config.h"
+#include "core/engine_core.h"
+#include "engine/engine_state.h"
+#include "engine/ui_state.h"
 #include "graphics/layers.h"
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
-#include "platform/platform.h"
 #include "script/choice_state.h"
-#include "script/layout_config.h"
 #include "script/script_state.h"
 #include "script/variables.h"
 #include "settings/developer_settings.h"
 #include "settings/settings.h"
-#include "shell/engine_state.h"
-#include "shell/ui_state.h"
 #include "sound/sound_engine.h"
 #include "text/message_window.h"
 
@@ -31,14 +32,13 @@ struct EngineOptions {
   std::filesystem::path data_dir;    // saves when the game folder is read-only
 };
 
-class TForm1 final : public EventSink {
+class TForm1 final : public EngineCore {
  public:
   TForm1(Platform& platform, EngineOptions options);
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  Platform& platform;
   EngineOptions options;
 
   EngineState state;
@@ -54,19 +54,10 @@ class TForm1 final : public EventSink {
   SoundEngine sound;
   ChoiceState choice;
   UiState ui;
-  Picture PB{kScreenWidth, kScreenHeight};  // the game screen
 
   std::minstd_rand random;
   int pointer_x = 0;  // the last pointer position on the game screen
   int pointer_y = 0;
-
-  // Frame clock and timer.
-  std::uint32_t frame_clock = 0;
-  std::uint32_t next_timer_tick = 0;
-  bool in_timer = false;
-  bool screen_dirty = true;
-  bool closed = false;  // the main window has closed; the main loop ends
-  int exit_code = 0;
 
   // EventSink: the platform's events reach the handlers of the shell.
   void OnMouseDown(MouseButton button, int x, int y) override;
@@ -79,12 +70,16 @@ class TForm1 final : public EventSink {
   void OnCloseRequest() override;
   void OnFileDropped(const std::string& path_utf8) override;
   void OnMenuCommand(int command_id) override;
+
+  // EngineCore: the timer's tick and the menus are the shell's.
+  void OnTimerTick() override;
+  void OnMenuStateChanged() override;
 };
 
 // Auto mode is the auto speed in system variable 26; 0 is off.
 inline int AutoSpeed(const TForm1& f) { return f.vars.S[26]; }
 
 // Next number of the engine's random generator.
-std::uint32_t NextRandom(TForm1& f);
+inline std::uint32_t NextRandom(TForm1& f) { return static_cast<std::uint32_t>(f.random()); }
 
 }  // namespace tsumugi

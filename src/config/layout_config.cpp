@@ -1,4 +1,4 @@
-#include "script/layout_config.h"
+#include "config/layout_config.h"
 
 #include <cstring>
 #include <optional>
@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "core/decimal_text.h"
+#include "core/text_compare.h"
 #include "platform/encoding.h"
-#include "script/decimal_text.h"
-#include "script/text_compare.h"
 
 namespace tsumugi {
 namespace {

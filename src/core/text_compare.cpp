@@ -1,4 +1,4 @@
-#include "script/text_compare.h"
+#include "core/text_compare.h"
 
 namespace tsumugi {
 

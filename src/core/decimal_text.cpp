@@ -1,4 +1,4 @@
-#include "script/decimal_text.h"
+#include "core/decimal_text.h"
 
 #include <cstdint>
 #include <limits>

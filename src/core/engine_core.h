@@ -1,0 +1,37 @@
+#pragma once
+// The part of the engine object that every area may drive: the platform, the game screen and
+// the clock of the frame loop and the timer. The engine object derives from it and answers its
+// hooks, so that the areas below the shell never call up into it.
+
+#include <cstdint>
+
+#include "image/picture.h"
+#include "platform/platform.h"
+
+namespace tsumugi {
+
+class EngineCore : public EventSink {
+ public:
+  explicit EngineCore(Platform& platform_in) : platform(platform_in) {}
+
+  Platform& platform;
+  Picture PB{kGameScreenWidth, kGameScreenHeight};  // the game screen
+
+  std::uint32_t frame_clock = 0;
+  std::uint32_t next_timer_tick = 0;
+  bool in_timer = false;
+  bool screen_dirty = true;
+  bool closed = false;  // the main window has closed; the main loop ends
+  int exit_code = 0;
+
+  // A tick of the 55 ms timer is due.
+  virtual void OnTimerTick() = 0;
+  // A state the menus show has changed (the locks, the save and menu system variables).
+  virtual void OnMenuStateChanged() = 0;
+};
+
+// Calls through the core so that the areas never bind to the shell's engine object.
+inline void NotifyMenuStateChanged(EngineCore& f) { f.OnMenuStateChanged(); }
+inline void RequestWindowClose(EngineCore& f) { f.OnCloseRequest(); }
+
+}  // namespace tsumugi

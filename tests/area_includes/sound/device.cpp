@@ -1,0 +1,2 @@
+// An area talking to the window system itself.
+#include <SDL.h>
