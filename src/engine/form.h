@@ -12,6 +12,7 @@
 #include "config/layout_config.h"
 #include "core/engine_core.h"
 #include "engine/engine_state.h"
+#include "engine/screen_table.h"
 #include "engine/ui_state.h"
 #include "graphics/layers.h"
 #include "graphics/screen_buffers.h"
@@ -54,6 +55,7 @@ class TForm1 final : public EngineCore {
   SoundEngine sound;
   ChoiceState choice;
   UiState ui;
+  ScreenTable screen_table;
 
   std::minstd_rand random;
   int pointer_x = 0;  // the last pointer position on the game screen

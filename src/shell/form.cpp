@@ -8,12 +8,14 @@
 #include "shell/game_start.h"
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/screen_setup.h"
 #include "shell/shutdown.h"
 
 namespace tsumugi {
 
 TForm1::TForm1(Platform& platform_in, EngineOptions options_in)
     : EngineCore(platform_in), options(std::move(options_in)) {
+  RegisterScreens(screen_table);
   platform.SetModalIdle([this] { RunDueTimerTick(*this); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Input routing: which screen or state gets each mouse, wheel and key event.
+// Input routing: the global guards in front of the screens, and which screen or overlay gets
+// each mouse, wheel and key event.
 
 #include "platform/platform.h"
 
@@ -14,9 +15,6 @@ void FormMouseWheel(TForm1& f, int delta);
 void FormKeyPress(TForm1& f, char key);
 void FormKeyDown(TForm1& f, int key_code);
 void FormKeyUp(TForm1& f, int key_code);
-
-// A click on the story: a page wait starts a new page, a line wait goes on.
-void Advance(TForm1& f);
 
 // Shift and Ctrl exchanged when CS_SWAP is 1.
 int SwappedModifier(int key_code, int cs_swap);

@@ -43,6 +43,10 @@ void SkipOn(TForm1& f) {
   f.state.skip_mode = 1;
 }
 
+void StopVoiceUnlessThrough(TForm1& f) {
+  if (f.settings.CV_THROUGH == 0) StopVoice(f);
+}
+
 void RightClickAction(TForm1& f) {
   if (f.ui.popup && f.platform.IsPopupMenuOpen()) {
     f.platform.ClosePopupMenu();

@@ -11,6 +11,8 @@ void AutoOn(TForm1& f, int default_speed);
 // Space and Shift: auto mode off when on, else on at system variable 27 (4 when out of range).
 void ToggleAuto(TForm1& f);
 void SkipOn(TForm1& f);
+// Clicks stop the voice unless CV_THROUGH lets it play on.
+void StopVoiceUnlessThrough(TForm1& f);
 
 // The right button, Tab and `x`: by RC_MODE the popup menu, hiding the window, skip, auto or
 // the panic screen. A right click while the popup is open only closes it.

@@ -6,6 +6,7 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "engine/form.h"
+#include "engine/screens.h"
 #include "graphics/blend.h"
 #include "image/masked_draw.h"
 #include "image/picture_copy.h"
@@ -287,7 +288,7 @@ void ReturnToTitle(TForm1& f) {
   LoadScript(f, "STITLE", kTargetScript);
   f.state.choice_kind = 0;
   f.state.wait_state = kWaitNone;
-  f.state.screen_mode = kScreenStory;
+  SwitchScreenMode(f, kScreenStory);
   UpdateMenus(f);
 }
 

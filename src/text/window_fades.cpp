@@ -3,6 +3,7 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "engine/form.h"
+#include "engine/screens.h"
 #include "graphics/transition.h"
 #include "script/command_table.h"
 #include "script/system_commands.h"
@@ -89,7 +90,7 @@ void HideWindow(TForm1& f) {
   f.text.hidden_display = f.screens.display;
   f.PB = f.screens.scene;
   InvalidateScreen(f);
-  f.state.screen_mode = kScreenHiddenWindow;
+  SwitchScreenMode(f, kScreenHiddenWindow);
 }
 
 void RestoreWindow(TForm1& f) {
@@ -99,7 +100,7 @@ void RestoreWindow(TForm1& f) {
   t.hidden_display = Picture();
   t.mark.visible = false;
   InvalidateScreen(f);
-  f.state.screen_mode = kScreenStory;
+  SwitchScreenMode(f, kScreenStory);
   f.state.menu_lock = false;
   NotifyMenuStateChanged(f);
 }

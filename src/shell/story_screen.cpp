@@ -1,0 +1,223 @@
+#include "shell/story_screen.h"
+
+#include "core/frame_clock.h"
+#include "engine/form.h"
+#include "script/choice_state.h"
+#include "script/choices.h"
+#include "script/flow_commands.h"
+#include "script/runner.h"
+#include "shell/game_start.h"
+#include "shell/input_actions.h"
+#include "shell/shutdown.h"
+#include "sound/sound_engine.h"
+#include "text/message_window.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int kClickGuardPasses = 5;
+
+bool ChoiceActive(const TForm1& f) { return f.state.choice_kind != kChoiceNone; }
+
+// A click on the story: a page wait starts a new page, a line wait goes on.
+void Advance(TForm1& f) {
+  if (IsPageWait(f.state.wait_state)) {
+    NewPage(f);
+  } else if (f.state.wait_state == kWaitLine) {
+    EraseClickWait(f);
+  }
+  f.state.wait_state = kWaitNone;
+}
+
+// Auto mode on the story: the click shortens the wait or completes the typing.
+void AutoModeClick(TForm1& f, MouseButton button) {
+  if (button == MouseButton::kRight) {
+    f.vars.S[26] = 0;
+    f.vars.S[61] = 0;
+  } else if (button == MouseButton::kLeft) {
+    if (f.state.auto_countdown != 0) {
+      f.state.auto_countdown = 1;
+    } else {
+      f.state.rest_of_page = true;
+    }
+  }
+}
+
+void ToggleAutoWithShift(TForm1& f) {
+  f.state.skip_mode = 0;
+  if (AutoSpeed(f) == 0) {
+    if (f.vars.S[27] == 0) f.vars.S[27] = 4;
+    f.vars.S[26] = f.vars.S[27];
+  } else {
+    f.vars.S[26] = 0;
+  }
+}
+
+void SkipWithControl(TForm1& f) {
+  if (f.state.modal_lock) return;
+  if (f.state.skip_mode != 0) {
+    StopSkip(f);
+    return;
+  }
+  f.vars.S[26] = 0;
+  StopSkip(f);
+  SkipOn(f);
+}
+
+class StoryScreen final : public Screen {
+ public:
+  void MouseDown(TForm1& f, MouseButton button, int x, int y) override;
+  void MouseMove(TForm1& f, int x, int y) override;
+  void MouseUp(TForm1& f, MouseButton button, int x, int y) override;
+  void Wheel(TForm1& f, int delta) override;
+  void KeyDown(TForm1& f, int key_code) override;
+  void KeyPress(TForm1& f, char key) override;
+  bool FramePass(TForm1& f, std::uint32_t t0) override;
+  void TimerTick(TForm1& f) override;
+};
+
+void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
+  EngineState& s = f.state;
+  if (f.text.shown && s.skip_mode == 0 && AutoSpeed(f) != 0) {
+    if (ClickAutoSpeedBar(f, x, y)) return;
+    // A choice still takes its click while auto mode stays on through it.
+    if (!ChoiceActive(f)) {
+      AutoModeClick(f, button);
+      return;
+    }
+  }
+  if (f.settings.char_by_char && s.wait_state == kWaitNone && !ChoiceActive(f)) {
+    s.rest_of_page = true;
+  }
+  if (s.runner_hold != 0) {
+    s.runner_hold = 0;
+    f.vars.S[19] = 1;
+    return;
+  }
+  if (s.skip_mode != 0 && !ChoiceActive(f)) {
+    StopSkip(f);
+    return;
+  }
+  if (button == MouseButton::kLeft) {
+    if (!ChoiceActive(f)) {
+      Advance(f);
+    } else if (s.click_guard == 0) {
+      ChoiceClick(f, button);
+    }
+  } else if (button == MouseButton::kRight) {
+    if (s.choice_kind == kChoiceClickMap || s.choice_kind == kChoiceSelectionTree) {
+      ChoiceClick(f, button);
+    } else {
+      RightClickAction(f);
+    }
+    return;
+  }
+  s.click_guard = kClickGuardPasses;
+}
+
+void StoryScreen::MouseMove(TForm1& f, int x, int y) {
+  const int kind = f.state.choice_kind;
+  if (kind == kChoiceSelect || kind == kChoiceSelectNovel || kind == kChoiceClickMap) {
+    ChoiceHover(f, x, y);
+  }
+}
+
+void StoryScreen::MouseUp(TForm1& f, MouseButton, int, int) {
+  // Pressed quick buttons are released.
+  for (int n = 63; n <= 65; ++n) f.vars.S[n] = 0;
+}
+
+void StoryScreen::Wheel(TForm1& f, int delta) {
+  // Up the wheel opens the backlog or the scene rewind, which come with the text history.
+  if (!ChoiceActive(f) && delta < 0) {
+    StopVoiceUnlessThrough(f);
+    Advance(f);
+  }
+}
+
+void StoryScreen::KeyDown(TForm1& f, int key_code) {
+  switch (key_code) {
+    case key::kTab:
+      RightClickAction(f);
+      break;
+    case key::kShift:
+      ToggleAutoWithShift(f);
+      break;
+    case key::kControl:
+      SkipWithControl(f);
+      break;
+    default:
+      // Left (the scene rewind) and Up and Down (quick-button actions) come with their screens.
+      break;
+  }
+}
+
+void StoryScreen::KeyPress(TForm1& f, char key) {
+  // Backspace, L, S and Q open the backlog and the save screens, which this build does not
+  // have yet.
+  if (key == 'W' || key == 'w') HideWindow(f);
+}
+
+bool StoryScreen::FramePass(TForm1& f, std::uint32_t t0) {
+  EngineState& s = f.state;
+  if (s.start_request) {
+    s.start_request = false;
+    StartGame(f);
+    return true;
+  }
+  if (s.modal_lock) return true;
+  NextRandom(f);
+  if (s.exit_request) {
+    CloseMainWindow(f);
+    return true;
+  }
+  if (s.skip_mode != 0) {
+    if (IsPageWait(s.wait_state)) NewPage(f);
+    s.wait_state = kWaitNone;
+  }
+  if (s.choice_kind != 0 || s.tick_wait > 0 || s.wait_state != kWaitNone || s.voice_wait) {
+    return true;
+  }
+  if (s.runner_hold == 0) {
+    if (s.runner_enabled) RunScript(f);
+    if (AutoSpeed(f) != 0) {
+      SleepUntil(f, t0 + 4 * static_cast<std::uint32_t>(AutoSpeed(f)) + 15);
+      return false;
+    }
+  } else if (s.runner_hold > 0) {
+    --s.runner_hold;
+  }
+  return true;
+}
+
+void StoryScreen::TimerTick(TForm1& f) {
+  EngineState& s = f.state;
+  // The story's clock stands still under the backlog and while a modal dialog owns the program.
+  if (s.backlog_open || s.modal_lock) return;
+  // Under a question a choice stops animating; the rest of the clock goes on.
+  if (s.choice_kind != 0 && s.question_state == 0) {
+    ChoiceTick(f);
+    return;
+  }
+  if (!IsVoicePlaying(f)) s.voice_wait = false;
+  if (s.tick_wait > 0) {
+    --s.tick_wait;
+    return;
+  }
+  CountDownPendingMusic(f);
+  if (s.wait_state == kWaitNone) return;
+  if (AutoSpeed(f) != 0) {
+    if (s.auto_countdown > 0) --s.auto_countdown;
+    if (s.auto_countdown != 0) return;
+    if (IsPageWait(s.wait_state) && f.text.shown) NewPage(f);
+    s.wait_state = kWaitNone;
+  } else if (s.wait_state != kWaitPlus) {
+    AnimateClickWait(f);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Screen> MakeStoryScreen() { return std::make_unique<StoryScreen>(); }
+
+}  // namespace tsumugi
