@@ -116,7 +116,7 @@ void PBMouseMove(TForm1& f, int x, int y) {
 }
 
 void PBMouseUp(TForm1& f, MouseButton button, int x, int y) {
-  // A release under a question still reaches the screen that saw the press.
+  // A question takes no releases; they reach the screen under it.
   FrontScreen(f, {Overlay::kBacklog}).MouseUp(f, button, x, y);
 }
 
