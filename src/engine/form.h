@@ -11,6 +11,7 @@
 #include "archive/archive_set.h"
 #include "config/layout_config.h"
 #include "core/engine_core.h"
+#include "core/system_variables.h"
 #include "engine/engine_state.h"
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
@@ -78,8 +79,8 @@ class TForm1 final : public EngineCore {
   void OnMenuStateChanged() override;
 };
 
-// Auto mode is the auto speed in system variable 26; 0 is off.
-inline int AutoSpeed(const TForm1& f) { return f.vars.S[26]; }
+// Auto mode is the auto speed system variable; 0 is off.
+inline int AutoSpeed(const TForm1& f) { return f.vars.S[sys::kAutoSpeed]; }
 
 // Next number of the engine's random generator.
 inline std::uint32_t NextRandom(TForm1& f) { return static_cast<std::uint32_t>(f.random()); }

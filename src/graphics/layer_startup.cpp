@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "graphics/bitmap_file.h"
 #include "graphics/picture_presets.h"
@@ -53,8 +54,8 @@ void ExportCompositeBackgrounds(TForm1& f) {
 void SetDefaultSpriteLayouts(TForm1& f) {
   constexpr int kCentres[10] = {400, 250, 550, 200, 400, 600, 100, 300, 500, 700};
   for (int i = 0; i < 10; ++i) {
-    f.vars.S[kSpriteCentreVariable + i] = kCentres[i];
-    f.vars.S[kSpriteTopVariable + i] = 0;
+    f.vars.S[sys::kSpriteCentres + i] = kCentres[i];
+    f.vars.S[sys::kSpriteTops + i] = 0;
   }
 }
 

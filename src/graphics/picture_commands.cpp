@@ -9,6 +9,7 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "core/lenient_number.h"
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "graphics/picture_args.h"
@@ -166,11 +167,11 @@ int CmdClrb(TForm1& f, char* args) {
 
 int CmdOvr(TForm1& f, char* args) {
   const OverlayArgs parsed = ScanOverlayArgs(args);
-  if (parsed.x) f.vars.S[21] = *parsed.x;
-  if (parsed.y) f.vars.S[22] = *parsed.y;
+  if (parsed.x) f.vars.S[sys::kOverlayX] = *parsed.x;
+  if (parsed.y) f.vars.S[sys::kOverlayY] = *parsed.y;
   f.layers.overlay_name = LayerNameField(parsed.name, kLayerNameLength);
   const bool off = EqualsNoCase(parsed.name, "OFF");
-  f.vars.S[35] = !off && LoadOverlay(f, parsed.name) ? 1 : 0;
+  f.vars.S[sys::kOverlayShown] = !off && LoadOverlay(f, parsed.name) ? 1 : 0;
   PresentScene(f, parsed.transition);
   f.text.shown = false;
   return AnswerCloseRequest(f, kYield);
@@ -180,7 +181,7 @@ int CmdFix(TForm1& f, char*) {
   f.screens.scene = f.PB;
   InvalidateWindowPanel(f);
   f.screens.display = f.PB;
-  f.vars.S[23] = 0;
+  f.vars.S[sys::kOverlayOpacity] = 0;
   return kGoOn;
 }
 
@@ -190,11 +191,11 @@ int CmdPartsload(TForm1& f, char* args) {
   // A missing parts picture leaves nothing for @ptset to draw rather than an old one.
   if (LoadBackground(f, text.substr(0, comma), f.screens.parts)) f.screens.parts = Picture();
   if (comma == std::string_view::npos) {
-    f.vars.S[15] = 0;
+    f.vars.S[sys::kSecondParts] = 0;
     return kGoOn;
   }
   LoadBackground(f, Trimmed(text.substr(comma + 1)), f.screens.blend);
-  f.vars.S[15] = 1;
+  f.vars.S[sys::kSecondParts] = 1;
   return kGoOn;
 }
 
@@ -248,13 +249,13 @@ int CmdWipeset(TForm1& f, char* args) {
 }
 
 int CmdFadein(TForm1& f, char* args) {
-  f.vars.S[16] = ReadLenientNumber(args);
+  f.vars.S[sys::kTransitionSpeed] = ReadLenientNumber(args);
   PresentScene(f, kFadeTransition);
   return AnswerCloseRequest(f, kGoOn);
 }
 
 int CmdFadeout(TForm1& f, char* args) {
-  f.vars.S[16] = ReadLenientNumber(args);
+  f.vars.S[sys::kTransitionSpeed] = ReadLenientNumber(args);
   ShowPicture(f, kFadeOutArgs);
   return AnswerCloseRequest(f, kGoOn);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "graphics/blend.h"
 #include "graphics/scene_filter.h"
@@ -35,9 +36,9 @@ void CopyBackground(const Picture& background, Picture& scene) {
 void DrawOverlay(TForm1& f) {
   const Picture& overlay = f.screens.overlay;
   Picture& scene = f.screens.scene;
-  const long long x = std::clamp<long long>(f.vars.S[21], -kFarOff, kFarOff);
-  const long long y = std::clamp<long long>(f.vars.S[22], -kFarOff, kFarOff);
-  const int opacity = f.vars.S[23];
+  const long long x = std::clamp<long long>(f.vars.S[sys::kOverlayX], -kFarOff, kFarOff);
+  const long long y = std::clamp<long long>(f.vars.S[sys::kOverlayY], -kFarOff, kFarOff);
+  const int opacity = f.vars.S[sys::kOverlayOpacity];
   if (opacity == 0) {
     BlendMaskedSideBySide(scene, static_cast<int>(x), static_cast<int>(y), overlay);
     return;
@@ -55,7 +56,8 @@ void DrawOverlay(TForm1& f) {
 }
 
 bool OverlayOn(const TForm1& f, int layer) {
-  return f.vars.S[35] != 0 && f.vars.S[20] == layer && f.state.screen_mode != kScreenRewind;
+  return f.vars.S[sys::kOverlayShown] != 0 && f.vars.S[sys::kOverlayLayer] == layer &&
+         f.state.screen_mode != kScreenRewind;
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ void ComposeScene(TForm1& f) {
 
 void ApplySceneFilter(TForm1& f) {
   InvalidateWindowPanel(f);
-  ApplyColourFilter(f.screens.scene, f.vars.S[11], f.vars.S[13]);
+  ApplyColourFilter(f.screens.scene, f.vars.S[sys::kSceneFilter], f.vars.S[sys::kDarkenLevel]);
 }
 
 void PresentScene(TForm1& f, int n) {
@@ -81,7 +83,7 @@ void PresentScene(TForm1& f, int n) {
   ComposeScene(f);
   ApplySceneFilter(f);
   if (IsNovelMode(f)) {
-    const int staging = f.vars.S[9];
+    const int staging = f.vars.S[sys::kNovelStaging];
     // The new background is shown on its own first, then the page comes back over it.
     if ((staging == 1 && f.layers.background_changed) || staging == 2) {
       screens.display = screens.scene;
@@ -98,7 +100,7 @@ void PresentScene(TForm1& f, int n) {
 void RestoreLayers(TForm1& f) {
   Layers& layers = f.layers;
   if (!layers.background_name.empty()) SetBackground(f, layers.background_name);
-  if (f.vars.S[35] != 0) LoadOverlay(f, layers.overlay_name);
+  if (f.vars.S[sys::kOverlayShown] != 0) LoadOverlay(f, layers.overlay_name);
   ParseSpriteState(f, std::string(layers.sprite_state));
 }
 

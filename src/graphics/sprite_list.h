@@ -31,7 +31,5 @@ std::span<const int> SpriteDrawOrder(int count, bool swapped);
 
 // First system variable of the layout centres (S080 + base) and tops (S090 + base) of a count.
 int SpriteLayoutBase(int count);
-inline constexpr int kSpriteCentreVariable = 80;
-inline constexpr int kSpriteTopVariable = 90;
 
 }  // namespace tsumugi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "graphics/picture_presets.h"
@@ -139,11 +140,11 @@ void DrawSprites(TForm1& f) {
   Layers& layers = f.layers;
   const int count = layers.sprite_count;
   const int base = SpriteLayoutBase(count);
-  for (const int i : SpriteDrawOrder(count, f.vars.S[24] != 0)) {
+  for (const int i : SpriteDrawOrder(count, f.vars.S[sys::kSpriteOrder] != 0)) {
     const std::string& name = layers.slots[i];
     if (name.empty()) continue;
-    const long long centre = f.vars.S[kSpriteCentreVariable + base + i];
-    const long long top = f.vars.S[kSpriteTopVariable + base + i];
+    const long long centre = f.vars.S[sys::kSpriteCentres + base + i];
+    const long long top = f.vars.S[sys::kSpriteTops + base + i];
     if (name[0] == '#') {
       DrawCompositeSprite(f, std::string_view(name).substr(1), centre, top);
       continue;

@@ -4,6 +4,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "graphics/transition_frames.h"
 #include "text/message_window.h"
@@ -36,7 +37,7 @@ void RunJob(TForm1& f, TransitionJob& job) {
     if (!DrawFrame(f, job, i) || i == last) return;
     if (job.abortable && f.state.abort_request != kAbortNone) {
       DrawFrame(f, job, last);
-      if (job.marks_abort) f.vars.S[19] = 1;
+      if (job.marks_abort) f.vars.S[sys::kCutShort] = 1;
       return;
     }
     switch (job.pacing) {
@@ -71,16 +72,16 @@ void EndEffectLoop(TForm1& f) {
 
 void RunTransition(TForm1& f, int number) {
   BeginEffectLoop(f);
-  f.vars.S[19] = 0;
+  f.vars.S[sys::kCutShort] = 0;
   TransitionSetup setup;
   setup.number = EffectiveTransition(number, f.settings.GMode != 0, f.state.skip_mode != 0);
-  setup.speed_index = f.vars.S[16];
-  setup.overlay_layer = f.vars.S[20];
-  setup.overlay_x = f.vars.S[21];
+  setup.speed_index = f.vars.S[sys::kTransitionSpeed];
+  setup.overlay_layer = f.vars.S[sys::kOverlayLayer];
+  setup.overlay_x = f.vars.S[sys::kOverlayX];
   setup.wipe_mask = &f.screens.wipe_mask;
   TransitionJob job = PrepareTransition(setup, [&f] { return NextRandom(f); });
   RunJob(f, job);
-  f.vars.S[16] = 0;
+  f.vars.S[sys::kTransitionSpeed] = 0;
   if (IsNovelMode(f)) f.screens.saved_display = f.screens.display;
   EndEffectLoop(f);
 }

@@ -6,6 +6,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "image/masked_draw.h"
 #include "image/picture_copy.h"
@@ -46,7 +47,7 @@ void JumpToEntry(TForm1& f, int entry) {
   f.script.read_offset = f.choice.entries[std::clamp(entry, 0, kMaxChoices)].body;
   f.choice.timed_ticks = 0;
   f.choice.timed_entry = 0;
-  f.vars.S[10] = 0;
+  f.vars.S[sys::kResumePoint] = 0;
   f.script.fetch = true;
 }
 
@@ -202,7 +203,7 @@ void HoverClickMap(TForm1& f, int x, int y) {
 
 void BlinkPlate(TForm1& f, int entry) {
   const PixelRect plate = EntryRect(f.choice.entries[entry]);
-  const int blinks = f.vars.S[161] == 2 ? kReplayBlinks : kBlinks;
+  const int blinks = f.vars.S[sys::kChoiceRecord] == 2 ? kReplayBlinks : kBlinks;
   const bool was_locked = f.state.modal_lock;
   f.state.modal_lock = true;
   RestartFrameClock(f);
@@ -214,29 +215,29 @@ void BlinkPlate(TForm1& f, int entry) {
 }
 
 void RecordChoice(TForm1& f, int entry) {
-  if (f.vars.S[161] != 1) return;
-  const int at = f.vars.S[162];
+  if (f.vars.S[sys::kChoiceRecord] != 1) return;
+  const int at = f.vars.S[sys::kRecordedChoices];
   if (at < 0 || at >= kChoiceRecordSize) return;
   f.choice.record[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(entry);
-  f.vars.S[162] = at + 1;
+  f.vars.S[sys::kRecordedChoices] = at + 1;
 }
 
 // A replaying choice record answers the select at once. The record goes back to recording only
 // after this choice, so the replayed choice is not recorded a second time.
 void ReplayRecordedChoice(TForm1& f) {
-  if (f.vars.S[161] != 2) return;
-  const int at = f.vars.S[163];
+  if (f.vars.S[sys::kChoiceRecord] != 2) return;
+  const int at = f.vars.S[sys::kReplayPosition];
   const int entry =
       at >= 0 && at < kChoiceRecordSize ? f.choice.record[static_cast<std::size_t>(at)] : 0;
-  f.vars.S[163] = at + 1;
+  f.vars.S[sys::kReplayPosition] = at + 1;
   // A record that does not fit this select (the script changed) leaves it to the player.
   if (entry >= 1 && entry <= f.choice.count) {
     f.choice.hovered = entry;
     ChoiceClick(f, MouseButton::kLeft);
   }
-  if (f.vars.S[163] >= f.vars.S[162]) {
-    f.vars.S[161] = 1;
-    f.vars.S[162] = f.vars.S[163];
+  if (f.vars.S[sys::kReplayPosition] >= f.vars.S[sys::kRecordedChoices]) {
+    f.vars.S[sys::kChoiceRecord] = 1;
+    f.vars.S[sys::kRecordedChoices] = f.vars.S[sys::kReplayPosition];
   }
 }
 
@@ -336,26 +337,26 @@ void ChoiceClick(TForm1& f, MouseButton) {
   c.timed_entry = 0;
   if (kind == kChoiceSelect) {
     BlinkPlate(f, entry);
-    f.vars.S[15] = 0;
+    f.vars.S[sys::kSecondParts] = 0;
     f.state.choice_kind = kChoiceNone;
     f.screens.display = f.screens.saved_display;
     ShowPicture(f, f.screens.display);
     if (f.text.shown) NewPage(f);
     JumpToEntry(f, entry);
   } else if (kind == kChoiceSelectNovel) {
-    f.vars.S[15] = 0;
+    f.vars.S[sys::kSecondParts] = 0;
     NewPage(f);
     JumpToEntry(f, entry);
     f.state.choice_kind = kChoiceNone;
   } else {
-    if (f.vars.S[15] != 0) {
+    if (f.vars.S[sys::kSecondParts] != 0) {
       const PixelRect area = EntryRect(c.entries[entry]);
       CopyArea(f.screens.blend, area, f.screens.display, area.x, area.y);
       ShowArea(f, f.screens.display, area);
     } else {
       ShowPicture(f, f.screens.display);
     }
-    f.vars.S[15] = 0;
+    f.vars.S[sys::kSecondParts] = 0;
     JumpToEntry(f, entry);
     f.state.choice_kind = kChoiceNone;
   }
@@ -367,7 +368,7 @@ void ChoiceTick(TForm1& f) {
   if (c.timed_entry == 0) return;
   if (--c.timed_ticks > 0) return;
   const int entry = c.timed_entry;
-  f.vars.S[15] = 0;
+  f.vars.S[sys::kSecondParts] = 0;
   ShowPicture(f, f.screens.display);
   JumpToEntry(f, entry);
   f.state.choice_kind = kChoiceNone;

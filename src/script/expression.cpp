@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "platform/encoding.h"
 
@@ -244,7 +245,8 @@ void Store(ExpressionContext& ctx, char kind, int n, std::int32_t value) {
       return;
     case 'S':
       variables.S[n] = value;
-      if ((n == 0 || n == 28) && ctx.menu_variable_assigned) ctx.menu_variable_assigned(n);
+      if ((n == sys::kSaveLoadLock || n == sys::kSavingAllowed) && ctx.menu_variable_assigned)
+        ctx.menu_variable_assigned(n);
       return;
     case 'G':
       variables.G(n) = value;

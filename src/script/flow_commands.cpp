@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/lenient_number.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "script/block_skip.h"
 #include "script/command_table.h"
@@ -146,7 +147,7 @@ int ComputedJumpTarget(const std::uint8_t* buffer, int size, int from, int v) {
 }
 
 int CmdCjmp(TForm1& f, char* args) {
-  const int v = *args != '\0' ? EvaluateScriptExpression(f, args) : f.vars.S[6];
+  const int v = *args != '\0' ? EvaluateScriptExpression(f, args) : f.vars.S[sys::kNameChanged];
   f.script.read_offset = ComputedJumpTarget(f.script.script_buffer.data(), f.script.script_size,
                                             f.script.read_offset, v);
   f.script.fetch = true;
@@ -167,15 +168,15 @@ int CmdWaitVoiceEnd(TForm1& f, char*) {
 }
 
 void StopSkip(TForm1& f) {
-  f.vars.S[60] = 0;
-  f.vars.S[61] = 0;
+  f.vars.S[sys::kSkipIndicator] = 0;
+  f.vars.S[sys::kAutoIndicator] = 0;
   f.state.skip_mode = 0;
 }
 
 void BreakSkipAndAuto(TForm1& f, bool forced) {
   if (!f.settings.BreakonSelect && !forced) return;
   StopSkip(f);
-  f.vars.S[26] = 0;
+  f.vars.S[sys::kAutoSpeed] = 0;
 }
 
 int CmdBreak(TForm1& f, char*) {

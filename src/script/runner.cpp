@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "script/block_skip.h"
@@ -71,7 +72,7 @@ bool FetchLine(TForm1& f) {
   s.line_pos = 0;
   s.novel_name = false;
   f.text.page.wrapped = false;
-  f.vars.S[38] = 0;
+  f.vars.S[sys::kWrapped] = 0;
   return true;
 }
 
@@ -98,7 +99,7 @@ int CharacterWidth(const char* p) {
 }
 
 Step EndOfTextLine(TForm1& f) {
-  f.vars.S[164] = 0;
+  f.vars.S[sys::kRecordLine] = 0;
   BreakBacklogLine(f);
   f.script.fetch = true;
   MoveCursorToNextRow(f);
@@ -250,7 +251,7 @@ Step ExecuteLine(TForm1& f) {
         if (f.state.skip_mode != 0) return Step::kGoOn;
         SetPageWait(f, kWaitLine);
         TakeRewindSnapshot(f);
-        f.vars.S[39] = 1;
+        f.vars.S[sys::kRewindProvisional] = 1;
         DecrementSnapshotCount(f);
         return YieldAfterLineWait(f);
       case '>':

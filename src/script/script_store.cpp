@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "platform/encoding.h"
@@ -54,7 +55,7 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
     f.script.read_offset = 0;
     f.script.fetch = true;
     f.state.runner_enabled = true;
-    f.vars.S[10] = 0;
+    f.vars.S[sys::kResumePoint] = 0;
   } else {
     f.script.data_size = static_cast<int>(size);
     f.script.data_offset = 0;

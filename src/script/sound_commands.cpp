@@ -1,6 +1,7 @@
 #include "script/sound_commands.h"
 
 #include "core/lenient_number.h"
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "script/command_table.h"
@@ -37,7 +38,7 @@ void PlayScriptVoice(TForm1& f, const std::string& name) {
 int CmdCv(TForm1& f, char* args) {
   std::string name(args);
   // With changed player names a take that avoids the default name is used when it exists.
-  if (f.vars.S[6] == 1 && SoundExists(f, name + "X")) name += "X";
+  if (f.vars.S[sys::kNameChanged] == 1 && SoundExists(f, name + "X")) name += "X";
   PlayScriptVoice(f, name);
   AppendBacklogRecord(f, "@" + name);
   BreakBacklogLine(f);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/lenient_number.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "graphics/scene.h"
 #include "graphics/transition.h"
@@ -36,25 +37,25 @@ int CmdTitle(TForm1& f, char* args) {
 }
 
 int CmdBackto(TForm1& f, char*) {
-  f.vars.S[10] = f.script.line_start;
+  f.vars.S[sys::kResumePoint] = f.script.line_start;
   return kGoOn;
 }
 
 int CmdMode(TForm1& f, char* args) {
-  f.vars.S[37] = 0xFFFFFF;
+  f.vars.S[sys::kSpeakerColour] = 0xFFFFFF;
   f.text.speaker_colour = 0xFFFFFF;
   SelectTextColour(f, 0);
   const int mode = ReadLenientNumber(args);
-  if (mode != f.vars.S[160]) {
+  if (mode != f.vars.S[sys::kNovelMode]) {
     ClearPage(f);
     // Any other value toggles.
-    if (f.vars.S[160] != 0) {
-      f.vars.S[160] = 0;
+    if (f.vars.S[sys::kNovelMode] != 0) {
+      f.vars.S[sys::kNovelMode] = 0;
       f.text.window_state = 1;
       // The novel backdrop would stay on the screen until the next scene change.
       RecomposeScreen(f);
     } else {
-      f.vars.S[160] = 1;
+      f.vars.S[sys::kNovelMode] = 1;
       f.text.window_state = 2;
       RecomposeScreen(f);
     }
@@ -85,12 +86,12 @@ int CmdRec(TForm1& f, char*) {
   f.vars.F.ClearAll();
   f.vars.V.fill(0);
   f.script.choice_record_name = f.script.loaded_script_name;
-  if (f.vars.S[161] == 2) {
-    f.vars.S[163] = 0;
+  if (f.vars.S[sys::kChoiceRecord] == 2) {
+    f.vars.S[sys::kReplayPosition] = 0;
   } else {
-    f.vars.S[161] = 1;
-    f.vars.S[162] = 0;
-    f.vars.S[163] = 0;
+    f.vars.S[sys::kChoiceRecord] = 1;
+    f.vars.S[sys::kRecordedChoices] = 0;
+    f.vars.S[sys::kReplayPosition] = 0;
   }
   return kGoOn;
 }
@@ -103,7 +104,7 @@ int CmdCgfull(TForm1&, char*) {
 int CmdSetname(TForm1& f, char*) {
   f.state.modal_lock = true;
   BreakSkipAndAuto(f, false);
-  f.vars.S[6] =
+  f.vars.S[sys::kNameChanged] =
       f.vars.String(0) == f.config.DEFAULT_NAME && f.vars.String(1) == f.config.DEFAULT_NAME2 ? 0
                                                                                               : 1;
   f.state.modal_lock = false;
@@ -111,7 +112,7 @@ int CmdSetname(TForm1& f, char*) {
 }
 
 int CmdGameclr(TForm1& f, char*) {
-  f.vars.S[100] = IncrementClearCount(f.options.config_dir);
+  f.vars.S[sys::kClearCount] = IncrementClearCount(f.options.config_dir);
   f.vars.E.Set(kClearedSceneFlag);
   return kGoOn;
 }

@@ -3,14 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 
 namespace tsumugi {
-namespace {
-
-constexpr int kSkipIndicator = 60;
-
-}  // namespace
 
 void SetReadMark(Variables& variables, int n, bool seen_setting, ReadMarkResult& result) {
   result = ReadMarkResult{};
@@ -21,7 +17,7 @@ void SetReadMark(Variables& variables, int n, bool seen_setting, ReadMarkResult&
   variables.read_marks.Set(n);
   if (seen_setting) {
     result.stop_skip = true;
-    variables.S[kSkipIndicator] = 0;
+    variables.S[sys::kSkipIndicator] = 0;
   }
 }
 

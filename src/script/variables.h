@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/system_variables.h"
+
 namespace tsumugi {
 
 // A fixed array of bits: bit n is bit (n mod 8) of byte n div 8. Out-of-range tests read false
@@ -48,8 +50,8 @@ struct Variables {
   // Shift-JIS, NUL-terminated.
   std::array<std::array<char, kStringVariableSize>, 10> strings{};
 
-  std::int32_t& G(int n) { return S[1000 + n]; }
-  std::int32_t G(int n) const { return S[1000 + n]; }
+  std::int32_t& G(int n) { return S[sys::kSettingVariables + n]; }
+  std::int32_t G(int n) const { return S[sys::kSettingVariables + n]; }
 
   std::string_view String(int n) const { return std::string_view(strings[n].data()); }
   // Copies `text`, cut at 63 bytes so the NUL always fits.

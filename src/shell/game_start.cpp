@@ -7,6 +7,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "graphics/scene.h"
@@ -50,25 +51,25 @@ void FillBlack(Picture& picture) { std::fill(picture.pixels.begin(), picture.pix
 // The values start-up puts into the system variables.
 void InitialiseVariables(TForm1& f) {
   f.vars = Variables{};
-  f.vars.S[100] = f.settings.Clear;
+  f.vars.S[sys::kClearCount] = f.settings.Clear;
   for (int n = 0; n < 10; ++n) f.vars.G(n) = f.settings.GV[n];
-  f.vars.S[50] = f.settings.DatePanel;
-  f.vars.S[51] = f.settings.TXWStyle;
-  f.vars.S[0] = 3;
-  f.vars.S[5] = 0;
-  f.vars.S[8] = 8;
-  f.vars.S[20] = 250;
-  f.vars.S[21] = 550;
-  f.vars.S[27] = 5;
-  f.vars.S[32] = 520;
-  f.vars.S[33] = 30;
-  f.vars.S[37] = 0xFFFFFF;
+  f.vars.S[sys::kDatePanel] = f.settings.DatePanel;
+  f.vars.S[sys::kWindowStyle] = f.settings.TXWStyle;
+  f.vars.S[sys::kSaveLoadLock] = 3;
+  f.vars.S[sys::kMusicPlaying] = 0;
+  f.vars.S[sys::kScriptPreset] = 8;
+  f.vars.S[sys::kOverlayLayer] = 250;
+  f.vars.S[sys::kOverlayX] = 550;
+  f.vars.S[sys::kLastAutoSpeed] = 5;
+  f.vars.S[sys::kMarkX] = 520;
+  f.vars.S[sys::kMarkY] = 30;
+  f.vars.S[sys::kSpeakerColour] = 0xFFFFFF;
   f.vars.SetString(0, f.settings.PlayerName);
   f.vars.SetString(1, f.settings.PlayerName2);
   f.vars.SetString(2, f.settings.PlayerName3);
-  f.vars.S[6] = f.settings.PlayerName != f.config.DEFAULT_NAME ||
-                f.settings.PlayerName2 != f.config.DEFAULT_NAME2 ||
-                f.settings.PlayerName3 != f.config.DEFAULT_NAME3;
+  f.vars.S[sys::kNameChanged] = f.settings.PlayerName != f.config.DEFAULT_NAME ||
+                                f.settings.PlayerName2 != f.config.DEFAULT_NAME2 ||
+                                f.settings.PlayerName3 != f.config.DEFAULT_NAME3;
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ StartupResult FormCreate(TForm1& f) {
   if (f.options.config_dir.empty()) f.options.config_dir = UserConfigDir();
   s.exit_request = false;
   f.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
-  for (int i = 0; i < 200; ++i) f.vars.S[i] = 0;
+  for (int i = 0; i < sys::kSavedCount; ++i) f.vars.S[i] = 0;
   s.sound_device_present = f.platform.HasAudioDevice();
 
   std::error_code ec;

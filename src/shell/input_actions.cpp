@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "image/picture_copy.h"
 #include "image/picture_loader.h"
@@ -21,25 +22,27 @@ constexpr int kPopupOffsetX = 16;
 }  // namespace
 
 void AutoOn(TForm1& f, int default_speed) {
-  if (f.vars.S[27] == 0) f.vars.S[27] = default_speed;
-  f.vars.S[26] = f.vars.S[27];
+  if (f.vars.S[sys::kLastAutoSpeed] == 0) f.vars.S[sys::kLastAutoSpeed] = default_speed;
+  f.vars.S[sys::kAutoSpeed] = f.vars.S[sys::kLastAutoSpeed];
 }
 
 void ToggleAuto(TForm1& f) {
   if (AutoSpeed(f) == 0) {
-    f.vars.S[61] = 2;
-    if (f.vars.S[27] < 1 || f.vars.S[27] > std::max(f.config.SPD_MAX, 1)) f.vars.S[27] = 4;
-    f.vars.S[26] = f.vars.S[27];
+    f.vars.S[sys::kAutoIndicator] = 2;
+    if (f.vars.S[sys::kLastAutoSpeed] < 1 ||
+        f.vars.S[sys::kLastAutoSpeed] > std::max(f.config.SPD_MAX, 1))
+      f.vars.S[sys::kLastAutoSpeed] = 4;
+    f.vars.S[sys::kAutoSpeed] = f.vars.S[sys::kLastAutoSpeed];
   } else {
-    f.vars.S[61] = 0;
-    f.vars.S[26] = 0;
+    f.vars.S[sys::kAutoIndicator] = 0;
+    f.vars.S[sys::kAutoSpeed] = 0;
   }
-  f.vars.S[60] = 0;
+  f.vars.S[sys::kSkipIndicator] = 0;
 }
 
 void SkipOn(TForm1& f) {
   StopVoice(f);
-  f.vars.S[60] = 2;
+  f.vars.S[sys::kSkipIndicator] = 2;
   f.state.skip_mode = 1;
 }
 
@@ -126,16 +129,17 @@ bool ClickAutoSpeedBar(TForm1& f, int x, int y) {
   if (f.config.SPD_TW == 0 || !LoadPicture(f.archives, "sys_autobar", bar_picture)) return false;
   AutoSpeedBar bar;
   bar.left = f.config.SPD_OFS_X + f.config.TXW_OFS_X;
-  bar.top = f.config.SPD_OFS_Y + (f.vars.S[79] != 0 ? f.config.TXW_OFS_Y2 : f.config.TXW_OFS_Y);
+  bar.top = f.config.SPD_OFS_Y +
+            (f.vars.S[sys::kWindowPosition] != 0 ? f.config.TXW_OFS_Y2 : f.config.TXW_OFS_Y);
   bar.width = bar_picture.width / 2;
   bar.height = bar_picture.height;
   bar.dot_offset_x = f.config.SPD_DOT_OFS_X;
   bar.dot_offset_y = f.config.SPD_DOT_OFS_Y;
   bar.dot_size = f.config.SPD_DOT_SIZE;
   bar.max_speed = f.config.SPD_MAX;
-  const AutoBarHit hit = AutoSpeedBarClick(bar, x, y, f.vars.S[27]);
+  const AutoBarHit hit = AutoSpeedBarClick(bar, x, y, f.vars.S[sys::kLastAutoSpeed]);
   if (!hit.hit) return false;
-  f.vars.S[27] = hit.speed;
+  f.vars.S[sys::kLastAutoSpeed] = hit.speed;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "script/flow_commands.h"
 #include "shell/full_screen.h"
@@ -27,8 +28,8 @@ MenuItem Separator() { return MakeMenuItem(kMenuNone, ""); }
 MenuLocks LocksOf(const TForm1& f) {
   MenuLocks locks;
   locks.menu_lock = f.state.menu_lock;
-  locks.save_load_lock = f.vars.S[0];
-  locks.saving_allowed = f.vars.S[28] != 0;
+  locks.save_load_lock = f.vars.S[sys::kSaveLoadLock];
+  locks.saving_allowed = f.vars.S[sys::kSavingAllowed] != 0;
   locks.log_was_enabled = f.ui.menu.log_enabled;
   return locks;
 }

@@ -5,6 +5,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "graphics/blend.h"
@@ -265,14 +266,14 @@ void ShowBanner(TForm1& f, std::string_view text_utf8, int ms) {
 }
 
 void ReturnToTitle(TForm1& f) {
-  f.vars.S[79] = 0;
-  f.vars.S[4] = 0;
-  f.vars.S[35] = 0;
+  f.vars.S[sys::kWindowPosition] = 0;
+  f.vars.S[sys::kDayCounter] = 0;
+  f.vars.S[sys::kOverlayShown] = 0;
   // The title's own @music must start again, so the playing track becomes none.
   SetMusic(f, 0);
-  if (f.vars.S[161] == 2) {
-    f.vars.S[161] = 1;
-    f.vars.S[162] = f.vars.S[163];
+  if (f.vars.S[sys::kChoiceRecord] == 2) {
+    f.vars.S[sys::kChoiceRecord] = 1;
+    f.vars.S[sys::kRecordedChoices] = f.vars.S[sys::kReplayPosition];
   }
   MenuModel& menu = f.ui.menu;
   menu.next_scene_visible = false;

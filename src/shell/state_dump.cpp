@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "platform/encoding.h"
 #include "text/text_page.h"
@@ -44,8 +45,9 @@ json ChoiceDump(const TForm1& f) {
 std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   json dump;
   dump["V"] = f.vars.V;
-  dump["S"] = std::vector<std::int32_t>(f.vars.S.begin(), f.vars.S.begin() + 1000);
-  dump["G"] = std::vector<std::int32_t>(f.vars.S.begin() + 1000, f.vars.S.end());
+  dump["S"] =
+      std::vector<std::int32_t>(f.vars.S.begin(), f.vars.S.begin() + sys::kSettingVariables);
+  dump["G"] = std::vector<std::int32_t>(f.vars.S.begin() + sys::kSettingVariables, f.vars.S.end());
   dump["F"] = SetBits(f.vars.F);
   dump["E"] = SetBits(f.vars.E);
   dump["T"] = SetBits(f.vars.T);
@@ -70,14 +72,14 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["novel"] = IsNovelMode(f);
   dump["background"] = SjisToUtf8(f.layers.background_name);
   dump["sprites"] = SjisToUtf8(f.layers.sprite_state);
-  dump["overlay"] = f.vars.S[35] != 0 ? SjisToUtf8(f.layers.overlay_name) : "";
+  dump["overlay"] = f.vars.S[sys::kOverlayShown] != 0 ? SjisToUtf8(f.layers.overlay_name) : "";
   dump["title"] = SjisToUtf8(f.script.title);
   dump["read_marks"] = f.vars.read_marks.CountSet();
-  dump["clear_count"] = f.vars.S[100];
+  dump["clear_count"] = f.vars.S[sys::kClearCount];
   dump["skip"] = f.state.skip_mode;
   dump["auto"] = AutoSpeed(f);
   dump["runner_hold"] = f.state.runner_hold;
-  dump["music_playing"] = f.vars.S[5];
+  dump["music_playing"] = f.vars.S[sys::kMusicPlaying];
   dump["voice_playing"] = IsVoicePlaying(f);
   dump["loop_effect"] = SjisToUtf8(f.sound.loop_effect);
   dump["last_voice"] = SjisToUtf8(f.script.last_voice);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "archive/archive_index.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "sound/sound_engine.h"
 #include "sound/sound_engine_parts.h"
@@ -24,7 +25,7 @@ bool StartMusicStream(TForm1& f, std::unique_ptr<WadyByteSource> source, std::ui
   s.music_source = kMusicNone;
   s.music_volume = f.settings.Vol3;
   if (!s.music.Start(mixer, MixerChannel::kMusic, std::move(source), size, s.music_volume,
-                     f.vars.S[57])) {
+                     f.vars.S[sys::kMusicOnce])) {
     return false;
   }
   s.music_source = music_source;
@@ -40,8 +41,8 @@ void SetMusic(TForm1& f, int track) {
     step = track < -10000 ? 10000 : -track;
     track = 0;
   }
-  f.vars.S[3] = track;
-  if (track == f.vars.S[5]) return;
+  f.vars.S[sys::kMusicRequested] = track;
+  if (track == f.vars.S[sys::kMusicPlaying]) return;
   if (f.settings.BGM_ENA != 0) {
     if (track > 0) {
       PlayMusicTrack(f, track);
@@ -50,15 +51,15 @@ void SetMusic(TForm1& f, int track) {
     } else {
       StopMusic(f);
     }
-    f.vars.S[5] = track;
+    f.vars.S[sys::kMusicPlaying] = track;
   } else {
     StopMusic(f);
-    f.vars.S[5] = 0;
+    f.vars.S[sys::kMusicPlaying] = 0;
   }
 }
 
 void RestartMusic(TForm1& f) {
-  const int requested = f.vars.S[3];
+  const int requested = f.vars.S[sys::kMusicRequested];
   SetMusic(f, 0);
   SetMusic(f, requested);
 }
@@ -120,7 +121,7 @@ void PollMusicStream(TForm1& f) {
     }
   }
   Mixer& mixer = s.output->mixer();
-  if (!s.music.Poll(mixer, f.vars.S[57])) {
+  if (!s.music.Poll(mixer, f.vars.S[sys::kMusicOnce])) {
     s.music_source = kMusicNone;
     ClearFade(s);
     return;

@@ -1,5 +1,6 @@
 #include "text/message_window.h"
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "text/backlog.h"
 #include "text/picture_area.h"
@@ -7,7 +8,7 @@
 
 namespace tsumugi {
 
-bool IsNovelMode(const TForm1& f) { return f.vars.S[160] != 0; }
+bool IsNovelMode(const TForm1& f) { return f.vars.S[sys::kNovelMode] != 0; }
 
 void ClearPage(TForm1& f) { ClearTextPage(f.text.page); }
 
@@ -66,7 +67,7 @@ void PutCharacter(TForm1& f, const char* bytes, int width) {
   const Placement placement =
       PlaceCharacter(f.text.page, bytes, width, LayoutOf(f), f.script.novel_name);
   if (placement.broke_row) {
-    f.vars.S[38] = 1;
+    f.vars.S[sys::kWrapped] = 1;
     BreakBacklogLine(f);
   }
   if (!placement.placed) return;

@@ -2,6 +2,7 @@
 
 #include "text/name_plate.h"
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "image/masked_draw.h"
 #include "text/message_window.h"
@@ -51,7 +52,7 @@ void ShowSpeakerName(TForm1& f, const std::string& name) {
   t.speaker = name;
   StoreSpeakerRow(t.page, name);
   t.speaker_colour = SpeakerColourOf(f, name);
-  f.vars.S[37] = t.speaker_colour;
+  f.vars.S[sys::kSpeakerColour] = t.speaker_colour;
   // The plate is part of the page: a redraw brings it back.
   t.page.page_empty = false;
   DrawNamePlate(f, name);

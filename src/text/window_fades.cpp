@@ -2,6 +2,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "graphics/transition.h"
@@ -84,7 +85,7 @@ int CmdWinClose(TForm1& f, char*) {
 }
 
 void HideWindow(TForm1& f) {
-  if (f.vars.S[28] == 0 || f.state.screen_mode != kScreenStory) return;
+  if (f.vars.S[sys::kSavingAllowed] == 0 || f.state.screen_mode != kScreenStory) return;
   f.state.menu_lock = true;
   NotifyMenuStateChanged(f);
   f.text.hidden_display = f.screens.display;

@@ -4,6 +4,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "text/picture_area.h"
 
@@ -30,7 +31,7 @@ ScreenPoint CellPosition(const TForm1& f, int row, int column) {
 }
 
 int WindowYForIndex(const TForm1& f) {
-  return f.vars.S[79] != 0 ? f.config.TXW_OFS_Y2 : f.config.TXW_OFS_Y;
+  return f.vars.S[sys::kWindowPosition] != 0 ? f.config.TXW_OFS_Y2 : f.config.TXW_OFS_Y;
 }
 
 void ShowDisplayArea(TForm1& f, int x, int y, int w, int h) {

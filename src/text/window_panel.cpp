@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "graphics/blend.h"
 #include "graphics/transition.h"
@@ -122,7 +123,7 @@ void RecomposeScreen(TForm1& f) {
 }
 
 void ToggleWindowPosition(TForm1& f, bool toggle) {
-  if (toggle) f.vars.S[79] = f.vars.S[79] == 0 ? 1 : 0;
+  if (toggle) f.vars.S[sys::kWindowPosition] = f.vars.S[sys::kWindowPosition] == 0 ? 1 : 0;
   f.text.y = ClampCoordinate(WindowYForIndex(f));
   if (!toggle) return;
   f.screens.saved_display = f.screens.display;

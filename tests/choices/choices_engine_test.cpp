@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/system_variables.h"
 #include "script/choice_state.h"
 #include "shell/state_dump.h"
 #include "support/engine_harness.h"
@@ -125,12 +126,12 @@ TEST_F(Choices, BreakonSelectStopsSkipAndAutoAtEverySelect) {
     SCOPED_TRACE(setting);
     StartGame(kYesNo);
     f().settings.BreakonSelect = setting;
-    f().vars.S[26] = 3;
+    f().vars.S[sys::kAutoSpeed] = 3;
     f().state.skip_mode = 1;
     engine_->RunFor(300);
     ASSERT_EQ(f().state.choice_kind, kChoiceSelect);
     EXPECT_EQ(f().state.skip_mode, setting == 1 ? 0 : 1);
-    EXPECT_EQ(f().vars.S[26], setting == 1 ? 0 : 3);
+    EXPECT_EQ(f().vars.S[sys::kAutoSpeed], setting == 1 ? 0 : 3);
   }
 }
 
@@ -156,7 +157,7 @@ TEST_F(Choices, ReplayingARecordAnswersTheSelectAndSwitchesBackToRecording) {
   const std::string select = "@select\n{A\n!V001=V001+1\n{B\n!V002=V002+1\n}\n";
   StartGame("@rec\n" + select + "!S161=2\n@rec\n" + select);
   engine_->RunFor(500);
-  EXPECT_EQ(f().vars.S[161], 1);
+  EXPECT_EQ(f().vars.S[sys::kChoiceRecord], 1);
   engine_->platform.QueueClick(engine_->platform.Now() + 10, 400, 215);
   engine_->RunFor(4000);
   EXPECT_EQ(f().state.choice_kind, kChoiceNone);
@@ -164,9 +165,9 @@ TEST_F(Choices, ReplayingARecordAnswersTheSelectAndSwitchesBackToRecording) {
   EXPECT_EQ(f().vars.V[2], 1);
   EXPECT_EQ(f().vars.V[1], 0);
   // Recording goes on after the replayed choice, which is not recorded twice.
-  EXPECT_EQ(f().vars.S[161], 1);
-  EXPECT_EQ(f().vars.S[162], 1);
-  EXPECT_EQ(f().vars.S[163], 1);
+  EXPECT_EQ(f().vars.S[sys::kChoiceRecord], 1);
+  EXPECT_EQ(f().vars.S[sys::kRecordedChoices], 1);
+  EXPECT_EQ(f().vars.S[sys::kReplayPosition], 1);
 }
 
 TEST_F(Choices, ClickMapAreasConditionsAndTimedChoice) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_variables.h"
 #include "script/insertions.h"
 
 namespace tsumugi {
@@ -147,8 +148,8 @@ TEST_F(ExpressionTest, MenuVariablesCallTheHook) {
   std::vector<int> assigned;
   ctx.menu_variable_assigned = [&assigned](int index) { assigned.push_back(index); };
   ExecuteAssignments("S000=1;S028=0;S001=5;G0=1;V000=2", ctx);
-  EXPECT_THAT(assigned, ::testing::ElementsAre(0, 28));
-  EXPECT_EQ(vars.S[0], 1);
+  EXPECT_THAT(assigned, ::testing::ElementsAre(sys::kSaveLoadLock, sys::kSavingAllowed));
+  EXPECT_EQ(vars.S[sys::kSaveLoadLock], 1);
 }
 
 TEST_F(ExpressionTest, LongListsAreRunWhole) {

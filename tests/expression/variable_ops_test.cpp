@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/system_variables.h"
 #include "script/insertions.h"
 
 namespace tsumugi {
@@ -27,14 +28,14 @@ TEST(ReadMarkTest, ReportsReadPassagesAndStopsSkippingAtNewOnes) {
   };
   for (const auto& c : cases) {
     Variables vars;
-    vars.S[60] = 1;
+    vars.S[sys::kSkipIndicator] = 1;
     if (c.read_before) vars.read_marks.Set(c.n);
     ReadMarkResult result;
     SetReadMark(vars, c.n, c.seen, result);
     EXPECT_EQ(result.in_range, c.expected.in_range) << c.n;
     EXPECT_EQ(result.read_before, c.expected.read_before) << c.n;
     EXPECT_EQ(result.stop_skip, c.expected.stop_skip) << c.n;
-    EXPECT_EQ(vars.S[60], c.skip_indicator_after) << c.n;
+    EXPECT_EQ(vars.S[sys::kSkipIndicator], c.skip_indicator_after) << c.n;
     EXPECT_EQ(vars.read_marks.Test(c.n), c.expected.in_range) << c.n;
     EXPECT_EQ(vars.read_marks.CountSet(), c.expected.in_range ? 1u : 0u) << c.n;
   }

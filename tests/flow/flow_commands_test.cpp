@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/system_variables.h"
 #include "script/runner.h"
 #include "script/script_store.h"
 #include "script/system_commands.h"
@@ -153,14 +154,14 @@ TEST(Mode, TogglesNovelModeAndClearsThePage) {
   Step(f, 1);
   EXPECT_EQ(engine.Row(1), "  text");
   Step(f, 1);
-  EXPECT_EQ(f.vars.S[160], 1);
+  EXPECT_EQ(f.vars.S[sys::kNovelMode], 1);
   EXPECT_EQ(engine.Row(1), "");
   Step(f, 1);
-  EXPECT_EQ(f.vars.S[160], 1);  // the same mode again changes nothing
+  EXPECT_EQ(f.vars.S[sys::kNovelMode], 1);  // the same mode again changes nothing
   Step(f, 1);
-  EXPECT_EQ(f.vars.S[160], 0);  // any other value toggles
+  EXPECT_EQ(f.vars.S[sys::kNovelMode], 0);  // any other value toggles
   Step(f, 1);
-  EXPECT_EQ(f.vars.S[160], 1);
+  EXPECT_EQ(f.vars.S[sys::kNovelMode], 1);
   EXPECT_EQ(f.text.window_state, 2);
 }
 
@@ -168,7 +169,7 @@ TEST(GameState, GameclrCreatesItsValueAndCountsEachClear) {
   Started engine(Scripts{{"main", "@gameclr\n@gameclr\n"}});
   TForm1& f = *engine.form;
   Step(f, 1);
-  EXPECT_EQ(f.vars.S[100], 2);
+  EXPECT_EQ(f.vars.S[sys::kClearCount], 2);
   EXPECT_TRUE(f.vars.E.Test(999));
   const RegistryStore store(f.options.config_dir, "Software\\Tallowin");
   EXPECT_EQ(store.ReadInteger("omea", "Clear", 0), 2);
@@ -183,7 +184,7 @@ TEST(GameState, StringTitleBacktoGameinitAndRec) {
   Step(f, 1);
   EXPECT_EQ(SjisToUtf8(f.vars.String(4)), "水無月");
   EXPECT_EQ(SjisToUtf8(f.script.title), "第一話");
-  EXPECT_GT(f.vars.S[10], 0);
+  EXPECT_GT(f.vars.S[sys::kResumePoint], 0);
   EXPECT_FALSE(f.vars.F.Test(3));
   EXPECT_FALSE(f.vars.T.Test(1234));
   EXPECT_EQ(f.vars.V[100], 0);
@@ -209,12 +210,12 @@ TEST(GameState, BreakStopsSkipAndAuto) {
   TForm1& f = *engine.form;
   f.settings.BreakonSelect = 0;  // @break stops them whatever the setting
   f.state.skip_mode = 1;
-  f.vars.S[26] = 3;
-  f.vars.S[60] = 2;
+  f.vars.S[sys::kAutoSpeed] = 3;
+  f.vars.S[sys::kSkipIndicator] = 2;
   RunScript(f);
   EXPECT_EQ(f.state.skip_mode, 0);
-  EXPECT_EQ(f.vars.S[26], 0);
-  EXPECT_EQ(f.vars.S[60], 0);
+  EXPECT_EQ(f.vars.S[sys::kAutoSpeed], 0);
+  EXPECT_EQ(f.vars.S[sys::kSkipIndicator], 0);
 }
 
 TEST(System, WebOpensTheTargetAndExitgameAsksFirst) {

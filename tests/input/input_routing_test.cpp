@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_variables.h"
 #include "script/choice_state.h"
 #include "shell/input.h"
 #include "shell/input_actions.h"
@@ -46,7 +47,7 @@ TEST_F(Routing, MouseDownPrecedence) {
        }},
       {"pending action 56 releases the locks before anything else",
        [](TForm1& f) {
-         f.vars.S[56] = 56;
+         f.vars.S[sys::kPendingClick] = 56;
          f.state.menu_lock = true;
          f.state.runner_hold = 3;
          f.state.effect_loop = true;
@@ -54,18 +55,18 @@ TEST_F(Routing, MouseDownPrecedence) {
        MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.vars.S[56], 0);
+         EXPECT_EQ(f.vars.S[sys::kPendingClick], 0);
          EXPECT_FALSE(f.state.menu_lock);
          EXPECT_EQ(f.state.runner_hold, 0);
          EXPECT_EQ(f.state.abort_request, kAbortClick);
        }},
-      {"pending action 56 ignores the right button", [](TForm1& f) { f.vars.S[56] = 56; },
-       MouseButton::kRight,
+      {"pending action 56 ignores the right button",
+       [](TForm1& f) { f.vars.S[sys::kPendingClick] = 56; }, MouseButton::kRight,
        [&](TForm1& f) {
-         EXPECT_EQ(f.vars.S[56], 56);
+         EXPECT_EQ(f.vars.S[sys::kPendingClick], 56);
          EXPECT_FALSE(f.platform.IsPopupMenuOpen());
        }},
-      {"pending action 66 swallows the click", [](TForm1& f) { f.vars.S[56] = 66; },
+      {"pending action 66 swallows the click", [](TForm1& f) { f.vars.S[sys::kPendingClick] = 66; },
        MouseButton::kLeft, page_still_waits},
       {"an effect loop only records the abort", [](TForm1& f) { f.state.effect_loop = true; },
        MouseButton::kLeft,
@@ -97,7 +98,7 @@ TEST_F(Routing, MouseDownPrecedence) {
        }},
       {"auto mode shortens its countdown instead of turning the page",
        [](TForm1& f) {
-         f.vars.S[26] = 3;
+         f.vars.S[sys::kAutoSpeed] = 3;
          f.state.auto_countdown = 7;
        },
        MouseButton::kLeft,
@@ -105,17 +106,17 @@ TEST_F(Routing, MouseDownPrecedence) {
          page_still_waits(f);
          EXPECT_EQ(f.state.auto_countdown, 1);
        }},
-      {"a right click in auto mode turns it off", [](TForm1& f) { f.vars.S[26] = 3; },
+      {"a right click in auto mode turns it off", [](TForm1& f) { f.vars.S[sys::kAutoSpeed] = 3; },
        MouseButton::kRight,
        [&](TForm1& f) {
-         EXPECT_EQ(f.vars.S[26], 0);
+         EXPECT_EQ(f.vars.S[sys::kAutoSpeed], 0);
          EXPECT_FALSE(f.platform.IsPopupMenuOpen());
        }},
       {"a held runner goes on", [](TForm1& f) { f.state.runner_hold = -1; }, MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
          EXPECT_EQ(f.state.runner_hold, 0);
-         EXPECT_EQ(f.vars.S[19], 1);
+         EXPECT_EQ(f.vars.S[sys::kCutShort], 1);
        }},
       {"skip mode stops", [](TForm1& f) { f.state.skip_mode = 1; }, MouseButton::kLeft,
        [&](TForm1& f) {
@@ -157,15 +158,15 @@ TEST_F(Routing, RightClickModes) {
       {0, [](TForm1& f) { EXPECT_TRUE(f.platform.IsPopupMenuOpen()); }},
       {1, [](TForm1& f) { EXPECT_EQ(f.state.screen_mode, kScreenHiddenWindow); }},
       {2, [](TForm1& f) { EXPECT_EQ(f.state.skip_mode, 1); }},
-      {3, [](TForm1& f) { EXPECT_EQ(f.vars.S[26], 5); }},
+      {3, [](TForm1& f) { EXPECT_EQ(f.vars.S[sys::kAutoSpeed], 5); }},
       {4, [](TForm1& f) { EXPECT_TRUE(f.ui.panic); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     SetUp();
     f().settings.RC_MODE = c.mode;
-    f().vars.S[27] = 0;
-    f().vars.S[28] = 1;  // hiding the window needs saving to be allowed
+    f().vars.S[sys::kLastAutoSpeed] = 0;
+    f().vars.S[sys::kSavingAllowed] = 1;  // hiding the window needs saving to be allowed
     PBMouseDown(f(), MouseButton::kRight, 100, 100);
     c.check(f());
   }
@@ -203,17 +204,17 @@ TEST_F(Routing, HeldModifiersSkipOrToggleAutoByCsSwap) {
     FormKeyDown(f(), c.key);  // the key repeats while held
     if (c.skips) {
       EXPECT_EQ(f().state.skip_mode, 1);
-      EXPECT_EQ(f().vars.S[60], 2);
+      EXPECT_EQ(f().vars.S[sys::kSkipIndicator], 2);
       FormKeyUp(f(), c.key);
       EXPECT_EQ(f().state.skip_mode, 0);
-      EXPECT_EQ(f().vars.S[60], 0);
+      EXPECT_EQ(f().vars.S[sys::kSkipIndicator], 0);
     } else {
       EXPECT_EQ(f().state.skip_mode, 0);
-      EXPECT_EQ(f().vars.S[26], f().vars.S[27]);
-      EXPECT_NE(f().vars.S[26], 0);
+      EXPECT_EQ(f().vars.S[sys::kAutoSpeed], f().vars.S[sys::kLastAutoSpeed]);
+      EXPECT_NE(f().vars.S[sys::kAutoSpeed], 0);
       FormKeyUp(f(), c.key);
       FormKeyDown(f(), c.key);
-      EXPECT_EQ(f().vars.S[26], 0);
+      EXPECT_EQ(f().vars.S[sys::kAutoSpeed], 0);
     }
   }
 }
@@ -222,17 +223,17 @@ TEST_F(Routing, KeyPresses) {
   // Enter and z click at the last pointer position; Space toggles auto mode.
   FormKeyPress(f(), 'z');
   EXPECT_EQ(f().state.wait_state, kWaitNone);
-  f().vars.S[27] = 0;
+  f().vars.S[sys::kLastAutoSpeed] = 0;
   FormKeyPress(f(), ' ');
-  EXPECT_EQ(f().vars.S[26], 4);
-  EXPECT_EQ(f().vars.S[61], 2);
+  EXPECT_EQ(f().vars.S[sys::kAutoSpeed], 4);
+  EXPECT_EQ(f().vars.S[sys::kAutoIndicator], 2);
   FormKeyPress(f(), ' ');
-  EXPECT_EQ(f().vars.S[26], 0);
-  EXPECT_EQ(f().vars.S[27], 4);
+  EXPECT_EQ(f().vars.S[sys::kAutoSpeed], 0);
+  EXPECT_EQ(f().vars.S[sys::kLastAutoSpeed], 4);
   // While a question is shown keys do nothing.
   AskQuestion(f(), "タイトルへ戻りますか？", kQuestionReturnToTitle);
   FormKeyPress(f(), ' ');
-  EXPECT_EQ(f().vars.S[26], 0);
+  EXPECT_EQ(f().vars.S[sys::kAutoSpeed], 0);
 }
 
 TEST(MenuEnables, FollowTheLocks) {

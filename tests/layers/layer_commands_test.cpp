@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_variables.h"
 #include "graphics/scene.h"
 #include "layers/layer_fixture.h"
 #include "platform/files.h"
@@ -83,7 +84,7 @@ TEST(Sprites, LayoutsPlaceEachCountAtItsCentres) {
       EXPECT_EQ(engine.Screen(centre, 60), kRoomColour) << c.line << " sprite " << i;
     }
   }
-  engine.f().vars.S[90] = 100;  // the one-sprite layout's top edge
+  engine.f().vars.S[sys::kSpriteTops] = 100;  // the one-sprite layout's top edge
   engine.Command("@spr B01,4");
   EXPECT_EQ(engine.Screen(400, 99), kRoomColour);
   EXPECT_EQ(engine.Screen(400, 100), Sprite(1));
@@ -102,9 +103,10 @@ TEST(Sprites, DrawingOrderDecidesWhichCoversTheOthers) {
       {"@spr B01,B02,B03,B04,4", 0, 3}, {"@spr B01,B02,B03,B04,4", 1, 2},
   };
   LayerEngine engine;
-  for (int v = 80; v < 90; ++v) engine.f().vars.S[v] = 400;  // every layout at one place
+  for (int i = 0; i < 10; ++i)
+    engine.f().vars.S[sys::kSpriteCentres + i] = 400;  // every layout at one place
   for (const Case& c : cases) {
-    engine.f().vars.S[24] = c.order_flag;
+    engine.f().vars.S[sys::kSpriteOrder] = c.order_flag;
     engine.Command(c.line);
     EXPECT_EQ(engine.Screen(400, kSpriteRow), Sprite(c.on_top))
         << c.line << " S024=" << c.order_flag;
@@ -254,14 +256,14 @@ TEST(Composites, SharedCacheEntriesAreReloadedForTheirSlots) {
 TEST(Scene, FiltersApplyToTheSceneOnly) {
   LayerEngine engine;
   TForm1& f = engine.f();
-  f.vars.S[11] = 1;
-  f.vars.S[13] = 8;
+  f.vars.S[sys::kSceneFilter] = 1;
+  f.vars.S[sys::kDarkenLevel] = 8;
   engine.Command("@gra A01,4");
   EXPECT_EQ(engine.Screen(400, 300), (Bgr{5, 10, 15}));
-  f.vars.S[11] = 3;
+  f.vars.S[sys::kSceneFilter] = 3;
   engine.Command("@clrb 4");
   EXPECT_EQ(engine.Screen(400, 300), (Bgr{20, 20, 20}));
-  f.vars.S[11] = 0;
+  f.vars.S[sys::kSceneFilter] = 0;
   engine.Command("@clrb 4");
   EXPECT_EQ(engine.Screen(400, 300), kRoomColour);
 }
@@ -273,9 +275,9 @@ TEST(Overlay, LayerFollowsS020AndOffRemovesIt) {
   engine.Command("@spr B01,4");
   f.text.shown = true;
   EXPECT_EQ(engine.Command("@ovr OV1,4,390,20"), kYield);
-  EXPECT_EQ(f.vars.S[35], 1);
-  EXPECT_EQ(f.vars.S[21], 390);
-  EXPECT_EQ(f.vars.S[22], 20);
+  EXPECT_EQ(f.vars.S[sys::kOverlayShown], 1);
+  EXPECT_EQ(f.vars.S[sys::kOverlayX], 390);
+  EXPECT_EQ(f.vars.S[sys::kOverlayY], 20);
   EXPECT_FALSE(f.text.shown);
   EXPECT_EQ(engine.Screen(395, 25), Sprite(1)) << "S020 = 250 hides the overlay";
   const Bgr overlay{0, 0, 249};
@@ -287,31 +289,31 @@ TEST(Overlay, LayerFollowsS020AndOffRemovesIt) {
   const Case cases[] = {
       {0, Sprite(1), overlay}, {1, overlay, overlay}, {2, Sprite(1), kRoomColour}};
   for (const Case& c : cases) {
-    f.vars.S[20] = c.layer;
+    f.vars.S[sys::kOverlayLayer] = c.layer;
     engine.Command("@clrb 4R");  // re-presents without touching slot 0
     EXPECT_EQ(engine.Screen(395, 25), c.under_sprite) << c.layer;
     EXPECT_EQ(engine.Screen(379 - 10, 25), kRoomColour) << c.layer;
   }
-  f.vars.S[21] = 0;
+  f.vars.S[sys::kOverlayX] = 0;
   for (const Case& c : cases) {
-    f.vars.S[20] = c.layer;
+    f.vars.S[sys::kOverlayLayer] = c.layer;
     engine.Command("@clrb 4R");
     EXPECT_EQ(engine.Screen(5, 25), c.beside) << c.layer;
   }
-  f.vars.S[20] = 1;
+  f.vars.S[sys::kOverlayLayer] = 1;
   engine.Command("@ovr off,4");
-  EXPECT_EQ(f.vars.S[35], 0);
+  EXPECT_EQ(f.vars.S[sys::kOverlayShown], 0);
   EXPECT_EQ(engine.Screen(5, 25), kRoomColour);
   engine.Command("@ovr NOPE,4");
-  EXPECT_EQ(f.vars.S[35], 0) << "a missing overlay is not present";
+  EXPECT_EQ(f.vars.S[sys::kOverlayShown], 0) << "a missing overlay is not present";
   EXPECT_EQ(f.layers.overlay_name, "NOPE");
 }
 
 TEST(Overlay, ConstantOpacityIsClippedToTheScene) {
   LayerEngine engine;
   TForm1& f = engine.f();
-  f.vars.S[20] = 0;
-  f.vars.S[23] = 128;
+  f.vars.S[sys::kOverlayLayer] = 0;
+  f.vars.S[sys::kOverlayOpacity] = 128;
   engine.Command("@gra A01,4");
   const Bgr mixed{105, 110, 115};  // (200 * 128 + room * 128) >> 8
   engine.Command("@ovr OV2,4,750,580");
@@ -401,7 +403,7 @@ TEST(Parts, PtsetDrawsARectangleWithAquaTransparent) {
   TForm1& f = engine.f();
   engine.Command("@gra A01,4");
   engine.Command("@partsload P01");
-  EXPECT_EQ(f.vars.S[15], 0);
+  EXPECT_EQ(f.vars.S[sys::kSecondParts], 0);
   f.vars.V[1] = 90;
   engine.Command("@ptset 5,0,20,\t20,V001+10,100");
   EXPECT_EQ(engine.Screen(104, 105), kRoomColour) << "aqua is left out";
@@ -414,7 +416,7 @@ TEST(Parts, PtsetDrawsARectangleWithAquaTransparent) {
   EXPECT_EQ(engine.Screen(799, 599), (Bgr{0, 0, 250}));
 
   engine.Command("@partsload P01,P02");
-  EXPECT_EQ(f.vars.S[15], 1);
+  EXPECT_EQ(f.vars.S[sys::kSecondParts], 1);
   EXPECT_EQ(f.screens.blend.width, 30);
   engine.Command("@clrb 4");
   engine.Command("@partsload NOPE");
@@ -445,11 +447,11 @@ TEST(Fix, TheScreenBecomesTheScene) {
   TForm1& f = engine.f();
   engine.Command("@gra A01,4");
   f.PB = SolidPicture(800, 600, {7, 8, 9});
-  f.vars.S[23] = 50;
+  f.vars.S[sys::kOverlayOpacity] = 50;
   engine.Command("@fix");
   EXPECT_EQ(f.screens.scene.pixels, f.PB.pixels);
   EXPECT_EQ(f.screens.display.pixels, f.PB.pixels);
-  EXPECT_EQ(f.vars.S[23], 0);
+  EXPECT_EQ(f.vars.S[sys::kOverlayOpacity], 0);
 }
 
 // Runs `main` until the runner yields with its whole first line typed.
@@ -498,10 +500,10 @@ TEST(Startup, SpriteLayoutsAndEmptyNames) {
   const TForm1& f = *engine.form;
   const int centres[] = {400, 250, 550, 200, 400, 600, 100, 300, 500, 700};
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(f.vars.S[80 + i], centres[i]) << i;
-    EXPECT_EQ(f.vars.S[90 + i], 0) << i;
+    EXPECT_EQ(f.vars.S[sys::kSpriteCentres + i], centres[i]) << i;
+    EXPECT_EQ(f.vars.S[sys::kSpriteTops + i], 0) << i;
   }
-  EXPECT_EQ(f.vars.S[20], 250);
+  EXPECT_EQ(f.vars.S[sys::kOverlayLayer], 250);
   EXPECT_TRUE(f.layers.background_name.empty());
   EXPECT_TRUE(f.layers.sprite_state.empty());
 }
@@ -532,9 +534,9 @@ TEST(Restore, LayersComeBackFromTheirNames) {
   f.layers.background_name = "A02";
   f.layers.sprite_state = "B01,B02";
   f.layers.overlay_name = "OV1";
-  f.vars.S[35] = 1;
-  f.vars.S[20] = 1;
-  f.vars.S[21] = 0;
+  f.vars.S[sys::kOverlayShown] = 1;
+  f.vars.S[sys::kOverlayLayer] = 1;
+  f.vars.S[sys::kOverlayX] = 0;
   RestoreLayers(f);
   ComposeScene(f);
   EXPECT_EQ(PixelAt(f.screens.scene, 400, 300), kHallColour);
@@ -571,8 +573,8 @@ TEST(NovelMode, BackgroundChangesCanBeShownOnTheirOwnFirst) {
   for (const Case& c : cases) {
     LayerEngine engine;
     TForm1& f = engine.f();
-    f.vars.S[160] = 1;
-    f.vars.S[9] = c.staging;
+    f.vars.S[sys::kNovelMode] = 1;
+    f.vars.S[sys::kNovelStaging] = c.staging;
     f.layers.background_changed = false;
     const std::uint32_t start = engine.platform.Now();
     engine.Command(c.line);

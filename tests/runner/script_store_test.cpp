@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/system_variables.h"
 #include "settings/developer_settings.h"
 #include "support/engine_harness.h"
 
@@ -32,10 +33,10 @@ TEST(LoadScript, Data2ReplacesDataAndAFailedLoadChangesNothing) {
   EXPECT_TRUE(f.script.pending_insertion.empty());
 
   // Data-buffer loads leave the running script alone and read line by line.
-  f.vars.S[10] = 77;
+  f.vars.S[sys::kResumePoint] = 77;
   ASSERT_TRUE(LoadScript(f, "OTHER", kTargetData));
   EXPECT_EQ(f.script.script_size, 3);
-  EXPECT_EQ(f.vars.S[10], 77);
+  EXPECT_EQ(f.vars.S[sys::kResumePoint], 77);
   int offset = 0;
   EXPECT_EQ(ReadDataLine(f, offset), "x");
   EXPECT_EQ(offset, 2);

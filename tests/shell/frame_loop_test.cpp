@@ -6,6 +6,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/system_variables.h"
 #include "script/script_store.h"
 #include "shell/game_start.h"
 #include "support/engine_harness.h"
@@ -115,7 +116,7 @@ TEST(FrameLoop, SleepHoldsTheRunnerForPassesOrUntilAClick) {
   engine.platform.QueueClick(engine.platform.Now(), 10, 10);
   engine.RunFor(100);
   EXPECT_EQ(engine.Row(2), "  b");
-  EXPECT_EQ(engine.form->vars.S[19], 1);
+  EXPECT_EQ(engine.form->vars.S[sys::kCutShort], 1);
 }
 
 TEST(Startup, MissingScriptArchiveShowsTheErrorAndClosesWithoutRunningAScript) {
@@ -146,9 +147,9 @@ TEST(Startup, InitialValuesAndCaption) {
   ASSERT_TRUE(engine.Start().ok);
   const TForm1& f = *engine.form;
   EXPECT_EQ(engine.platform.Caption(), "テスト");
-  EXPECT_EQ(f.vars.S[0], 3);
-  EXPECT_EQ(f.vars.S[27], 5);
-  EXPECT_EQ(f.vars.S[37], 0xFFFFFF);
+  EXPECT_EQ(f.vars.S[sys::kSaveLoadLock], 3);
+  EXPECT_EQ(f.vars.S[sys::kLastAutoSpeed], 5);
+  EXPECT_EQ(f.vars.S[sys::kSpeakerColour], 0xFFFFFF);
   EXPECT_TRUE(f.state.start_request);
   EXPECT_FALSE(f.text.shown);
 }

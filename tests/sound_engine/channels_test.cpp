@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/system_variables.h"
 #include "shell/state_dump.h"
 #include "sound_game.h"
 
@@ -238,7 +239,7 @@ TEST(SoundChannels, WithoutADeviceTheGameRunsSilently) {
   EXPECT_EQ(PlaySoundByName(f, "NOPE"), 1);
   EXPECT_TRUE(SoundExists(f, "SEL01"));
   SetMusic(f, 1);
-  EXPECT_EQ(f.vars.S[5], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
   PollMusicStream(f);
   EXPECT_TRUE(game.engine.platform.MixedAudio().empty());
 }
@@ -258,7 +259,7 @@ TEST(SoundChannels, StopAllChannelsSilencesEverythingButKeepsTheNamesToRestore) 
   const std::uint64_t from = game.Frames();
   game.engine.RunFor(200);
   EXPECT_EQ(game.PeakSince(from), 0);
-  EXPECT_EQ(f.vars.S[5], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
   EXPECT_EQ(f.sound.loop_effect, "SEL01");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/system_variables.h"
 #include "sound_game.h"
 
 namespace tsumugi {
@@ -42,8 +43,8 @@ TEST(DemoSound, TheDemoPlaysMusicARainLoopAndVoicedLines) {
     AppIdle(f);
     if (platform.Now() < 1000) continue;
     const Mixer& mixer = f.sound.output->mixer();
-    music_throughout =
-        music_throughout && f.vars.S[5] == 1 && mixer.IsPlaying(MixerChannel::kMusic);
+    music_throughout = music_throughout && f.vars.S[sys::kMusicPlaying] == 1 &&
+                       mixer.IsPlaying(MixerChannel::kMusic);
     if (mixer.IsPlaying(MixerChannel::kVoice)) voices_heard.insert(f.script.last_voice);
     rain_heard = rain_heard ||
                  (f.sound.loop_effect == "SEL01" && mixer.IsPlaying(MixerChannel::kLoopEffect));

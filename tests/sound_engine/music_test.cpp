@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/system_variables.h"
 #include "shell/questions.h"
 #include "sound_game.h"
 
@@ -35,8 +36,8 @@ TEST(Music, StreamsTheTrackSampleForSampleAcrossItsLoopPointAndIgnoresARepeat) {
   Click(game);
   game.engine.RunUntil(6000);  // past the loop point twice
   TForm1& f = game.f();
-  EXPECT_EQ(f.vars.S[3], 1);
-  EXPECT_EQ(f.vars.S[5], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicRequested], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
   const std::uint64_t start = MusicStart(game);
   const std::vector<std::int16_t>& mixed = game.engine.platform.MixedAudio();
   ASSERT_GT(mixed.size() / 2, start + 5 * kMixerRate);
@@ -67,8 +68,8 @@ TEST(Music, AFadeLowersTheVolumeEachTickFromWhereItIsAndStopsBelowMinus3000) {
           return f.sound.fade_volume != 0;
         },
         200));
-    EXPECT_EQ(f.vars.S[5], 0);
-    EXPECT_EQ(f.vars.S[3], 0);
+    EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 0);
+    EXPECT_EQ(f.vars.S[sys::kMusicRequested], 0);
     const std::uint32_t fade_tick = f.state.tick_counter;
     const std::uint64_t fade_frame = game.Frames();
     ASSERT_TRUE(game.SleepUntil(
@@ -93,9 +94,9 @@ TEST(Music, AFadeLowersTheVolumeEachTickFromWhereItIsAndStopsBelowMinus3000) {
 TEST(Music, PlayOnceFallsSilentAfterTheFirstPass) {
   SoundGame game("@music 1\n\\\n");
   TForm1& f = game.f();
-  f.vars.S[57] = 1;
+  f.vars.S[sys::kMusicOnce] = 1;
   game.engine.RunUntil(5000);
-  EXPECT_EQ(f.vars.S[57], 2);
+  EXPECT_EQ(f.vars.S[sys::kMusicOnce], 2);
   EXPECT_TRUE(game.Playing(MixerChannel::kMusic));
   const std::uint64_t end = MusicStart(game) + SoundMembers::Get().music_first_pass.size() / 2;
   EXPECT_GT(game.Peak(end - 1000, end), 0);
@@ -108,7 +109,7 @@ TEST(Music, ATrackAskedForInTheBackgroundStartsSoonAfterTheWindowIsActiveAgain) 
   game.engine.platform.SetWindowActive(false);
   game.engine.RunUntil(1000);
   EXPECT_FALSE(game.Playing(MixerChannel::kMusic));
-  EXPECT_EQ(f.vars.S[5], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
 
   game.engine.platform.SetWindowActive(true);
   const std::uint32_t active_tick = f.state.tick_counter;
@@ -131,7 +132,7 @@ TEST(Music, AStopWhileTheStartIsPutOffCancelsIt) {
   game.engine.platform.SetWindowActive(true);
   game.engine.RunFor(1000);
   EXPECT_FALSE(game.Playing(MixerChannel::kMusic));
-  EXPECT_EQ(f.vars.S[5], 0);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 0);
 }
 
 TEST(Music, TheMusicSwitchStopsAndRestartsTheTrackAskedFor) {
@@ -139,20 +140,20 @@ TEST(Music, TheMusicSwitchStopsAndRestartsTheTrackAskedFor) {
   TForm1& f = game.f();
   f.settings.BGM_ENA = 0;
   game.engine.RunUntil(300);
-  EXPECT_EQ(f.vars.S[3], 1);
-  EXPECT_EQ(f.vars.S[5], 0);
+  EXPECT_EQ(f.vars.S[sys::kMusicRequested], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 0);
   EXPECT_FALSE(game.Playing(MixerChannel::kMusic));
 
   f.settings.BGM_ENA = 1;
   RestartMusic(f);
   EXPECT_TRUE(game.Playing(MixerChannel::kMusic));
-  EXPECT_EQ(f.vars.S[5], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
 
   f.settings.BGM_ENA = 0;
   RestartMusic(f);
   EXPECT_FALSE(game.Playing(MixerChannel::kMusic));
-  EXPECT_EQ(f.vars.S[3], 1);
-  EXPECT_EQ(f.vars.S[5], 0);
+  EXPECT_EQ(f.vars.S[sys::kMusicRequested], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 0);
 }
 
 TEST(Music, AMissingTrackStopsTheOneBefore) {
@@ -161,7 +162,7 @@ TEST(Music, AMissingTrackStopsTheOneBefore) {
   ASSERT_TRUE(game.Playing(MixerChannel::kMusic));
   Click(game);
   game.engine.RunFor(200);
-  EXPECT_EQ(game.f().vars.S[5], 7);
+  EXPECT_EQ(game.f().vars.S[sys::kMusicPlaying], 7);
   EXPECT_FALSE(game.Playing(MixerChannel::kMusic));
 }
 
@@ -199,7 +200,7 @@ TEST(Music, TheTitlesOwnTrackPlaysAgainAfterTheReturnToTheTitle) {
   ReturnToTitle(f);
   engine.RunFor(1500);
   EXPECT_EQ(f.script.current_script_name, "STITLE");
-  EXPECT_EQ(f.vars.S[5], 1);
+  EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
   EXPECT_TRUE(f.sound.output->mixer().IsPlaying(MixerChannel::kMusic));
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/system_variables.h"
 #include "shell/state_dump.h"
 #include "window_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(MessageWindow, TextColourFollowsSpeakerTagsAndNewPages) {
   }
   TextEngine named(">ツムギ\n■\\\n");
   named.RunToWait();
-  EXPECT_EQ(named.f().vars.S[37], kSpeakerColour);
+  EXPECT_EQ(named.f().vars.S[sys::kSpeakerColour], kSpeakerColour);
 }
 
 TEST(MessageWindow, TextAppearsAtTheSpeedOfTheSettings) {
@@ -278,11 +279,11 @@ TEST(MessageWindow, HiddenWindowModeShowsTheSceneUntilRestored) {
   TForm1& f = e.f();
   const Picture shown = f.PB;
 
-  f.vars.S[28] = 0;  // saving not allowed: the window stays
+  f.vars.S[sys::kSavingAllowed] = 0;  // saving not allowed: the window stays
   HideWindow(f);
   EXPECT_EQ(f.state.screen_mode, kScreenStory);
 
-  f.vars.S[28] = 1;
+  f.vars.S[sys::kSavingAllowed] = 1;
   HideWindow(f);
   EXPECT_EQ(f.state.screen_mode, kScreenHiddenWindow);
   EXPECT_EQ(f.PB.pixels, f.screens.scene.pixels);
@@ -299,13 +300,13 @@ TEST(MessageWindow, ToggledPositionMovesTheWindowWithItsText) {
   e.RunToWait();
   TForm1& f = e.f();
   ToggleWindowPosition(f, true);
-  EXPECT_EQ(f.vars.S[79], 1);
+  EXPECT_EQ(f.vars.S[sys::kWindowPosition], 1);
   EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY2 + 100), kPanelColour);
   EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY + 100), kBlack);
   EXPECT_GT(InkPixels(f.PB, CellRect{kWindowX + kTextX + 26, kWindowY2 + kTextY + kPitchY, 33, 36}),
             10);
   ToggleWindowPosition(f, true);
-  EXPECT_EQ(f.vars.S[79], 0);
+  EXPECT_EQ(f.vars.S[sys::kWindowPosition], 0);
   EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY + 100), kPanelColour);
   // Applying the index again without a toggle keeps it.
   ToggleWindowPosition(f, false);

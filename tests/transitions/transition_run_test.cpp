@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/system_variables.h"
 #include "graphics/picture_commands.h"
 #include "graphics/transition.h"
 #include "script/command_table.h"
@@ -67,21 +68,21 @@ TEST_F(TransitionRun, EveryNumberEndsOnTheNewPictureAfterItsPacedDuration) {
   for (const DurationCase& c : kDurations) {
     SCOPED_TRACE("transition " + std::to_string(c.number) + " speed " + std::to_string(c.speed));
     f().PB = f().screens.saved_display;
-    f().vars.S[16] = c.speed;
+    f().vars.S[sys::kTransitionSpeed] = c.speed;
     EXPECT_EQ(Run(c.number), c.ms);
     EXPECT_TRUE(ScreenShowsNew());
-    EXPECT_EQ(f().vars.S[16], 0) << "the speed applies to one transition only";
-    EXPECT_EQ(f().vars.S[19], 0);
+    EXPECT_EQ(f().vars.S[sys::kTransitionSpeed], 0) << "the speed applies to one transition only";
+    EXPECT_EQ(f().vars.S[sys::kCutShort], 0);
     EXPECT_FALSE(f().state.effect_loop);
     EXPECT_FALSE(f().state.modal_lock);
   }
 }
 
 TEST_F(TransitionRun, TransitionZeroDrawsNothingButEndsTheSpeed) {
-  f().vars.S[16] = 16;
+  f().vars.S[sys::kTransitionSpeed] = 16;
   EXPECT_EQ(Run(0), 0u);
   EXPECT_EQ(f().PB.pixels, f().screens.saved_display.pixels);
-  EXPECT_EQ(f().vars.S[16], 0);
+  EXPECT_EQ(f().vars.S[sys::kTransitionSpeed], 0);
   EXPECT_FALSE(f().state.effect_loop);
 }
 
@@ -107,7 +108,7 @@ TEST_F(TransitionRun, AClickEndsItOnTheNewPictureAndMarksCatalogueEffects) {
     // The click is seen at the pump after it, at most two frame intervals (of 60 ms) later.
     EXPECT_LE(Run(number), 30u + 2 * 60u);
     EXPECT_TRUE(ScreenShowsNew());
-    EXPECT_EQ(f().vars.S[19], number >= 5 && number <= 22 ? 1 : 0);
+    EXPECT_EQ(f().vars.S[sys::kCutShort], number >= 5 && number <= 22 ? 1 : 0);
     EXPECT_EQ(f().state.abort_request, kAbortClick) << "left for the command to answer";
     EXPECT_FALSE(f().state.effect_loop);
   }
@@ -116,9 +117,9 @@ TEST_F(TransitionRun, AClickEndsItOnTheNewPictureAndMarksCatalogueEffects) {
 TEST_F(TransitionRun, AnEarlierCutShortIsForgottenByTheNextTransition) {
   engine.platform.QueueClick(engine.platform.Now() + 30, 10, 10);
   Run(6);
-  ASSERT_EQ(f().vars.S[19], 1);
+  ASSERT_EQ(f().vars.S[sys::kCutShort], 1);
   EXPECT_EQ(Run(6), 1400u);
-  EXPECT_EQ(f().vars.S[19], 0);
+  EXPECT_EQ(f().vars.S[sys::kCutShort], 0);
 }
 
 TEST_F(TransitionRun, FadesOfTheOtherScreens) {
@@ -146,7 +147,7 @@ TEST_F(TransitionRun, WaitUntilSleepsOnlyForwards) {
 }
 
 TEST_F(TransitionRun, NovelModeStartsTheNextTransitionFromWhatItShowed) {
-  f().vars.S[160] = 1;
+  f().vars.S[sys::kNovelMode] = 1;
   Run(4);
   EXPECT_EQ(f().screens.saved_display.pixels, f().screens.display.pixels);
 }
@@ -197,7 +198,7 @@ TEST(PictureTransitions, AClickDuringGraShowsThePictureAndMakesTheRunnerYield) {
   EXPECT_EQ(CmdGra(f, gra), kYield);
   EXPECT_LT(engine.platform.Now(), 200u);
   EXPECT_EQ(testing::PixelAt(f.PB, 4, 4), (testing::Bgr{1, 2, 3}));
-  EXPECT_EQ(f.vars.S[19], 1);
+  EXPECT_EQ(f.vars.S[sys::kCutShort], 1);
   EXPECT_EQ(f.state.abort_request, kAbortNone);
   EXPECT_TRUE(engine.platform.MessageBoxes().empty());
 }
