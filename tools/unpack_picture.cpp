@@ -1,3 +1,4 @@
+#include "core/little_endian.h"
 #include "image/packed_picture.h"
 #include "image/png_io.h"
 #include "unpack_conversions.h"
@@ -9,8 +10,7 @@ namespace {
 // fits the member is taken as a packed picture.
 bool LooksPacked(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < kPackedHeaderSize || bytes[3] != 3) return false;
-  const std::uint32_t lz_size =
-      bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (std::uint32_t{bytes[7]} << 24);
+  const std::uint32_t lz_size = le::ReadU32(bytes, 4);
   const bool sized = (bytes[12] | bytes[13]) != 0 && (bytes[14] | bytes[15]) != 0;
   return sized && lz_size > 0 && lz_size <= bytes.size() - kPackedHeaderSize;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/little_endian.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 
@@ -18,14 +19,6 @@ constexpr std::uint64_t kNameWidthA = 56;
 constexpr std::uint64_t kRecordA = 64;
 constexpr std::uint64_t kHeaderB = 8;
 constexpr std::uint64_t kRecordTailB = 8;  // offset and size after each name field
-
-std::uint32_t ReadU32(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
-std::int32_t ReadI32(const char* p) { return static_cast<std::int32_t>(ReadU32(p)); }
 
 std::string Hex(std::uint64_t value) {
   char text[24];
@@ -64,8 +57,9 @@ bool ReadShape(std::string_view bytes, std::uint64_t file_size, IndexLayout layo
                        std::to_string(shape.header_size) + "-byte index header");
     return false;
   }
-  shape.count = ReadU32(bytes.data());
-  shape.name_width = layout == IndexLayout::kA ? kNameWidthA : ReadU32(bytes.data() + 4);
+  const auto header = le::AsBytes(bytes);
+  shape.count = le::ReadU32(header, 0);
+  shape.name_width = layout == IndexLayout::kA ? kNameWidthA : le::ReadU32(header, 4);
   shape.record_size = layout == IndexLayout::kA ? kRecordA : shape.name_width + kRecordTailB;
   if (shape.count > (file_size - shape.header_size) / shape.record_size) {
     Report(damage, "the index of " + std::to_string(shape.count) + " members of " +
@@ -123,8 +117,9 @@ ArchiveIndex ParseArchiveIndex(std::string_view file_bytes, std::uint64_t file_s
       return index;
     }
     std::string_view name(record, static_cast<const char*>(end) - record);
-    const std::int32_t offset = ReadI32(record + shape.name_width);
-    const std::int32_t size = ReadI32(record + shape.name_width + 4);
+    const auto fields = le::AsBytes(std::string_view(record, shape.record_size));
+    const std::int32_t offset = le::ReadI32(fields, shape.name_width);
+    const std::int32_t size = le::ReadI32(fields, shape.name_width + 4);
     if (offset < 0 || size < 0) {
       Report(damage, MemberLabel(i, shape.count, name) + ": negative range " + SignedHex(offset) +
                          "+" + SignedHex(size));

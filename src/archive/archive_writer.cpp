@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/little_endian.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 
@@ -17,10 +18,6 @@ constexpr std::size_t kHeaderB = 8;
 constexpr std::size_t kRecordTailB = 8;
 // Offsets and sizes are signed 32-bit fields.
 constexpr std::uint64_t kMaxArchiveSize = std::numeric_limits<std::int32_t>::max();
-
-void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 bool Fail(ArchiveWriteError* error, std::size_t position, const ArchiveMember& member,
           const std::string& reason) {
@@ -83,15 +80,15 @@ std::vector<std::uint8_t> BuildArchive(const std::vector<ArchiveMember>& members
   }
 
   std::vector<std::uint8_t> out(total, 0);
-  PutU32(out, 0, static_cast<std::uint32_t>(members.size()));
-  if (layout == IndexLayout::kB) PutU32(out, 4, static_cast<std::uint32_t>(name_width));
+  le::WriteU32(out, 0, static_cast<std::uint32_t>(members.size()));
+  if (layout == IndexLayout::kB) le::WriteU32(out, 4, static_cast<std::uint32_t>(name_width));
   std::size_t data_at = header + record * members.size();
   for (std::size_t i = 0; i < members.size(); ++i) {
     const ArchiveMember& member = members[i];
     const std::size_t at = header + record * i;
     std::memcpy(out.data() + at, member.name.data(), member.name.size());
-    PutU32(out, at + name_width, static_cast<std::uint32_t>(data_at));
-    PutU32(out, at + name_width + 4, static_cast<std::uint32_t>(member.bytes.size()));
+    le::WriteU32(out, at + name_width, static_cast<std::uint32_t>(data_at));
+    le::WriteU32(out, at + name_width + 4, static_cast<std::uint32_t>(member.bytes.size()));
     if (!member.bytes.empty()) {
       std::memcpy(out.data() + data_at, member.bytes.data(), member.bytes.size());
     }

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/little_endian.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace tsumugi {
 namespace {
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Most output a stage can make per input byte: a 3-byte long match makes 4096 bytes, a 6-byte
 // run of 4-byte units makes 32768. Headers claiming more are damaged.
@@ -207,10 +204,10 @@ std::optional<Picture> DecodePackedPicture(std::span<const std::uint8_t> bytes) 
   if (bytes.size() < kPackedHeaderSize) return std::nullopt;
   const std::uint8_t* header = bytes.data();
   const std::uint8_t flags = header[2];
-  const std::uint64_t lz_size = Le32(header + 4);
-  const std::uint64_t run_size = Le32(header + 8);
-  const int width = Le16(header + 12);
-  const int height = Le16(header + 14);
+  const std::uint64_t lz_size = le::ReadU32(bytes, 4);
+  const std::uint64_t run_size = le::ReadU32(bytes, 8);
+  const int width = le::ReadU16(bytes, 12);
+  const int height = le::ReadU16(bytes, 14);
   if (header[3] != 3 || width == 0 || height == 0) return std::nullopt;
   const std::uint64_t pixel_count = std::uint64_t(width) * height;
   if (pixel_count > kMaxPicturePixels) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/little_endian.h"
 #include "image/packed_picture.h"
 
 namespace tsumugi {
@@ -275,10 +276,6 @@ std::vector<std::uint8_t> RunLengthEncode(const std::uint8_t* p, std::size_t n) 
   return out;
 }
 
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(v >> (8 * k));
-}
-
 std::vector<std::uint8_t> Pack(const Picture& picture, const std::vector<std::uint8_t>& stage_input,
                                std::uint8_t flags, std::size_t run_size) {
   std::vector<std::uint8_t> out(kPackedHeaderSize);
@@ -286,12 +283,10 @@ std::vector<std::uint8_t> Pack(const Picture& picture, const std::vector<std::ui
   LzCompress(stage_input.data(), stage_input.size(), out);
   out[2] = flags;
   out[3] = 3;
-  PutLe32(&out[4], static_cast<std::uint32_t>(out.size() - kPackedHeaderSize));
-  PutLe32(&out[8], static_cast<std::uint32_t>(run_size));
-  out[12] = static_cast<std::uint8_t>(picture.width);
-  out[13] = static_cast<std::uint8_t>(picture.width >> 8);
-  out[14] = static_cast<std::uint8_t>(picture.height);
-  out[15] = static_cast<std::uint8_t>(picture.height >> 8);
+  le::WriteU32(out, 4, static_cast<std::uint32_t>(out.size() - kPackedHeaderSize));
+  le::WriteU32(out, 8, static_cast<std::uint32_t>(run_size));
+  le::WriteU16(out, 12, static_cast<std::uint16_t>(picture.width));
+  le::WriteU16(out, 14, static_cast<std::uint16_t>(picture.height));
   return out;
 }
 

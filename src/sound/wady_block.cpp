@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "sound/byte_io.h"
+#include "core/little_endian.h"
 #include "sound/wady_format.h"
 
 namespace tsumugi {
@@ -25,8 +25,8 @@ std::int16_t TruncateToSample(float x) {
 bool DecodeWadyChannel(std::span<const std::uint8_t> block, std::span<std::int16_t> output,
                        std::size_t step) {
   if (step == 0 || block.size() < kBlockPrefix || output.empty()) return false;
-  const std::uint32_t count = LoadLe32(block.data() + 4);
-  std::int16_t s = static_cast<std::int16_t>(LoadLe16(block.data() + 8));
+  const std::uint32_t count = le::ReadU32(block, 4);
+  std::int16_t s = le::ReadI16(block, 8);
   const std::size_t end = block.size();
   const std::size_t capacity = output.size();
   std::size_t in = kBlockPrefix;
@@ -85,7 +85,7 @@ std::optional<PcmSound> DecodeWadyBlock(std::span<const std::uint8_t> file) {
     // Left block length, left block, right block length, right block.
     const std::size_t left_start = kWadyHeaderSize + 4;
     if (file.size() < left_start + 4 || out.size() < 2) return std::nullopt;
-    const std::size_t left_size = LoadLe32(file.data() + kWadyHeaderSize);
+    const std::size_t left_size = le::ReadU32(file, kWadyHeaderSize);
     if (left_size > file.size() - left_start - 4) return std::nullopt;
     const std::size_t right_start = left_start + left_size + 4;
     if (!DecodeWadyChannel(file.subspan(left_start, left_size), out, 2) ||

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sound/byte_io.h"
+#include "core/little_endian.h"
 #include "sound/encode_checks.h"
 #include "sound/wady_block.h"
 #include "sound/wady_encoder.h"
@@ -88,8 +88,8 @@ std::optional<RunCode> BestRun(std::int16_t s, const std::int16_t* x, std::size_
 // one-byte codes so that exactly 300 of them cover the last 300 samples.
 std::vector<std::uint8_t> EncodeChannel(const std::vector<std::int16_t>& x) {
   std::vector<std::uint8_t> block(10);
-  StoreLe32(block.data(), static_cast<std::uint32_t>(x.size()));
-  StoreLe16(block.data() + 8, static_cast<std::uint16_t>(x[0]));
+  le::WriteU32(block, 0, static_cast<std::uint32_t>(x.size()));
+  le::WriteU16(block, 8, static_cast<std::uint16_t>(x[0]));
   const std::size_t rest = x.size() - 1;
   const std::size_t head_end =
       rest >= kWadyBlockTailCodes ? x.size() - kWadyBlockTailCodes : x.size();
@@ -119,7 +119,7 @@ std::vector<std::uint8_t> EncodeChannel(const std::vector<std::int16_t>& x) {
     block.push_back(one.code);
     s = one.value;
   }
-  StoreLe32(block.data() + 4, count);
+  le::WriteU32(block, 4, count);
   return block;
 }
 
@@ -139,9 +139,7 @@ std::optional<EncodedSound> EncodeWadyBlock(const PcmSound& sound, std::string* 
     const std::vector<std::uint8_t> block = EncodeChannel(ChannelSamples(sound, channel));
     // Stereo blocks are each preceded by their length.
     if (sound.channels == 2) {
-      std::uint8_t length[4];
-      StoreLe32(length, static_cast<std::uint32_t>(block.size()));
-      out.bytes.insert(out.bytes.end(), length, length + 4);
+      le::AppendU32(out.bytes, static_cast<std::uint32_t>(block.size()));
     }
     out.bytes.insert(out.bytes.end(), block.begin(), block.end());
   }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "sound/byte_io.h"
+#include "core/field_io.h"
 
 namespace tsumugi {
 namespace {
@@ -32,6 +32,26 @@ constexpr std::array<std::int16_t, 128> MakeStreamSteps() {
   return table;
 }
 
+// Everything after the magic, for both directions.
+void SyncHeaderFields(FieldIo& io, WadyHeader& h) {
+  io.U8(4, h.reserved);
+  io.U8(5, h.scale);
+  io.U16(6, h.channels);
+  io.U32(8, h.frames_per_second);
+  io.U32(12, h.coded_length);
+  io.U32(16, h.frame_count);
+  io.U32(20, h.pcm_size);
+  io.U32(24, h.loop_offset);
+  io.I16(28, h.loop_left);
+  io.I16(30, h.loop_right);
+  io.U16(32, h.format.format_tag);
+  io.U16(34, h.format.channels);
+  io.U32(36, h.format.samples_per_sec);
+  io.U32(40, h.format.avg_bytes_per_sec);
+  io.U16(44, h.format.block_align);
+  io.U16(46, h.format.bits_per_sample);
+}
+
 }  // namespace
 
 const std::array<std::int16_t, 64> kWadyBlockDeltas = MakeBlockDeltas();
@@ -51,24 +71,9 @@ std::optional<WadyHeader> ParseWadyHeader(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kWadyHeaderSize || std::memcmp(bytes.data(), "WADY", 4) != 0) {
     return std::nullopt;
   }
-  const std::uint8_t* p = bytes.data();
   WadyHeader header;
-  header.reserved = p[4];
-  header.scale = p[5];
-  header.channels = LoadLe16(p + 6);
-  header.frames_per_second = LoadLe32(p + 8);
-  header.coded_length = LoadLe32(p + 12);
-  header.frame_count = LoadLe32(p + 16);
-  header.pcm_size = LoadLe32(p + 20);
-  header.loop_offset = LoadLe32(p + 24);
-  header.loop_left = static_cast<std::int16_t>(LoadLe16(p + 28));
-  header.loop_right = static_cast<std::int16_t>(LoadLe16(p + 30));
-  header.format.format_tag = LoadLe16(p + 32);
-  header.format.channels = LoadLe16(p + 34);
-  header.format.samples_per_sec = LoadLe32(p + 36);
-  header.format.avg_bytes_per_sec = LoadLe32(p + 40);
-  header.format.block_align = LoadLe16(p + 44);
-  header.format.bits_per_sample = LoadLe16(p + 46);
+  FieldIo io = FieldIo::Reader(bytes);
+  SyncHeaderFields(io, header);
 
   const WaveFormat& f = header.format;
   // The decoders lay samples out by the header's channel count and the output plays them by
@@ -84,24 +89,10 @@ std::optional<WadyHeader> ParseWadyHeader(std::span<const std::uint8_t> bytes) {
 
 std::array<std::uint8_t, kWadyHeaderSize> SerializeWadyHeader(const WadyHeader& header) {
   std::array<std::uint8_t, kWadyHeaderSize> out{};
-  std::uint8_t* p = out.data();
-  std::memcpy(p, "WADY", 4);
-  p[4] = header.reserved;
-  p[5] = header.scale;
-  StoreLe16(p + 6, header.channels);
-  StoreLe32(p + 8, header.frames_per_second);
-  StoreLe32(p + 12, header.coded_length);
-  StoreLe32(p + 16, header.frame_count);
-  StoreLe32(p + 20, header.pcm_size);
-  StoreLe32(p + 24, header.loop_offset);
-  StoreLe16(p + 28, static_cast<std::uint16_t>(header.loop_left));
-  StoreLe16(p + 30, static_cast<std::uint16_t>(header.loop_right));
-  StoreLe16(p + 32, header.format.format_tag);
-  StoreLe16(p + 34, header.format.channels);
-  StoreLe32(p + 36, header.format.samples_per_sec);
-  StoreLe32(p + 40, header.format.avg_bytes_per_sec);
-  StoreLe16(p + 44, header.format.block_align);
-  StoreLe16(p + 46, header.format.bits_per_sample);
+  std::memcpy(out.data(), "WADY", 4);
+  WadyHeader fields = header;
+  FieldIo io = FieldIo::Writer(out);
+  SyncHeaderFields(io, fields);
   return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "sound/byte_io.h"
+#include "core/little_endian.h"
 #include "sound/wady_format.h"
 
 namespace tsumugi {
@@ -24,18 +24,18 @@ struct FormatChunk {
   std::uint16_t bits = 0;
 };
 
-bool ParseFormat(const std::uint8_t* p, std::uint32_t size, std::size_t offset, FormatChunk& fmt,
+bool ParseFormat(std::span<const std::uint8_t> chunk, std::size_t offset, FormatChunk& fmt,
                  std::string* error) {
-  if (size < 16) {
+  if (chunk.size() < 16) {
     return Fail(error, "fmt chunk at offset " + std::to_string(offset) + " is too short");
   }
-  fmt.tag = LoadLe16(p);
-  fmt.channels = LoadLe16(p + 2);
-  fmt.rate = LoadLe32(p + 4);
-  fmt.block_align = LoadLe16(p + 12);
-  fmt.bits = LoadLe16(p + 14);
+  fmt.tag = le::ReadU16(chunk, 0);
+  fmt.channels = le::ReadU16(chunk, 2);
+  fmt.rate = le::ReadU32(chunk, 4);
+  fmt.block_align = le::ReadU16(chunk, 12);
+  fmt.bits = le::ReadU16(chunk, 14);
   // An extensible header names its real format in the first two bytes of the sub-format.
-  if (fmt.tag == kFormatExtensible && size >= 26) fmt.tag = LoadLe16(p + 24);
+  if (fmt.tag == kFormatExtensible && chunk.size() >= 26) fmt.tag = le::ReadU16(chunk, 24);
   if (fmt.tag != kFormatPcm) {
     return Fail(error, "format tag " + std::to_string(fmt.tag) +
                            " is not integer PCM (only 8-bit and 16-bit PCM can be read)");
@@ -71,7 +71,7 @@ std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string*
   std::uint32_t data_size = 0;
   std::optional<std::uint32_t> loop;
   for (std::size_t offset = 12; offset + 8 <= file.size();) {
-    const std::uint32_t size = LoadLe32(p + offset + 4);
+    const std::uint32_t size = le::ReadU32(file, offset + 4);
     const std::size_t body = offset + 8;
     if (size > file.size() - body) {
       Fail(error, "chunk '" + std::string(reinterpret_cast<const char*>(p + offset), 4) +
@@ -80,7 +80,7 @@ std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string*
       return std::nullopt;
     }
     if (std::memcmp(p + offset, "fmt ", 4) == 0) {
-      if (!ParseFormat(p + body, size, offset, fmt, error)) return std::nullopt;
+      if (!ParseFormat(file.subspan(body, size), offset, fmt, error)) return std::nullopt;
       have_format = true;
     } else if (std::memcmp(p + offset, "data", 4) == 0 && data == nullptr) {
       if (!have_format) {
@@ -90,8 +90,8 @@ std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string*
       data = p + body;
       data_size = size;
     } else if (std::memcmp(p + offset, "smpl", 4) == 0 && size >= 36 + 24 &&
-               LoadLe32(p + body + 28) > 0) {
-      loop = LoadLe32(p + body + 36 + 8);  // the first loop's start frame
+               le::ReadU32(file, body + 28) > 0) {
+      loop = le::ReadU32(file, body + 36 + 8);  // the first loop's start frame
     }
     offset = body + size + (size & 1);  // chunks are padded to even sizes
   }
@@ -103,9 +103,10 @@ std::optional<PcmSound> ReadWav(std::span<const std::uint8_t> file, std::string*
   sound.channels = fmt.channels;
   sound.rate = static_cast<int>(fmt.rate);
   sound.samples.resize(data_size / fmt.block_align * fmt.channels);
+  const std::span<const std::uint8_t> pcm(data, data_size);
   for (std::size_t i = 0; i < sound.samples.size(); ++i) {
-    sound.samples[i] = fmt.bits == 8 ? static_cast<std::int16_t>((data[i] - 128) * 256)
-                                     : static_cast<std::int16_t>(LoadLe16(data + 2 * i));
+    sound.samples[i] =
+        fmt.bits == 8 ? static_cast<std::int16_t>((data[i] - 128) * 256) : le::ReadI16(pcm, 2 * i);
   }
   if (loop_start != nullptr) {
     *loop_start = std::nullopt;
@@ -120,19 +121,19 @@ std::vector<std::uint8_t> WriteWav(const PcmSound& sound) {
   std::uint8_t* p = out.data();
   const WaveFormat format = Pcm16Format(sound.channels, sound.rate);
   std::memcpy(p, "RIFF", 4);
-  StoreLe32(p + 4, 36 + data_size);
+  le::WriteU32(out, 4, 36 + data_size);
   std::memcpy(p + 8, "WAVEfmt ", 8);
-  StoreLe32(p + 16, 16);
-  StoreLe16(p + 20, format.format_tag);
-  StoreLe16(p + 22, format.channels);
-  StoreLe32(p + 24, format.samples_per_sec);
-  StoreLe32(p + 28, format.avg_bytes_per_sec);
-  StoreLe16(p + 32, format.block_align);
-  StoreLe16(p + 34, format.bits_per_sample);
+  le::WriteU32(out, 16, 16);
+  le::WriteU16(out, 20, format.format_tag);
+  le::WriteU16(out, 22, format.channels);
+  le::WriteU32(out, 24, format.samples_per_sec);
+  le::WriteU32(out, 28, format.avg_bytes_per_sec);
+  le::WriteU16(out, 32, format.block_align);
+  le::WriteU16(out, 34, format.bits_per_sample);
   std::memcpy(p + 36, "data", 4);
-  StoreLe32(p + 40, data_size);
+  le::WriteU32(out, 40, data_size);
   for (std::size_t i = 0; i < sound.samples.size(); ++i) {
-    StoreLe16(p + 44 + 2 * i, static_cast<std::uint16_t>(sound.samples[i]));
+    le::WriteU16(out, 44 + 2 * i, static_cast<std::uint16_t>(sound.samples[i]));
   }
   return out;
 }

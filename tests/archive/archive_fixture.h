@@ -32,10 +32,6 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<std::
             static_cast<std::streamsize>(bytes.size()));
 }
 
-inline void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 inline std::string_view View(const std::vector<std::uint8_t>& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }

@@ -7,6 +7,7 @@
 
 #include "archive/archive_writer.h"
 #include "archive_fixture.h"
+#include "core/little_endian.h"
 
 namespace tsumugi {
 namespace {
@@ -15,7 +16,6 @@ using testing::Bytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::Member;
-using testing::PutU32;
 using testing::TempFolder;
 using testing::View;
 
@@ -156,32 +156,32 @@ struct DamageCase {
 const DamageCase kDamageCases[] = {
     {"A empty file", IndexLayout::kA, [](auto& b) { b.clear(); }, "shorter than the 4-byte"},
     {"A cut header", IndexLayout::kA, [](auto& b) { b.resize(3); }, "shorter than the 4-byte"},
-    {"A huge count", IndexLayout::kA, [](auto& b) { PutU32(b, 0, 0xFFFFFFFF); },
+    {"A huge count", IndexLayout::kA, [](auto& b) { le::WriteU32(b, 0, 0xFFFFFFFF); },
      "index of 4294967295 members"},
-    {"A count one too many", IndexLayout::kA, [](auto& b) { PutU32(b, 0, 3); },
+    {"A count one too many", IndexLayout::kA, [](auto& b) { le::WriteU32(b, 0, 3); },
      "runs past the end of the file"},
-    {"A member past the end", IndexLayout::kA, [](auto& b) { PutU32(b, 68 + 60, 6); },
+    {"A member past the end", IndexLayout::kA, [](auto& b) { le::WriteU32(b, 68 + 60, 6); },
      "member 2 of 2 (CDE): range 0x87+0x6 runs past the end of the file (0x8C bytes)"},
     {"A file cut inside a member", IndexLayout::kA, [](auto& b) { b.pop_back(); },
      "member 2 of 2 (CDE): range"},
-    {"A negative offset", IndexLayout::kA, [](auto& b) { PutU32(b, 4 + 56, 0xFFFFFFF0); },
+    {"A negative offset", IndexLayout::kA, [](auto& b) { le::WriteU32(b, 4 + 56, 0xFFFFFFF0); },
      "member 1 of 2 (AB): negative range -0x10+0x3"},
-    {"A negative size", IndexLayout::kA, [](auto& b) { PutU32(b, 4 + 60, 0x80000000); },
+    {"A negative size", IndexLayout::kA, [](auto& b) { le::WriteU32(b, 4 + 60, 0x80000000); },
      "negative range"},
     {"A 56-byte name", IndexLayout::kA,
      [](auto& b) { std::fill(b.begin() + 4, b.begin() + 60, 'X'); },
      "member 1 of 2: the name has no end within its 56-byte field"},
     {"B empty file", IndexLayout::kB, [](auto& b) { b.clear(); }, "shorter than the 8-byte"},
     {"B cut header", IndexLayout::kB, [](auto& b) { b.resize(7); }, "shorter than the 8-byte"},
-    {"B huge count", IndexLayout::kB, [](auto& b) { PutU32(b, 0, 0x40000000); },
+    {"B huge count", IndexLayout::kB, [](auto& b) { le::WriteU32(b, 0, 0x40000000); },
      "runs past the end of the file"},
-    {"B huge name width", IndexLayout::kB, [](auto& b) { PutU32(b, 4, 0xFFFFFFFF); },
+    {"B huge name width", IndexLayout::kB, [](auto& b) { le::WriteU32(b, 4, 0xFFFFFFFF); },
      "runs past the end of the file"},
-    {"B zero name width", IndexLayout::kB, [](auto& b) { PutU32(b, 4, 0); },
+    {"B zero name width", IndexLayout::kB, [](auto& b) { le::WriteU32(b, 4, 0); },
      "the name has no end within its 0-byte field"},
     {"B name filling its field", IndexLayout::kB, [](auto& b) { b[20 + 3] = 'F'; },
      "member 2 of 2: the name has no end within its 4-byte field"},
-    {"B member past the end", IndexLayout::kB, [](auto& b) { PutU32(b, 8 + 4, 0x7FFFFFFF); },
+    {"B member past the end", IndexLayout::kB, [](auto& b) { le::WriteU32(b, 8 + 4, 0x7FFFFFFF); },
      "member 1 of 2 (AB): range 0x7FFFFFFF+0x3 runs past the end"},
 };
 

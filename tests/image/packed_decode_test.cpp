@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "image/packed_picture.h"
 #include "sample_pictures.h"
 
@@ -244,7 +245,7 @@ TEST(PackedDecode, EveryCutOfARealStreamIsRefused) {
     for (std::size_t size = kPackedHeaderSize; size < packed.size(); ++size) {
       Bytes cut(packed.begin(), packed.begin() + size);
       const std::uint32_t lz_size = static_cast<std::uint32_t>(size - kPackedHeaderSize);
-      for (int k = 0; k < 4; ++k) cut[4 + k] = std::uint8_t(lz_size >> (8 * k));
+      le::WriteU32(cut, 4, lz_size);
       EXPECT_FALSE(Decode(cut)) << "cut at " << size;
     }
   }

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "image/picture.h"
 
 namespace tsumugi::testing {
@@ -51,15 +52,12 @@ inline std::vector<std::uint8_t> PackedBytes(std::uint8_t flags, int width, int 
                                              std::span<const std::uint8_t> lz,
                                              std::uint32_t run_size = 0) {
   std::vector<std::uint8_t> bytes(16 + lz.size());
-  auto put = [&](std::size_t at, std::uint32_t value, int size) {
-    for (int k = 0; k < size; ++k) bytes[at + k] = std::uint8_t(value >> (8 * k));
-  };
   bytes[2] = flags;
   bytes[3] = 3;
-  put(4, static_cast<std::uint32_t>(lz.size()), 4);
-  put(8, run_size, 4);
-  put(12, static_cast<std::uint32_t>(width), 2);
-  put(14, static_cast<std::uint32_t>(height), 2);
+  le::WriteU32(bytes, 4, static_cast<std::uint32_t>(lz.size()));
+  le::WriteU32(bytes, 8, run_size);
+  le::WriteU16(bytes, 12, static_cast<std::uint16_t>(width));
+  le::WriteU16(bytes, 14, static_cast<std::uint16_t>(height));
   for (std::size_t i = 0; i < lz.size(); ++i) bytes[16 + i] = lz[i];
   return bytes;
 }

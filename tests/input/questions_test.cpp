@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/little_endian.h"
 #include "shell/bitmap_reader.h"
 #include "shell/full_screen.h"
 #include "shell/input.h"
@@ -147,18 +148,15 @@ std::vector<std::uint8_t> Bitmap(int width, int height, int bits, bool bottom_up
                                  const std::vector<std::uint8_t>& palette,
                                  const std::vector<std::uint8_t>& rows) {
   std::vector<std::uint8_t> b(54, 0);
-  const auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
   b[0] = 'B';
   b[1] = 'M';
-  put32(10, static_cast<std::uint32_t>(54 + palette.size()));
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(width));
-  put32(22, static_cast<std::uint32_t>(bottom_up ? height : -height));
+  le::WriteU32(b, 10, static_cast<std::uint32_t>(54 + palette.size()));
+  le::WriteU32(b, 14, 40);
+  le::WriteU32(b, 18, static_cast<std::uint32_t>(width));
+  le::WriteU32(b, 22, static_cast<std::uint32_t>(bottom_up ? height : -height));
   b[26] = 1;
   b[28] = static_cast<std::uint8_t>(bits);
-  put32(46, static_cast<std::uint32_t>(palette.size() / 4));
+  le::WriteU32(b, 46, static_cast<std::uint32_t>(palette.size() / 4));
   for (std::uint8_t v : palette) b.push_back(v);
   for (std::uint8_t v : rows) b.push_back(v);
   return b;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/little_endian.h"
 #include "platform/files.h"
 #include "sound/snr.h"
 #include "sound/wav_io.h"
@@ -61,10 +62,10 @@ TEST(ReadWavTest, ReportsTheFirstLoopOfASamplerChunk) {
   smpl[28] = 1;  // one loop
   for (std::uint32_t start : {1234u, 999999u}) {
     std::vector<std::uint8_t> with_loop = file;
-    for (int i = 0; i < 4; ++i) smpl[36 + 8 + i] = static_cast<std::uint8_t>(start >> (8 * i));
+    le::WriteU32(smpl, 36 + 8, start);
     const char id[] = "smpl";
     with_loop.insert(with_loop.end(), id, id + 4);
-    test::PutLe32(with_loop, static_cast<std::uint32_t>(smpl.size()));
+    le::AppendU32(with_loop, static_cast<std::uint32_t>(smpl.size()));
     with_loop.insert(with_loop.end(), smpl.begin(), smpl.end());
     std::optional<std::size_t> loop;
     ASSERT_TRUE(ReadWav(with_loop, nullptr, &loop));

@@ -6,23 +6,19 @@
 #include <cstring>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "sound/pcm.h"
 #include "sound/wady_format.h"
 
 namespace tsumugi::test {
 
-inline void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 // A channel block: unread value, code count, first sample, code bytes.
 inline std::vector<std::uint8_t> ChannelBlock(std::int16_t first, std::uint32_t count,
                                               const std::vector<std::uint8_t>& codes) {
   std::vector<std::uint8_t> block;
-  PutLe32(block, 0);
-  PutLe32(block, count);
-  block.push_back(static_cast<std::uint8_t>(first));
-  block.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(first) >> 8));
+  le::AppendU32(block, 0);
+  le::AppendU32(block, count);
+  le::AppendU16(block, static_cast<std::uint16_t>(first));
   block.insert(block.end(), codes.begin(), codes.end());
   return block;
 }
@@ -53,9 +49,9 @@ inline std::vector<std::uint8_t> StereoBlockFile(const std::vector<std::uint8_t>
                                                  const std::vector<std::uint8_t>& right,
                                                  std::uint32_t frames) {
   std::vector<std::uint8_t> body;
-  PutLe32(body, static_cast<std::uint32_t>(left.size()));
+  le::AppendU32(body, static_cast<std::uint32_t>(left.size()));
   body.insert(body.end(), left.begin(), left.end());
-  PutLe32(body, static_cast<std::uint32_t>(right.size()));
+  le::AppendU32(body, static_cast<std::uint32_t>(right.size()));
   body.insert(body.end(), right.begin(), right.end());
   return WithHeader(MakeHeader(2, 22050, frames * 4), body);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/little_endian.h"
 #include "sound/wady_format.h"
 #include "sound_fixtures.h"
 
@@ -118,10 +119,6 @@ TEST_P(DamagedBlockFileTest, DecodesToNothing) {
   EXPECT_FALSE(DecodeWadyBlock(file));
 }
 
-void Set32(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) f[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Headers, DamagedBlockFileTest,
     ::testing::Values(Damage{"short_header", [](auto& f) { f.resize(40); }},
@@ -129,13 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"three_channels", [](auto& f) { f[6] = 3; }},
                       Damage{"format_channels_differ", [](auto& f) { f[34] = 1; }},
                       Damage{"eight_bit_format", [](auto& f) { f[46] = 8; }},
-                      Damage{"zero_rate", [](auto& f) { Set32(f, 36, 0); }},
-                      Damage{"left_length_past_end", [](auto& f) { Set32(f, 48, 1000); }},
+                      Damage{"zero_rate", [](auto& f) { le::WriteU32(f, 36, 0); }},
+                      Damage{"left_length_past_end", [](auto& f) { le::WriteU32(f, 48, 1000); }},
                       Damage{"no_room_for_right_length", [](auto& f) { f.resize(52 + 14 + 2); }},
-                      Damage{"code_count_past_block", [](auto& f) { Set32(f, 52 + 4, 9); }},
+                      Damage{"code_count_past_block", [](auto& f) { le::WriteU32(f, 52 + 4, 9); }},
                       Damage{"run_cut_in_half", [](auto& f) { f[52 + 13] = 0x30; }},
-                      Damage{"pcm_too_small_for_codes", [](auto& f) { Set32(f, 20, 12); }},
-                      Damage{"pcm_size_absurd", [](auto& f) { Set32(f, 20, 0xFFFFFFFF); }},
+                      Damage{"pcm_too_small_for_codes", [](auto& f) { le::WriteU32(f, 20, 12); }},
+                      Damage{"pcm_size_absurd", [](auto& f) { le::WriteU32(f, 20, 0xFFFFFFFF); }},
                       Damage{"right_block_truncated", [](auto& f) { f.resize(f.size() - 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

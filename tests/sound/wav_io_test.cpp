@@ -6,24 +6,19 @@
 #include <cstring>
 #include <string>
 
+#include "core/little_endian.h"
 #include "sound_fixtures.h"
 
 namespace tsumugi {
 namespace {
 
-using test::PutLe32;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-
-void PutLe16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 
 void PutChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<std::uint8_t>& body,
               std::uint32_t claimed) {
   out.insert(out.end(), id, id + 4);
-  PutLe32(out, claimed);
+  le::AppendU32(out, claimed);
   out.insert(out.end(), body.begin(), body.end());
   if (body.size() % 2 == 1) out.push_back(0);
 }
@@ -31,12 +26,12 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<
 std::vector<std::uint8_t> Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
                               std::uint16_t bits) {
   std::vector<std::uint8_t> fmt;
-  PutLe16(fmt, tag);
-  PutLe16(fmt, channels);
-  PutLe32(fmt, rate);
-  PutLe32(fmt, rate * channels * bits / 8);
-  PutLe16(fmt, static_cast<std::uint16_t>(channels * bits / 8));
-  PutLe16(fmt, bits);
+  le::AppendU16(fmt, tag);
+  le::AppendU16(fmt, channels);
+  le::AppendU32(fmt, rate);
+  le::AppendU32(fmt, rate * channels * bits / 8);
+  le::AppendU16(fmt, static_cast<std::uint16_t>(channels * bits / 8));
+  le::AppendU16(fmt, bits);
   return fmt;
 }
 
@@ -68,9 +63,9 @@ TEST(ReadWavTest, ReadsIntegerPcm) {
   stereo8.odd_chunk_before = true;
   WavParts extensible;
   extensible.fmt = Fmt(0xFFFE, 1, 48000, 16);
-  PutLe16(extensible.fmt, 22);
+  le::AppendU16(extensible.fmt, 22);
   extensible.fmt.resize(extensible.fmt.size() + 6, 0);  // valid bits, channel mask
-  PutLe16(extensible.fmt, 1);                           // PCM sub-format
+  le::AppendU16(extensible.fmt, 1);                     // PCM sub-format
   extensible.fmt.resize(extensible.fmt.size() + 14, 0);
 
   const auto a = ReadWav(Wav(mono16));
