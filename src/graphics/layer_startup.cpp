@@ -6,10 +6,10 @@
 
 #include "core/system_variables.h"
 #include "engine/form.h"
-#include "graphics/bitmap_file.h"
 #include "graphics/picture_presets.h"
 #include "graphics/scene.h"
 #include "graphics/sprite_list.h"
+#include "image/bitmap_file.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/script_store.h"

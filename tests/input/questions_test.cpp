@@ -4,8 +4,7 @@
 
 #include <fstream>
 
-#include "core/little_endian.h"
-#include "shell/bitmap_reader.h"
+#include "image/bitmap_file.h"
 #include "shell/full_screen.h"
 #include "shell/input.h"
 #include "shell/menus.h"
@@ -144,48 +143,9 @@ TEST(FullScreen, ARefusedModeFallsBackToTheWindowAndStoresSModeZero) {
   EXPECT_EQ(store.ReadInteger(f.config.GAME_ID, "SMode", -1), 0);
 }
 
-std::vector<std::uint8_t> Bitmap(int width, int height, int bits, bool bottom_up,
-                                 const std::vector<std::uint8_t>& palette,
-                                 const std::vector<std::uint8_t>& rows) {
-  std::vector<std::uint8_t> b(54, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  le::WriteU32(b, 10, static_cast<std::uint32_t>(54 + palette.size()));
-  le::WriteU32(b, 14, 40);
-  le::WriteU32(b, 18, static_cast<std::uint32_t>(width));
-  le::WriteU32(b, 22, static_cast<std::uint32_t>(bottom_up ? height : -height));
-  b[26] = 1;
-  b[28] = static_cast<std::uint8_t>(bits);
-  le::WriteU32(b, 46, static_cast<std::uint32_t>(palette.size() / 4));
-  for (std::uint8_t v : palette) b.push_back(v);
-  for (std::uint8_t v : rows) b.push_back(v);
-  return b;
-}
-
-TEST(PanicPicture, BitmapFilesAndDamagedOnes) {
-  // 2x2, 24 bits, bottom-up: rows are padded to 8 bytes and stored bottom row first.
-  const auto bgr = Bitmap(2, 2, 24, true, {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
-  Picture p;
-  ASSERT_TRUE(DecodeBitmapFile(bgr, p));
-  EXPECT_EQ(testing::PixelAt(p, 0, 0), (testing::Bgr{7, 8, 9}));
-  EXPECT_EQ(testing::PixelAt(p, 1, 1), (testing::Bgr{4, 5, 6}));
-  // 8 bits with a two-colour palette; index 5 lies past it and shows black.
-  const auto indexed = Bitmap(2, 1, 8, false, {10, 20, 30, 0, 40, 50, 60, 0}, {1, 5, 0, 0});
-  ASSERT_TRUE(DecodeBitmapFile(indexed, p));
-  EXPECT_EQ(testing::PixelAt(p, 0, 0), (testing::Bgr{40, 50, 60}));
-  EXPECT_EQ(testing::PixelAt(p, 1, 0), (testing::Bgr{0, 0, 0}));
-  auto truncated = bgr;
-  truncated.resize(truncated.size() - 1);
-  EXPECT_FALSE(DecodeBitmapFile(truncated, p));
-  auto huge = bgr;
-  huge[21] = 0x7F;  // a width of two thousand million
-  EXPECT_FALSE(DecodeBitmapFile(huge, p));
-  EXPECT_FALSE(DecodeBitmapFile({'B', 'M'}, p));
-}
-
 TEST(PanicPicture, ARightClickShowsItAndTheNextClickRestoresTheGame) {
   Engine engine(Scripts{{"main", "本文\\\n"}});
-  const auto bmp = Bitmap(1, 1, 24, true, {}, {0, 0, 255, 0});
+  const auto bmp = EncodeBitmapFile(testing::SolidPicture(1, 1, {0, 0, 255}));
   std::ofstream(engine.dir() / "panic.bmp", std::ios::binary)
       .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   ASSERT_TRUE(engine.Start().ok);

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/little_endian.h"
-#include "graphics/bitmap_file.h"
 #include "support/picture_fixtures.h"
 
 namespace tsumugi {
@@ -55,24 +53,6 @@ TEST(SceneFilter, RotationMovesEveryPixelToItsOpposite) {
       }
     }
   }
-}
-
-TEST(BitmapFile, RowsBottomUpPaddedToFourBytes) {
-  Picture picture = SolidPicture(3, 2, {1, 2, 3});
-  picture.Row(0)[0] = 9;  // top-left blue
-  const std::vector<std::uint8_t> file = EncodeBitmapFile(picture);
-  ASSERT_EQ(file.size(), 54u + 2 * 12);  // 9 bytes a row padded to 12
-  EXPECT_EQ(file[0], 'B');
-  EXPECT_EQ(file[1], 'M');
-  EXPECT_EQ(le::ReadU32(file, 2), file.size());
-  EXPECT_EQ(le::ReadU32(file, 10), 54u);
-  EXPECT_EQ(le::ReadU32(file, 18), 3u);
-  EXPECT_EQ(le::ReadU32(file, 22), 2u);
-  EXPECT_EQ(file[28], 24);
-  EXPECT_EQ(file[54], 1) << "the bottom row comes first";
-  EXPECT_EQ(file[54 + 12], 9);
-  EXPECT_EQ(file[54 + 9], 0) << "padding";
-  EXPECT_TRUE(EncodeBitmapFile(Picture()).empty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-#include "shell/bitmap_reader.h"
+#include "image/bitmap_file.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+
+#include "core/little_endian.h"
 
 namespace tsumugi {
 namespace {
@@ -12,13 +15,7 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBitFields = 3;  // only the plain BGRX layout is accepted below
 constexpr int kMaxSide = 16384;
-
-std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8);
-}
-std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return U16(b, at) | U16(b, at + 2) << 16;
-}
+constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dpi
 
 }  // namespace
 
@@ -26,8 +23,8 @@ bool DecodeBitmapFile(const std::vector<std::uint8_t>& bytes, Picture& out) {
   if (bytes.size() < kFileHeaderSize + kCoreHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') {
     return false;
   }
-  const std::uint32_t pixel_offset = U32(bytes, 10);
-  const std::uint32_t header_size = U32(bytes, kFileHeaderSize);
+  const std::uint32_t pixel_offset = le::ReadU32(bytes, 10);
+  const std::uint32_t header_size = le::ReadU32(bytes, kFileHeaderSize);
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::uint32_t bits = 0;
@@ -35,16 +32,16 @@ bool DecodeBitmapFile(const std::vector<std::uint8_t>& bytes, Picture& out) {
   std::uint32_t palette_entries = 0;
   std::size_t palette_entry_size = 4;
   if (header_size == kCoreHeaderSize) {
-    width = U16(bytes, 18);
-    height = U16(bytes, 20);
-    bits = U16(bytes, 24);
+    width = le::ReadU16(bytes, 18);
+    height = le::ReadU16(bytes, 20);
+    bits = le::ReadU16(bytes, 24);
     palette_entry_size = 3;
   } else if (header_size >= kInfoHeaderSize && bytes.size() >= kFileHeaderSize + kInfoHeaderSize) {
-    width = static_cast<std::int32_t>(U32(bytes, 18));
-    height = static_cast<std::int32_t>(U32(bytes, 22));
-    bits = U16(bytes, 28);
-    compression = U32(bytes, 30);
-    palette_entries = U32(bytes, 46);
+    width = static_cast<std::int32_t>(le::ReadU32(bytes, 18));
+    height = static_cast<std::int32_t>(le::ReadU32(bytes, 22));
+    bits = le::ReadU16(bytes, 28);
+    compression = le::ReadU32(bytes, 30);
+    palette_entries = le::ReadU32(bytes, 46);
   } else {
     return false;
   }
@@ -82,6 +79,32 @@ bool DecodeBitmapFile(const std::vector<std::uint8_t>& bytes, Picture& out) {
   }
   out = std::move(picture);
   return true;
+}
+
+std::vector<std::uint8_t> EncodeBitmapFile(const Picture& picture) {
+  if (picture.empty()) return {};
+  const auto row_bytes = static_cast<std::uint32_t>(picture.width) * 3;
+  const std::uint32_t padded = (row_bytes + 3) & ~3u;
+  const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
+  const std::uint32_t image_size = padded * static_cast<std::uint32_t>(picture.height);
+  std::vector<std::uint8_t> out(offset + image_size, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  le::WriteU32(out, 2, offset + image_size);
+  le::WriteU32(out, 10, offset);
+  le::WriteU32(out, 14, kInfoHeaderSize);
+  le::WriteU32(out, 18, static_cast<std::uint32_t>(picture.width));
+  le::WriteU32(out, 22, static_cast<std::uint32_t>(picture.height));  // positive: bottom-up rows
+  le::WriteU16(out, 26, 1);
+  le::WriteU16(out, 28, 24);
+  le::WriteU32(out, 34, image_size);
+  le::WriteU32(out, 38, kPixelsPerMetre);
+  le::WriteU32(out, 42, kPixelsPerMetre);
+  for (int y = 0; y < picture.height; ++y) {
+    std::memcpy(out.data() + offset + static_cast<std::size_t>(picture.height - 1 - y) * padded,
+                picture.Row(y), row_bytes);
+  }
+  return out;
 }
 
 }  // namespace tsumugi
