@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/shift_jis.h"
 #include "image/packed_picture.h"
 
 namespace tsumugi::tool {
@@ -92,7 +93,7 @@ std::string MaskNameOf(std::string_view name, bool sjis) {
   std::size_t first = 1;
   const auto lead = name.empty() ? 0u : static_cast<unsigned char>(name[0]);
   if (sjis) {
-    if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) first = 2;
+    if (IsSjisLead(lead)) first = 2;
   } else {
     first = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/little_endian.h"
+#include "core/shift_jis.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 
@@ -81,8 +82,8 @@ std::string MemberLabel(std::uint32_t i, std::uint32_t count, std::string_view n
 std::string UpperCaseSjis(std::string_view text) {
   std::string upper(text);
   for (std::size_t i = 0; i < upper.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(upper[i]);
-    if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+    const auto byte = static_cast<std::uint8_t>(upper[i]);
+    if (IsSjisLead(byte)) {
       ++i;  // the trail byte is part of the character, not a letter
     } else if (byte >= 'a' && byte <= 'z') {
       upper[i] = static_cast<char>(byte - 'a' + 'A');

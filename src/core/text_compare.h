@@ -10,10 +10,6 @@
 
 namespace tsumugi {
 
-inline bool IsSjisLead(std::uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // `text` starts with `prefix`, compared without regard to ASCII case.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/shift_jis.h"
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "platform/encoding.h"
@@ -212,7 +213,7 @@ std::size_t CopyUpperCased(std::string_view text, char* out, std::size_t capacit
   while (i < text.size()) {
     const auto b = static_cast<std::uint8_t>(text[i]);
     if (b == 0 || (!kAssignmentRules && b == ')')) break;
-    if (IsSjisLead(b) && i + 1 < text.size()) {
+    if (SjisCharacterWidth(text, i) == 2) {
       const bool full_width_blank = b == 0x81 && text[i + 1] == '\x40';
       if (!(kAssignmentRules && full_width_blank)) {
         if (size + 2 > capacity) break;

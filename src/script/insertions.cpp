@@ -2,13 +2,9 @@
 
 #include <charconv>
 
+#include "core/shift_jis.h"
+
 namespace tsumugi {
-namespace {
-
-// The runner's rule for the width of a character: anything outside printable ASCII starts two.
-std::size_t CharacterWidth(std::uint8_t b) { return b >= 0x80 || b < 0x20 || b == 0x7F ? 2 : 1; }
-
-}  // namespace
 
 std::string DecimalText(std::int32_t value) {
   char text[12];
@@ -30,8 +26,7 @@ FullWidthDollar ReadFullWidthDollar(std::string_view bytes) {
     result.length = 2;
     return result;
   }
-  const std::size_t width = CharacterWidth(static_cast<std::uint8_t>(next[0]));
-  result.length = 2 + (width < next.size() ? width : next.size());
+  result.length = 2 + TextCharacterWidth(next, 0);
   if (next.size() >= 2 && next[0] == '\x82' && next[1] >= '\x4F' && next[1] <= '\x58') {
     result.digit = next[1] - '\x4F';
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/shift_jis.h"
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/shift_jis.h"
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/decimal_text.h"
-#include "core/text_compare.h"
+#include "core/shift_jis.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 
@@ -24,7 +24,7 @@ std::vector<std::string> SplitKeyPath(std::string_view key_path) {
   std::vector<std::string> parts(1);
   for (std::size_t i = 0; i < key_path.size(); ++i) {
     const char c = key_path[i];
-    if (IsSjisLead(static_cast<std::uint8_t>(c)) && i + 1 < key_path.size()) {
+    if (SjisCharacterWidth(key_path, i) == 2) {
       parts.back() += key_path.substr(i, 2);
       ++i;
     } else if (c == '\\' || c == '/') {
@@ -53,7 +53,7 @@ std::string SafeComponent(std::string_view part) {
     const char c = part[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
       sjis += c;
-      if (IsSjisLead(static_cast<std::uint8_t>(c)) && i + 1 < part.size()) sjis += part[++i];
+      if (SjisCharacterWidth(part, i) == 2) sjis += part[++i];
       continue;
     }
     AppendConverted(out, sjis);

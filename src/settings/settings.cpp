@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/text_compare.h"
+#include "core/shift_jis.h"
 
 namespace tsumugi {
 namespace {
@@ -18,10 +18,7 @@ constexpr const char* kClearValue = "Clear";
 // happens to be 0x5C.
 std::string WithoutTrailingBackslash(std::string text) {
   std::size_t last = 0;  // start of the last character
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    last = i;
-    if (IsSjisLead(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size()) ++i;
-  }
+  for (std::size_t i = 0; i < text.size(); i += SjisCharacterWidth(text, i)) last = i;
   if (!text.empty() && last == text.size() - 1 && text.back() == '\\') text.pop_back();
   return text;
 }

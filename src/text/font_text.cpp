@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/shift_jis.h"
 #include "text/glyph_renderer.h"
 #include "text/text_page.h"
 #include "text/window_geometry.h"
@@ -36,10 +37,9 @@ void ForEachGlyph(GlyphFont& font, std::string_view text, int x, Each each) {
   int pen = x;
   GlyphBitmap glyph;
   for (std::size_t i = 0; i < text.size();) {
-    const int width =
-        StartsTwoByteCharacter(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    const std::size_t width = TextCharacterWidth(text, i);
     const std::optional<char32_t> c = CodePointOfSjis(CharacterCode(text.data() + i, width));
-    i += static_cast<std::size_t>(width);
+    i += width;
     if (!c || !font.Render(*c, glyph)) continue;
     each(glyph, pen);
     pen = ClampCoordinate(static_cast<long long>(pen) + glyph.advance);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/shift_jis.h"
 #include "engine/form.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
@@ -66,12 +67,11 @@ void DrawTextAt(TForm1& f, std::string_view text, int x, int pitch, int shift, P
                 int colour_index, int y) {
   SelectTextColour(f, colour_index);
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    const int width = StartsTwoByteCharacter(lead) && i + 1 < text.size() ? 2 : 1;
+    const std::size_t width = TextCharacterWidth(text, i);
     const int code = CharacterCode(text.data() + i, width);
     const long long cx = x + static_cast<long long>(i + 1) * pitch - shift;
     if (RenderGlyph(f, code)) DrawGlyph(f, picture, ClampCoordinate(cx), y);
-    i += static_cast<std::size_t>(width);
+    i += width;
   }
 }
 

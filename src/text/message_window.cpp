@@ -1,5 +1,6 @@
 #include "text/message_window.h"
 
+#include "core/shift_jis.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "text/backlog.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/shift_jis.h"
 #include "engine/form.h"
 #include "text/message_window.h"
 #include "text/name_plate.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/shift_jis.h"
+
 namespace tsumugi {
 namespace {
 

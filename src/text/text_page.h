@@ -37,16 +37,6 @@ struct Placement {
   int column = 0;
 };
 
-// Whether a byte of text starts a two-byte character: Shift-JIS lead bytes, and the control
-// bytes, which the text engine also reads in pairs.
-inline bool StartsTwoByteCharacter(std::uint8_t b) { return b >= 0x80 || b < 0x20 || b == 0x7F; }
-
-// Shift-JIS code of a 1- or 2-byte character.
-inline int CharacterCode(const char* bytes, int width) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  return width == 2 ? lead * 256 + static_cast<std::uint8_t>(bytes[1]) : lead;
-}
-
 bool IsHangingPunctuation(int code);
 
 void ClearTextPage(TextPage& page);
