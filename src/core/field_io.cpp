@@ -2,54 +2,52 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "core/little_endian.h"
 
 namespace tsumugi {
+namespace {
+
+template <typename Bits>
+Bits Load(std::span<const std::uint8_t> in, std::size_t at) {
+  static_assert(sizeof(Bits) == 1 || sizeof(Bits) == 2 || sizeof(Bits) == 4);
+  if constexpr (sizeof(Bits) == 1) return in[at];
+  if constexpr (sizeof(Bits) == 2) return le::ReadU16(in, at);
+  if constexpr (sizeof(Bits) == 4) return le::ReadU32(in, at);
+}
+
+template <typename Bits>
+void Store(std::span<std::uint8_t> out, std::size_t at, Bits bits) {
+  if constexpr (sizeof(Bits) == 1) out[at] = bits;
+  if constexpr (sizeof(Bits) == 2) le::WriteU16(out, at, bits);
+  if constexpr (sizeof(Bits) == 4) le::WriteU32(out, at, bits);
+}
+
+}  // namespace
 
 bool FieldIo::Fits(std::size_t at, std::size_t width) {
   ok_ = ok_ && at <= in_.size() && width <= in_.size() - at;
   return ok_;
 }
 
-void FieldIo::U8(std::size_t at, std::uint8_t& value) {
-  if (!Fits(at, 1)) return;
+// Every integer field takes this one path: its width is the type's, its bytes low first.
+template <typename T>
+void FieldIo::Integer(std::size_t at, T& value) {
+  using Bits = std::make_unsigned_t<T>;
+  if (!Fits(at, sizeof(Bits))) return;
   if (reading_) {
-    value = in_[at];
+    value = static_cast<T>(Load<Bits>(in_, at));
   } else {
-    out_[at] = value;
+    Store<Bits>(out_, at, static_cast<Bits>(value));
   }
 }
 
-void FieldIo::U16(std::size_t at, std::uint16_t& value) {
-  if (!Fits(at, 2)) return;
-  if (reading_) {
-    value = le::ReadU16(in_, at);
-  } else {
-    le::WriteU16(out_, at, value);
-  }
-}
-
-void FieldIo::I16(std::size_t at, std::int16_t& value) {
-  auto bits = static_cast<std::uint16_t>(value);
-  U16(at, bits);
-  value = static_cast<std::int16_t>(bits);
-}
-
-void FieldIo::U32(std::size_t at, std::uint32_t& value) {
-  if (!Fits(at, 4)) return;
-  if (reading_) {
-    value = le::ReadU32(in_, at);
-  } else {
-    le::WriteU32(out_, at, value);
-  }
-}
-
-void FieldIo::I32(std::size_t at, std::int32_t& value) {
-  auto bits = static_cast<std::uint32_t>(value);
-  U32(at, bits);
-  value = static_cast<std::int32_t>(bits);
-}
+void FieldIo::U8(std::size_t at, std::uint8_t& value) { Integer(at, value); }
+void FieldIo::U16(std::size_t at, std::uint16_t& value) { Integer(at, value); }
+void FieldIo::I16(std::size_t at, std::int16_t& value) { Integer(at, value); }
+void FieldIo::U32(std::size_t at, std::uint32_t& value) { Integer(at, value); }
+void FieldIo::I32(std::size_t at, std::int32_t& value) { Integer(at, value); }
 
 void FieldIo::Bytes(std::size_t at, std::span<std::uint8_t> value) {
   if (!Fits(at, value.size()) || value.empty()) return;

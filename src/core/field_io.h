@@ -38,6 +38,8 @@ class FieldIo {
       : in_(in), out_(out), reading_(reading) {}
   // Whether `width` bytes at `at` are inside the bytes; a field that is not fails the record.
   bool Fits(std::size_t at, std::size_t width);
+  template <typename T>
+  void Integer(std::size_t at, T& value);
 
   std::span<const std::uint8_t> in_;
   std::span<std::uint8_t> out_;
