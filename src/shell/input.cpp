@@ -1,5 +1,6 @@
 #include "shell/input.h"
 
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "script/choice_state.h"
@@ -20,7 +21,7 @@ constexpr int kPlatePointerDown = 31;
 // Step 1 of a click: what a script asked the next click to do. True when it took the click.
 bool PendingClickAction(TForm1& f, MouseButton button) {
   EngineState& s = f.state;
-  switch (f.vars.S[56]) {
+  switch (f.vars.S[sys::kPendingClick]) {
     case 56:
       if (button == MouseButton::kRight) return true;
       s.runner_hold = 0;
@@ -29,11 +30,11 @@ bool PendingClickAction(TForm1& f, MouseButton button) {
       s.menu_lock = false;
       UpdateMenus(f);
       s.question_state = 0;
-      f.vars.S[56] = 0;
+      f.vars.S[sys::kPendingClick] = 0;
       return true;
     case 57:
       GotoLabel(f, "");
-      f.vars.S[56] = 0;
+      f.vars.S[sys::kPendingClick] = 0;
       return true;
     case 66:
       return true;
@@ -204,7 +205,7 @@ void FormKeyUp(TForm1& f, int key_code) {
   }
   // Skip mode lasts while Ctrl is held, whichever screen shows.
   if (code == key::kControl) {
-    f.vars.S[60] = 0;
+    f.vars.S[sys::kSkipIndicator] = 0;
     f.state.skip_mode = 0;
   }
   ModeScreen(f).KeyUp(f, code);

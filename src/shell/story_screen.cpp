@@ -1,6 +1,7 @@
 #include "shell/story_screen.h"
 
 #include "core/frame_clock.h"
+#include "core/system_variables.h"
 #include "engine/form.h"
 #include "script/choice_state.h"
 #include "script/choices.h"
@@ -32,8 +33,8 @@ void Advance(TForm1& f) {
 // Auto mode on the story: the click shortens the wait or completes the typing.
 void AutoModeClick(TForm1& f, MouseButton button) {
   if (button == MouseButton::kRight) {
-    f.vars.S[26] = 0;
-    f.vars.S[61] = 0;
+    f.vars.S[sys::kAutoSpeed] = 0;
+    f.vars.S[sys::kAutoIndicator] = 0;
   } else if (button == MouseButton::kLeft) {
     if (f.state.auto_countdown != 0) {
       f.state.auto_countdown = 1;
@@ -46,10 +47,10 @@ void AutoModeClick(TForm1& f, MouseButton button) {
 void ToggleAutoWithShift(TForm1& f) {
   f.state.skip_mode = 0;
   if (AutoSpeed(f) == 0) {
-    if (f.vars.S[27] == 0) f.vars.S[27] = 4;
-    f.vars.S[26] = f.vars.S[27];
+    if (f.vars.S[sys::kLastAutoSpeed] == 0) f.vars.S[sys::kLastAutoSpeed] = 4;
+    f.vars.S[sys::kAutoSpeed] = f.vars.S[sys::kLastAutoSpeed];
   } else {
-    f.vars.S[26] = 0;
+    f.vars.S[sys::kAutoSpeed] = 0;
   }
 }
 
@@ -59,7 +60,7 @@ void SkipWithControl(TForm1& f) {
     StopSkip(f);
     return;
   }
-  f.vars.S[26] = 0;
+  f.vars.S[sys::kAutoSpeed] = 0;
   StopSkip(f);
   SkipOn(f);
 }
@@ -91,7 +92,7 @@ void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
   }
   if (s.runner_hold != 0) {
     s.runner_hold = 0;
-    f.vars.S[19] = 1;
+    f.vars.S[sys::kCutShort] = 1;
     return;
   }
   if (s.skip_mode != 0 && !ChoiceActive(f)) {
@@ -124,7 +125,7 @@ void StoryScreen::MouseMove(TForm1& f, int x, int y) {
 
 void StoryScreen::MouseUp(TForm1& f, MouseButton, int, int) {
   // Pressed quick buttons are released.
-  for (int n = 63; n <= 65; ++n) f.vars.S[n] = 0;
+  for (int n = sys::kPressedFirst; n <= sys::kPressedLast; ++n) f.vars.S[n] = 0;
 }
 
 void StoryScreen::Wheel(TForm1& f, int delta) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/system_variables.h"
 #include "engine/screens.h"
 #include "script/choice_state.h"
 #include "shell/frame_loop.h"
@@ -176,7 +177,8 @@ TEST_F(ScreenRouting, GlobalGuardsStopEventsBeforeAnyScreen) {
   };
   const Case cases[] = {
       {"a click during an effect loop", [](TForm1& f) { f.state.effect_loop = true; }, kLeftClick},
-      {"a click a script swallows", [](TForm1& f) { f.vars.S[56] = 66; }, kLeftClick},
+      {"a click a script swallows", [](TForm1& f) { f.vars.S[sys::kPendingClick] = 66; },
+       kLeftClick},
       {"a click leaving the panic screen", [](TForm1& f) { EnterPanicScreen(f); }, kRightClick},
       {"a left click under the modal lock", [](TForm1& f) { f.state.modal_lock = true; },
        kLeftClick},
@@ -210,7 +212,7 @@ TEST_F(ScreenRouting, HeldModifiersReachTheScreenOnceAndKeysThatClickReachItAsCl
 }
 
 TEST_F(ScreenRouting, SwitchingTheModeLeavesTheOldScreenAndEntersTheNew) {
-  f().vars.S[28] = 1;  // hiding the window needs saving to be allowed
+  f().vars.S[sys::kSavingAllowed] = 1;  // hiding the window needs saving to be allowed
   HideWindow(f());
   EXPECT_EQ(f().state.screen_mode, kScreenHiddenWindow);
   RestoreWindow(f());
@@ -225,7 +227,7 @@ TEST(HiddenWindow, AClickOrWBringsTheWindowBackAndWHidesItAgain) {
     ASSERT_TRUE(engine.Start().ok);
     engine.RunFor(1500);
     TForm1& f = *engine.form;
-    f.vars.S[28] = 1;
+    f.vars.S[sys::kSavingAllowed] = 1;
     FormKeyPress(f, 'w');
     ASSERT_EQ(f.state.screen_mode, kScreenHiddenWindow);
     if (by_key) {
