@@ -5,10 +5,17 @@
 
 #include "platform/files.h"
 #include "platform/key_names.h"
-#include "platform/message_box_buttons.h"
 
 namespace tsumugi {
 namespace {
+
+// How far the clock moves at a time while a modal dialog waits for its next action, as the
+// window's dialogs draw their frames.
+constexpr std::uint32_t kModalStepMs = 15;
+
+std::uint8_t ButtonBit(MouseButton button) {
+  return static_cast<std::uint8_t>(1u << static_cast<unsigned>(button));
+}
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
   std::vector<std::string_view> parts;
@@ -147,24 +154,56 @@ void HeadlessPlatform::RenderAudioUntilNow() {
 }
 
 void HeadlessPlatform::PumpEvents(EventSink& sink) {
+  last_sink_ = &sink;
   // A handler may pump again (a modal screen) or queue more input, so take each event out
   // before delivering it.
-  while (next_ < events_.size() && events_[next_].ms <= now_) {
+  while (!ReachedStop(&sink) && next_ < events_.size() && events_[next_].ms <= now_) {
     const ScriptedEvent event = events_[next_++];
     Deliver(event, sink);
   }
 }
 
+bool HeadlessPlatform::ReachedStop(EventSink* sink) {
+  if (stopped_ || !stop_ms_ || now_ < *stop_ms_) return stopped_;
+  stopped_ = true;
+  final_snapshot_ = Capture({}, sink);
+  if (sink != nullptr) sink->OnRunEnd();
+  return true;
+}
+
+HeadlessSnapshot HeadlessPlatform::Capture(const std::string& name, EventSink* sink) {
+  return {name,    now_,          sink != nullptr ? sink->OnSnapshot() : std::string(),
+          screen_, screen_width_, screen_height_};
+}
+
 void HeadlessPlatform::Deliver(const ScriptedEvent& event, EventSink& sink) {
   switch (event.kind) {
     case ScriptedEventKind::kClick:
+    case ScriptedEventKind::kPress:
       if (popup_open_) {
-        popup_open_ = false;  // a click outside a popup menu only closes it
+        popup_open_ = false;  // a press outside a popup menu only closes it
         return;
       }
       MovePointer(event.x, event.y, sink);
       sink.OnMouseDown(event.button, event.x, event.y);
+      if (event.kind == ScriptedEventKind::kClick) {
+        sink.OnMouseUp(event.button, event.x, event.y);
+      } else {
+        buttons_down_ |= ButtonBit(event.button);
+      }
+      return;
+    case ScriptedEventKind::kRelease:
+      // Only a release whose press the sink saw, so that it always gets pairs.
+      if ((buttons_down_ & ButtonBit(event.button)) == 0) return;
+      buttons_down_ &= static_cast<std::uint8_t>(~ButtonBit(event.button));
+      if (!popup_open_) MovePointer(event.x, event.y, sink);
       sink.OnMouseUp(event.button, event.x, event.y);
+      return;
+    case ScriptedEventKind::kSnapshot:
+      snapshots_.push_back(Capture(event.text, &sink));
+      return;
+    case ScriptedEventKind::kDialog:
+      ApplyDialogAction(event);
       return;
     case ScriptedEventKind::kMove:
       if (!popup_open_) MovePointer(event.x, event.y, sink);
@@ -250,18 +289,75 @@ MessageBoxResult HeadlessPlatform::ShowMessageBox(const std::string& text_utf8,
                                                   MessageBoxKind kind) {
   message_boxes_.push_back(caption_utf8 + ": " + text_utf8);
   std::cerr << message_boxes_.back() << "\n";
-  popup_open_ = false;
-  // Only questions take scripted answers; a box that merely informs is simply closed.
-  if (MessageBoxButtons(kind).size() == 1) return MessageBoxResult::kOk;
-  if (answers_.empty()) return DecliningAnswer(kind);
-  const bool yes = answers_.front();
-  answers_.pop_front();
-  return yes ? AcceptingAnswer(kind) : DecliningAnswer(kind);
+  return Platform::ShowMessageBox(text_utf8, caption_utf8, kind);
 }
 
-std::optional<std::string> HeadlessPlatform::ChooseFolder(const std::string& /*start_dir*/) {
-  return std::nullopt;  // nobody is there to choose
+void HeadlessPlatform::ShowModalDialog(DialogModel& model) {
+  popup_open_ = false;
+  buttons_down_ = 0;  // the dialog takes the pointer, as the window's does
+  if (model.question && !answers_.empty()) {
+    const bool yes = answers_.front();
+    answers_.pop_front();
+    model.Apply({DialogAction::Kind::kKey, {}, yes ? "Return" : "Escape"});
+  }
+  modal_dialogs_.push_back(&model);
+  while (model.IsOpen() && TakeModalEvent()) {
+  }
+  modal_dialogs_.pop_back();
+  // Nobody is left to answer it: runs never hang on a dialog.
+  if (model.IsOpen()) CancelDialog(model);
 }
+
+bool HeadlessPlatform::TakeModalEvent() {
+  if (ReachedStop(last_sink_)) return false;
+  std::size_t ahead = next_;
+  while (ahead < events_.size() && events_[ahead].kind == ScriptedEventKind::kSnapshot) ++ahead;
+  if (ahead == events_.size() || events_[ahead].kind != ScriptedEventKind::kDialog) return false;
+  const ScriptedEvent event = events_[next_++];
+  WaitInDialog(event.ms);
+  if (stopped_) return false;
+  if (event.kind == ScriptedEventKind::kSnapshot) {
+    snapshots_.push_back(Capture(event.text, last_sink_));
+  } else {
+    ApplyDialogAction(event);
+  }
+  return true;
+}
+
+void HeadlessPlatform::WaitInDialog(std::uint32_t ms) {
+  while (now_ < ms && !ReachedStop(last_sink_)) {
+    Sleep(std::min(kModalStepMs, ms - now_));
+    RunModalIdle();
+  }
+  ReachedStop(last_sink_);
+}
+
+void HeadlessPlatform::ApplyDialogAction(const ScriptedEvent& event) {
+  DialogModel* model = nullptr;
+  if (!modal_dialogs_.empty()) {
+    model = modal_dialogs_.back();
+  } else if (!tool_windows_.empty()) {
+    model = tool_windows_.back();
+  }
+  if (model == nullptr) {
+    ReportInputError(event, "no dialog is open");
+    return;
+  }
+  const std::string error = model->Apply(event.dialog);
+  if (!error.empty()) ReportInputError(event, error);
+  LogDialog(*model);
+  // A tool window closed by one of its own buttons is gone.
+  if (!model->IsOpen()) std::erase(tool_windows_, model);
+}
+
+void HeadlessPlatform::ReportInputError(const ScriptedEvent& event, const std::string& reason) {
+  ++input_errors_;
+  std::cerr << "tsumugi: input";
+  if (event.line > 0) std::cerr << " line " << event.line << " '" << event.source << "'";
+  std::cerr << " at " << now_ << " ms: " << reason << "\n";
+}
+
+void HeadlessPlatform::HideToolWindow(DialogModel& model) { std::erase(tool_windows_, &model); }
 
 DisplayMode HeadlessPlatform::SetDisplayMode(DisplayMode mode) {
   display_mode_ = mode;

@@ -5,20 +5,35 @@
 // microseconds.
 //
 // It behaves like the window where that matters to a script: while a popup menu is open a
-// click or key only closes it (Esc) or is swallowed, a click moves the pointer first, and
-// questions are answered from the `answer` lines in order.
+// click or key only closes it (Esc) or is swallowed, a click moves the pointer first, a release
+// arrives only when its press did, questions are answered from the `answer` lines in order,
+// and dialogs are driven by the `dialog` lines (see input_script.h).
+//
+// Snapshots are taken from whichever loop pumps when their time comes, and so is the end of a
+// run with a stop time; the engine answers OnSnapshot with its state dump.
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/input_script.h"
 #include "platform/platform.h"
 
 namespace tsumugi {
+
+struct HeadlessSnapshot {
+  std::string name;  // as the input wrote it; empty for the end of the run
+  std::uint32_t ms = 0;
+  std::string state_json;            // what the engine answered
+  std::vector<std::uint8_t> screen;  // the game screen as last presented, packed BGR rows
+  int width = 0;
+  int height = 0;
+};
 
 class HeadlessPlatform : public Platform {
  public:
@@ -37,6 +52,20 @@ class HeadlessPlatform : public Platform {
   void QueueMenu(std::uint32_t ms, std::string_view caption_path);
   void QueueClose(std::uint32_t ms);
   void QueueAnswer(bool yes);
+
+  // The local time at virtual time 0; by default 2000-01-01 00:00:00.
+  void SetClockStart(const DateTime& start) { clock_start_ = start; }
+  // When the virtual clock reaches `ms` the run ends: the final snapshot is taken, the sink
+  // hears OnRunEnd, no more input is delivered and dialogs close at once.
+  void SetStopTime(std::uint32_t ms) { stop_ms_ = ms; }
+  bool Stopped() const { return stopped_; }
+  const std::optional<HeadlessSnapshot>& FinalSnapshot() const { return final_snapshot_; }
+  // The snapshots taken since the last call.
+  std::vector<HeadlessSnapshot> TakeSnapshots() { return std::exchange(snapshots_, {}); }
+  // Dialog lines that found no dialog or no control; each was reported on standard error.
+  int InputErrors() const { return input_errors_; }
+  // The tool windows open now, in the order they were opened.
+  const std::vector<DialogModel*>& ToolWindows() const { return tool_windows_; }
 
   std::uint32_t Now() const { return now_; }
   // Every timed event has been delivered (answers not yet used do not count).
@@ -90,7 +119,7 @@ class HeadlessPlatform : public Platform {
   void ShowFullScreenStrip(bool shown) override { strip_shown_ = shown; }
   MessageBoxResult ShowMessageBox(const std::string& text_utf8, const std::string& caption_utf8,
                                   MessageBoxKind kind) override;
-  std::optional<std::string> ChooseFolder(const std::string& start_dir) override;
+  DateTime LocalTime() override { return AddSeconds(clock_start_, now_ / 1000); }
   DisplayMode SetDisplayMode(DisplayMode mode) override;
   int ScreenWidth() override { return desktop_width_; }
   int ScreenHeight() override { return desktop_height_; }
@@ -106,6 +135,18 @@ class HeadlessPlatform : public Platform {
   bool WindowActive() override { return window_active_; }
 
  private:
+  void ShowModalDialog(DialogModel& model) override;
+  void ShowToolWindow(DialogModel& model) override { tool_windows_.push_back(&model); }
+  void HideToolWindow(DialogModel& model) override;
+  // Takes the next event for the open modal dialog; false when the input has none for it.
+  bool TakeModalEvent();
+  // Moves the clock to `ms` in small steps, running the modal idle as the window does.
+  void WaitInDialog(std::uint32_t ms);
+  void ApplyDialogAction(const ScriptedEvent& event);
+  void ReportInputError(const ScriptedEvent& event, const std::string& reason);
+  // Ends the run once the stop time is reached; true from then on.
+  bool ReachedStop(EventSink* sink);
+  HeadlessSnapshot Capture(const std::string& name, EventSink* sink);
   void Deliver(const ScriptedEvent& event, EventSink& sink);
   void ChooseMenuItem(const ScriptedEvent& event, EventSink& sink);
   void MovePointer(int x, int y, EventSink& sink);
@@ -118,6 +159,18 @@ class HeadlessPlatform : public Platform {
   std::uint32_t last_event_time_ = 0;
   int pointer_x_ = -1;
   int pointer_y_ = -1;
+  std::uint8_t buttons_down_ = 0;  // buttons whose press reached the sink
+  // The sink of the latest pump: dialogs opened between pumps take their snapshots through it.
+  EventSink* last_sink_ = nullptr;
+
+  DateTime clock_start_;
+  std::optional<std::uint32_t> stop_ms_;
+  bool stopped_ = false;
+  std::optional<HeadlessSnapshot> final_snapshot_;
+  std::vector<HeadlessSnapshot> snapshots_;
+  std::vector<DialogModel*> modal_dialogs_;  // innermost last
+  std::vector<DialogModel*> tool_windows_;
+  int input_errors_ = 0;
 
   std::vector<std::uint8_t> screen_;
   int screen_width_ = kGameScreenWidth;

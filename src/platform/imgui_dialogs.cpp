@@ -4,37 +4,44 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
-#include <vector>
+#include <cfloat>
 
-#include "platform/message_box_buttons.h"
+#include "platform/ui_font.h"
 
 namespace tsumugi {
 namespace {
 
-constexpr ImGuiWindowFlags kModalFlags =
-    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
+using Kind = DialogAction::Kind;
 
-// A modal popup has to be opened from inside a frame, and only once.
-void KeepOpen(const char* id) {
-  if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
-}
+constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoSavedSettings;
+const ImVec4 kProblemColour(0.75f, 0.18f, 0.15f, 1.0f);
 
 void CentreNextWindow() {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
 }
 
-// A round badge before the text: "!" for errors, "i" for information, "?" for questions.
-void DrawIcon(MessageBoxKind kind) {
+// The size asked for, kept within the window; nothing when the dialog fits its controls.
+bool NextWindowSize(const DialogModel& model, ImGuiCond condition) {
+  if (model.width <= 0 || model.height <= 0) return false;
+  const ImVec2 display = ImGui::GetMainViewport()->Size;
+  ImGui::SetNextWindowSize(ImVec2(std::min(static_cast<float>(model.width), display.x * 0.9f),
+                                  std::min(static_cast<float>(model.height), display.y * 0.85f)),
+                           condition);
+  return true;
+}
+
+// A round badge before the controls: "!" for errors, "i" for information, "?" for questions.
+void DrawIcon(DialogIcon icon) {
   const float size = ImGui::GetFontSize() * 2;
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   const ImVec2 centre(corner.x + size / 2, corner.y + size / 2);
-  ImU32 colour = IM_COL32(60, 120, 210, 255);
+  ImU32 colour = IM_COL32(51, 69, 125, 255);
   const char* mark = "?";
-  if (kind == MessageBoxKind::kError) {
-    colour = IM_COL32(200, 50, 50, 255);
+  if (icon == DialogIcon::kError) {
+    colour = IM_COL32(190, 46, 38, 255);
     mark = "!";
-  } else if (kind == MessageBoxKind::kInfo) {
+  } else if (icon == DialogIcon::kInfo) {
     mark = "i";
   }
   ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -45,106 +52,290 @@ void DrawIcon(MessageBoxKind kind) {
   ImGui::Dummy(ImVec2(size, size));
 }
 
-}  // namespace
-
-std::optional<MessageBoxResult> DrawMessageBox(const MessageBoxView& box, const DialogKeys& keys) {
-  const std::string id = box.caption + "###message_box";
-  KeepOpen(id.c_str());
-  CentreNextWindow();
-  std::optional<MessageBoxResult> result;
-  if (!ImGui::BeginPopupModal(id.c_str(), nullptr,
-                              kModalFlags | ImGuiWindowFlags_AlwaysAutoResize)) {
-    return result;
-  }
-  DrawIcon(box.kind);
-  ImGui::SameLine();
-  const float wrap = std::min(ImGui::GetFontSize() * 30, ImGui::GetMainViewport()->Size.x * 0.7f);
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
-  ImGui::TextUnformatted(box.text.c_str());
-  ImGui::PopTextWrapPos();
-  ImGui::Spacing();
-
-  const std::vector<MessageBoxButton> buttons = MessageBoxButtons(box.kind);
-  const ImGuiStyle& style = ImGui::GetStyle();
-  float button_width = ImGui::GetFontSize() * 6;
-  for (const MessageBoxButton& button : buttons) {
-    button_width = std::max(
-        button_width, ImGui::CalcTextSize(button.caption.data()).x + style.FramePadding.x * 2);
-  }
-  const float row = button_width * static_cast<float>(buttons.size()) +
-                    style.ItemSpacing.x * static_cast<float>(buttons.size() - 1);
-  const float content = ImGui::GetWindowContentRegionMax().x - ImGui::GetWindowContentRegionMin().x;
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (content - row) / 2));
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (i > 0) ImGui::SameLine();
-    if (ImGui::Button(buttons[i].caption.data(), ImVec2(button_width, 0))) {
-      result = buttons[i].result;
-    }
-  }
-  if (!result && keys.accept) result = AcceptingAnswer(box.kind);
-  if (!result && keys.cancel) result = DecliningAnswer(box.kind);
-  if (result) ImGui::CloseCurrentPopup();
-  ImGui::EndPopup();
-  return result;
+float ButtonWidth(const DialogControl& button) {
+  if (button.width > 0) return static_cast<float>(button.width);
+  return std::max(ImGui::GetFontSize() * 6, ImGui::CalcTextSize(button.caption.c_str()).x +
+                                                ImGui::GetStyle().FramePadding.x * 2);
 }
 
-std::optional<bool> DrawFolderChooser(FolderChooserState& state, const DialogKeys& keys) {
-  constexpr const char* kId = "フォルダーの選択###folder_chooser";
-  KeepOpen(kId);
-  CentreNextWindow();
-  const ImVec2 display = ImGui::GetMainViewport()->Size;
-  ImGui::SetNextWindowSize(
-      ImVec2(std::min(520.0f, display.x * 0.9f), std::min(400.0f, display.y * 0.85f)),
-      ImGuiCond_Always);
-  std::optional<bool> result;
-  if (!ImGui::BeginPopupModal(kId, nullptr, kModalFlags | ImGuiWindowFlags_NoResize)) {
-    return result;
+// Where the row of buttons that ends the controls starts: those buttons sit at the bottom
+// right, as in the desktop's own dialogs.
+std::size_t ClosingRowStart(const std::vector<DialogControl>& controls) {
+  std::size_t start = controls.size();
+  while (start > 0 && controls[start - 1].kind == ControlKind::kButton) {
+    --start;
+    if (!controls[start].same_line) break;
   }
-  FolderBrowser& browser = state.browser;
-  bool moved = false;
-  ImGui::SetNextItemWidth(-1);
-  ImGui::InputText("##path", &state.path_field);
-  const bool typed = state.path_field != browser.Current().string();
-  if (keys.accept && typed) moved = browser.GoTo(state.path_field);
-  if (!browser.Problem().empty()) {
-    ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.45f, 1.0f), "%s", browser.Problem().c_str());
-  }
+  return start;
+}
 
-  const float footer = ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().ItemSpacing.y;
-  // Moving changes the list being drawn, so the click is acted on after the loop.
-  enum class Step { kNone, kUp, kEnter } step = Step::kNone;
-  std::string target;
-  if (ImGui::BeginChild("##folders", ImVec2(0, -footer), true)) {
-    if (browser.Current().has_relative_path() && ImGui::Selectable("..")) step = Step::kUp;
-    for (const std::string& name : browser.Subfolders()) {
-      if (ImGui::Selectable((name + "/").c_str())) {
-        step = Step::kEnter;
-        target = name;
-      }
+void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
+  for (const DialogControl& control : controls) {
+    font.NoteText(control.caption);
+    font.NoteText(control.text);
+    for (const std::string& item : control.items) font.NoteText(item);
+    for (const std::string& column : control.columns) font.NoteText(column);
+    for (const std::vector<std::string>& row : control.rows) {
+      for (const std::string& cell : row) font.NoteText(cell);
+    }
+    NoteControls(control.children, font);
+  }
+}
+
+}  // namespace
+
+ImGuiDialog::ImGuiDialog(DialogModel& model, bool modal, int serial)
+    : model_(model), modal_(modal), window_id_("###dialog" + std::to_string(serial)) {}
+
+void ImGuiDialog::NoteText(UiFont& font) const {
+  font.NoteText(model_.caption);
+  font.NoteText(model_.problem);
+  NoteControls(model_.controls, font);
+}
+
+bool ImGuiDialog::Draw(const DialogKeys& keys, std::vector<DialogAction>& actions) {
+  actions_ = &actions;
+  was_typing_ = typing_;
+  typing_ = false;
+  const std::string id = model_.caption + window_id_;
+  bool open = true;
+  if (modal_) {
+    // A modal popup has to be opened from inside a frame, and only once.
+    if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
+    CentreNextWindow();
+    const bool sized = NextWindowSize(model_, ImGuiCond_Always);
+    const ImGuiWindowFlags flags =
+        kDialogFlags | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+        (sized ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
+    if (!ImGui::BeginPopupModal(id.c_str(), nullptr, flags)) return true;
+  } else {
+    const bool sized = NextWindowSize(model_, ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin(id.c_str(), &open,
+                      kDialogFlags | (sized ? 0 : ImGuiWindowFlags_AlwaysAutoResize))) {
+      ImGui::End();
+      return open;
     }
   }
-  ImGui::EndChild();
-  if (step == Step::kUp) {
-    browser.Up();
-    moved = true;
-  } else if (step == Step::kEnter) {
-    moved = browser.Enter(target);
+  if (model_.icon != DialogIcon::kNone) {
+    DrawIcon(model_.icon);
+    ImGui::SameLine();
   }
-  if (moved) state.path_field = browser.Current().string();
+  ImGui::BeginGroup();
+  DrawControls(model_.controls, true);
+  ImGui::EndGroup();
+  if (!model_.problem.empty()) {
+    ImGui::PushStyleColor(ImGuiCol_Text, kProblemColour);
+    ImGui::TextWrapped("%s", model_.problem.c_str());
+    ImGui::PopStyleColor();
+  }
+  // Enter that ended an edit belongs to the edit box; Esc always leaves the dialog.
+  if (keys.accept && !typing_ && !was_typing_) actions.push_back({Kind::kKey, {}, "Return"});
+  if (keys.cancel) actions.push_back({Kind::kKey, {}, "Escape"});
+  if (!typing_) {
+    for (int i = 0; i < keys.up; ++i) actions.push_back({Kind::kKey, {}, "Up"});
+    for (int i = 0; i < keys.down; ++i) actions.push_back({Kind::kKey, {}, "Down"});
+  }
+  if (modal_) {
+    ImGui::EndPopup();
+  } else {
+    ImGui::End();
+  }
+  actions_ = nullptr;
+  return open;
+}
 
-  const float button_width = ImGui::GetFontSize() * 6;
-  ImGui::SetCursorPosX(ImGui::GetWindowContentRegionMax().x - button_width * 2 -
-                       ImGui::GetStyle().ItemSpacing.x);
-  // OK takes the typed path when it was edited without Enter.
-  const bool ok = ImGui::Button("OK", ImVec2(button_width, 0)) || (keys.accept && !typed);
-  if (ok && (state.path_field == browser.Current().string() || browser.GoTo(state.path_field))) {
-    result = true;
+void ImGuiDialog::DrawControls(std::vector<DialogControl>& controls, bool top_level) {
+  const std::size_t closing_row = top_level ? ClosingRowStart(controls) : controls.size();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    DialogControl& control = controls[i];
+    if (!control.visible) continue;
+    if (i == closing_row) {
+      float row = 0;
+      for (std::size_t j = i; j < controls.size(); ++j) {
+        if (controls[j].visible) row += ButtonWidth(controls[j]) + ImGui::GetStyle().ItemSpacing.x;
+      }
+      ImGui::Spacing();
+      const float right = ImGui::GetWindowContentRegionMax().x + ImGui::GetStyle().ItemSpacing.x;
+      ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - row));
+    } else if (control.same_line) {
+      ImGui::SameLine();
+    }
+    ImGui::PushID(control.id.c_str());
+    ImGui::BeginDisabled(!control.enabled);
+    DrawControl(control);
+    ImGui::EndDisabled();
+    ImGui::PopID();
   }
-  ImGui::SameLine();
-  if (ImGui::Button("キャンセル", ImVec2(button_width, 0)) || keys.cancel) result = false;
-  if (result) ImGui::CloseCurrentPopup();
-  ImGui::EndPopup();
-  return result;
+}
+
+void ImGuiDialog::DrawControl(DialogControl& control) {
+  const char* caption = control.caption.c_str();
+  switch (control.kind) {
+    case ControlKind::kLabel: {
+      const float wrap = control.width > 0 ? static_cast<float>(control.width)
+                                           : std::min(ImGui::GetFontSize() * 30,
+                                                      ImGui::GetMainViewport()->Size.x * 0.7f);
+      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+      ImGui::TextUnformatted(caption);
+      ImGui::PopTextWrapPos();
+      return;
+    }
+    case ControlKind::kButton:
+      if (ImGui::Button(caption, ImVec2(ButtonWidth(control), 0))) Act(Kind::kClick, control, {});
+      return;
+    case ControlKind::kEdit:
+    case ControlKind::kMultiLineEdit:
+      DrawEdit(control);
+      return;
+    case ControlKind::kList:
+      DrawList(control);
+      return;
+    case ControlKind::kDropDown: {
+      const bool chosen =
+          control.value >= 0 && control.value < static_cast<int>(control.items.size());
+      ImGui::SetNextItemWidth(ItemWidth(control));
+      if (ImGui::BeginCombo(
+              caption,
+              chosen ? control.items[static_cast<std::size_t>(control.value)].c_str() : "")) {
+        for (std::size_t i = 0; i < control.items.size(); ++i) {
+          ImGui::PushID(static_cast<int>(i));
+          if (ImGui::Selectable(control.items[i].c_str(), static_cast<int>(i) == control.value)) {
+            Act(Kind::kSet, control, std::to_string(i));
+          }
+          ImGui::PopID();
+        }
+        ImGui::EndCombo();
+      }
+      return;
+    }
+    case ControlKind::kRadioGroup:
+      if (!control.caption.empty()) ImGui::TextUnformatted(caption);
+      for (std::size_t i = 0; i < control.items.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::RadioButton(control.items[i].c_str(), static_cast<int>(i) == control.value)) {
+          Act(Kind::kSet, control, std::to_string(i));
+        }
+        ImGui::PopID();
+      }
+      return;
+    case ControlKind::kCheckBox: {
+      bool checked = control.value != 0;
+      if (ImGui::Checkbox(caption, &checked)) Act(Kind::kSet, control, checked ? "1" : "0");
+      return;
+    }
+    case ControlKind::kSlider:
+    case ControlKind::kSpinBox: {
+      int value = control.value;
+      ImGui::SetNextItemWidth(ItemWidth(control));
+      const bool changed = control.kind == ControlKind::kSlider
+                               ? ImGui::SliderInt(caption, &value, control.min, control.max)
+                               : ImGui::InputInt(caption, &value);
+      value = std::clamp(value, control.min, std::max(control.min, control.max));
+      if (changed && value != control.value) Act(Kind::kSet, control, std::to_string(value));
+      return;
+    }
+    case ControlKind::kGroup:
+      if (!control.caption.empty()) {
+        ImGui::TextUnformatted(caption);
+        ImGui::Separator();
+      }
+      ImGui::Indent();
+      DrawControls(control.children, false);
+      ImGui::Unindent();
+      return;
+    case ControlKind::kTabs:
+      DrawTabs(control);
+      return;
+  }
+}
+
+void ImGuiDialog::DrawEdit(DialogControl& control) {
+  if (!control.caption.empty()) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(control.caption.c_str());
+    ImGui::SameLine();
+  }
+  // The box edits the model's text directly; the owner hears of it once the player is done.
+  if (control.kind == ControlKind::kEdit) {
+    ImGui::SetNextItemWidth(ItemWidth(control));
+    ImGui::InputText("##edit", &control.text);
+  } else {
+    const float height =
+        control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 8;
+    ImGui::InputTextMultiline("##edit", &control.text, ImVec2(ItemWidth(control), height));
+  }
+  if (ImGui::IsItemActive()) typing_ = true;
+  if (ImGui::IsItemDeactivatedAfterEdit()) Act(Kind::kText, control, control.text);
+}
+
+void ImGuiDialog::DrawList(DialogControl& control) {
+  const int columns = std::max(1, static_cast<int>(control.columns.size()));
+  const float height =
+      control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 12;
+  constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
+                                     ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable;
+  if (!ImGui::BeginTable("##list", columns, kFlags, ImVec2(ItemWidth(control), height))) return;
+  ImGui::TableSetupScrollFreeze(0, 1);
+  for (const std::string& column : control.columns) ImGui::TableSetupColumn(column.c_str());
+  if (!control.columns.empty()) ImGui::TableHeadersRow();
+  for (std::size_t row = 0; row < control.rows.size(); ++row) {
+    const std::vector<std::string>& cells = control.rows[row];
+    ImGui::TableNextRow();
+    ImGui::PushID(static_cast<int>(row));
+    ImGui::TableSetColumnIndex(0);
+    // An unlabelled selectable under the cells, so that any text shows as it is.
+    const bool selected = static_cast<int>(row) == control.value;
+    if (ImGui::Selectable("##row", selected,
+                          ImGuiSelectableFlags_SpanAllColumns |
+                              ImGuiSelectableFlags_AllowDoubleClick |
+                              ImGuiSelectableFlags_AllowItemOverlap)) {
+      const std::string which = "#" + std::to_string(row + 1);
+      if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+        Act(Kind::kDoubleClick, control, which);
+      } else if (!selected) {
+        Act(Kind::kSelect, control, which);
+      }
+    }
+    for (int column = 0; column < columns && column < static_cast<int>(cells.size()); ++column) {
+      if (column > 0) ImGui::TableSetColumnIndex(column);
+      if (column == 0) ImGui::SameLine();
+      ImGui::TextUnformatted(cells[static_cast<std::size_t>(column)].c_str());
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndTable();
+}
+
+void ImGuiDialog::DrawTabs(DialogControl& control) {
+  if (!ImGui::BeginTabBar("##tabs")) return;
+  // A page the owner chose is brought forward once; after that ImGui follows the player.
+  const auto shown = shown_tabs_.find(control.id);
+  const bool owner_chose = shown == shown_tabs_.end() || shown->second != control.value;
+  shown_tabs_[control.id] = control.value;
+  for (std::size_t i = 0; i < control.children.size(); ++i) {
+    DialogControl& page = control.children[i];
+    if (!page.visible) continue;
+    const bool wanted = static_cast<int>(i) == control.value;
+    ImGui::PushID(static_cast<int>(i));
+    if (ImGui::BeginTabItem(page.caption.c_str(), nullptr,
+                            owner_chose && wanted ? ImGuiTabItemFlags_SetSelected : 0)) {
+      if (!wanted && !owner_chose) Act(Kind::kTab, control, page.caption);
+      DrawControls(page.children, false);
+      ImGui::EndTabItem();
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndTabBar();
+}
+
+float ImGuiDialog::ItemWidth(const DialogControl& control) const {
+  if (control.width > 0) return static_cast<float>(control.width);
+  // A dialog sized by its controls has no width to fill.
+  return model_.width > 0 ? -FLT_MIN : ImGui::GetFontSize() * 20;
+}
+
+void ImGuiDialog::Act(Kind kind, const DialogControl& control, std::string argument) {
+  actions_->push_back({kind, control.id, std::move(argument)});
 }
 
 }  // namespace tsumugi

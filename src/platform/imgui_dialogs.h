@@ -1,40 +1,55 @@
 #pragma once
-// The modal dialogs of the window, drawn with ImGui over the frozen game screen: the message
-// box and the folder chooser. Each Draw call is one frame, between NewFrame and Render.
+// Draws a dialog model with ImGui: modal over the frozen game screen, or as a tool window
+// beside the running game. Each Draw call is one frame, between NewFrame and Render. What the
+// player did comes back as DialogActions for the platform to apply once the frame is over,
+// since a callback may change the controls being drawn or open another dialog.
 
-#include <optional>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "platform/folder_browser.h"
-#include "platform/platform.h"
+#include "platform/dialog_model.h"
 
 namespace tsumugi {
 
-// Enter and Esc as seen in the window's events since the last frame. ImGui's own key state
-// misses a press and release that fall between two frames, so dialogs read these instead.
+class UiFont;
+
+// Keys as seen in the window's events since the last frame. ImGui's own key state misses a
+// press and release that fall between two frames, so dialogs read these instead.
 struct DialogKeys {
   bool accept = false;  // Enter
   bool cancel = false;  // Esc
+  int up = 0;           // presses of the arrow keys
+  int down = 0;
 };
 
-struct MessageBoxView {
-  std::string text;     // UTF-8
-  std::string caption;  // UTF-8, the title
-  MessageBoxKind kind = MessageBoxKind::kInfo;
+class ImGuiDialog {
+ public:
+  // `serial` tells apart dialogs that share a caption.
+  ImGuiDialog(DialogModel& model, bool modal, int serial);
+
+  DialogModel& Model() { return model_; }
+  // Every character the dialog shows, for the font's atlas.
+  void NoteText(UiFont& font) const;
+  // Draws one frame; false when the player closed the tool window with its close button.
+  bool Draw(const DialogKeys& keys, std::vector<DialogAction>& actions);
+
+ private:
+  void DrawControls(std::vector<DialogControl>& controls, bool top_level);
+  void DrawControl(DialogControl& control);
+  void DrawEdit(DialogControl& control);
+  void DrawList(DialogControl& control);
+  void DrawTabs(DialogControl& control);
+  float ItemWidth(const DialogControl& control) const;
+  void Act(DialogAction::Kind kind, const DialogControl& control, std::string argument);
+
+  DialogModel& model_;
+  bool modal_;
+  std::string window_id_;
+  std::map<std::string, int> shown_tabs_;  // tabs id -> the page ImGui shows
+  std::vector<DialogAction>* actions_ = nullptr;
+  bool typing_ = false;      // an edit box has the keyboard in this frame
+  bool was_typing_ = false;  // ... or had it in the last, when Enter ended the edit
 };
-
-// The answer once a button, Enter (the first button) or Esc (Cancel/No) was pressed.
-std::optional<MessageBoxResult> DrawMessageBox(const MessageBoxView& box, const DialogKeys& keys);
-
-struct FolderChooserState {
-  explicit FolderChooserState(const std::string& start_dir_utf8)
-      : browser(start_dir_utf8), path_field(browser.Current().string()) {}
-  FolderBrowser browser;
-  std::string path_field;  // follows the browser, and may be edited by the player
-};
-
-// true once OK chose browser.Current(), false on Cancel or Esc; nothing while still open.
-// Enter goes to a typed path, or chooses the folder shown when nothing was typed.
-std::optional<bool> DrawFolderChooser(FolderChooserState& state, const DialogKeys& keys);
 
 }  // namespace tsumugi

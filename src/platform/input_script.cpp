@@ -58,6 +58,19 @@ std::string CollapseSpaces(std::string_view text) {
   return out;
 }
 
+// A `#` starts a comment at the start of a line or as a word of its own, so "#2" can name a
+// row and a caption may hold one.
+std::string_view StripComment(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '#') continue;
+    if (Trim(line.substr(0, i)).empty()) return {};
+    if (IsSpace(line[i - 1]) && (i + 1 == line.size() || IsSpace(line[i + 1]))) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
 template <typename Int>
 std::optional<Int> ParseInt(std::string_view word) {
   Int value{};
@@ -84,7 +97,11 @@ class LineParser {
     } else if (name.empty()) {
       Fail("an event name must follow the time");
     } else if (name == "click") {
-      ok = ParseClick(event);
+      ok = ParseButton(event, ScriptedEventKind::kClick, name);
+    } else if (name == "press") {
+      ok = ParseButton(event, ScriptedEventKind::kPress, name);
+    } else if (name == "release") {
+      ok = ParseButton(event, ScriptedEventKind::kRelease, name);
     } else if (name == "move") {
       event.kind = ScriptedEventKind::kMove;
       ok = ParsePosition(event, "move <x> <y>") && AtEnd();
@@ -93,11 +110,17 @@ class LineParser {
     } else if (name == "key" || name == "keyup") {
       event.kind = name == "key" ? ScriptedEventKind::kKeyDown : ScriptedEventKind::kKeyUp;
       ok = ParseKey(event, name == "key");
-    } else if (name == "menu" || name == "drop") {
-      event.kind = name == "menu" ? ScriptedEventKind::kMenu : ScriptedEventKind::kDrop;
+    } else if (name == "menu" || name == "drop" || name == "snapshot") {
+      event.kind = name == "menu"   ? ScriptedEventKind::kMenu
+                   : name == "drop" ? ScriptedEventKind::kDrop
+                                    : ScriptedEventKind::kSnapshot;
       event.text = std::string(rest_);
-      ok = !event.text.empty() ||
-           Fail(name == "menu" ? "menu needs a caption" : "drop needs a path");
+      ok = !event.text.empty() || Fail(name == "menu"   ? "menu needs a caption"
+                                       : name == "drop" ? "drop needs a path"
+                                                        : "snapshot needs a name");
+    } else if (name == "dialog") {
+      ok = ParseDialog(event.dialog);
+      event.kind = ScriptedEventKind::kDialog;
     } else if (name == "close") {
       event.kind = ScriptedEventKind::kClose;
       ok = AtEnd();
@@ -112,9 +135,11 @@ class LineParser {
   }
 
  private:
-  bool ParseClick(ScriptedEvent& event) {
-    event.kind = ScriptedEventKind::kClick;
-    if (!ParsePosition(event, "click <x> <y> [left|right]")) return false;
+  // click, press and release: a position and an optional button.
+  bool ParseButton(ScriptedEvent& event, ScriptedEventKind kind, const std::string& name) {
+    event.kind = kind;
+    const std::string usage = name + " <x> <y> [left|right|middle]";
+    if (!ParsePosition(event, usage.c_str())) return false;
     const std::string button = Lower(NextWord(rest_));
     if (button == "right") {
       event.button = MouseButton::kRight;
@@ -172,6 +197,47 @@ class LineParser {
     return AtEnd();
   }
 
+  bool ParseDialog(DialogAction& action) {
+    using Kind = DialogAction::Kind;
+    const std::string name = Lower(NextWord(rest_));
+    if (name == "click" || name == "tab") {
+      action.kind = name == "click" ? Kind::kClick : Kind::kTab;
+      (name == "click" ? action.target : action.argument) = std::string(rest_);
+      return !rest_.empty() || Fail(name == "click" ? "dialog click needs a control id or caption"
+                                                    : "dialog tab needs a page caption");
+    }
+    if (name == "select" || name == "double-click") {
+      action.kind = name == "select" ? Kind::kSelect : Kind::kDoubleClick;
+      action.target = std::string(NextWord(rest_));
+      action.argument = std::string(rest_);
+      return !action.argument.empty() || Fail("dialog " + name + " needs a control id and a row");
+    }
+    if (name == "text") {
+      action.kind = Kind::kText;
+      action.target = std::string(NextWord(rest_));
+      action.argument = std::string(rest_);  // may be empty: the box is cleared
+      return !action.target.empty() || Fail("dialog text needs an edit box id");
+    }
+    if (name == "set") {
+      action.kind = Kind::kSet;
+      action.target = std::string(NextWord(rest_));
+      action.argument = std::string(NextWord(rest_));
+      if (!ParseInt<int>(action.argument))
+        return Fail("dialog set needs a control id and a number");
+      return AtEnd();
+    }
+    if (name == "key") {
+      action.kind = Kind::kKey;
+      const std::string key = Lower(rest_);
+      for (const char* known : {"Return", "Escape", "Up", "Down"}) {
+        if (key == Lower(known)) action.argument = known;
+      }
+      return !action.argument.empty() || Fail("dialog key takes Return, Escape, Up or Down");
+    }
+    return Fail("unknown dialog action " + Quoted(name) +
+                " (click, select, double-click, text, set, tab or key)");
+  }
+
   bool AtEnd() {
     if (rest_.empty()) return true;
     return Fail("unexpected " + Quoted(rest_) + " at the end");
@@ -198,7 +264,7 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(std::string_view text
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
-    line = Trim(line.substr(0, line.find('#')));
+    line = Trim(StripComment(line));
     if (line.empty()) continue;
     std::string message;
     std::optional<ScriptedEvent> event = LineParser(line, line_number).Parse(&message);
@@ -206,6 +272,7 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(std::string_view text
       if (error != nullptr) *error = message;
       return std::nullopt;
     }
+    event->source = std::string(line);
     events.push_back(std::move(*event));
   }
   std::stable_sort(events.begin(), events.end(),

@@ -1,7 +1,10 @@
 #pragma once
 // Scripted input for the headless platform: one timed event a line, in virtual milliseconds.
 //
-//   <ms> click <x> <y> [left|right]   press and release a button at a game-screen position
+//   <ms> click <x> <y> [left|right|middle]    press and release a button at a game-screen
+//                                             position (left by default)
+//   <ms> press <x> <y> [left|right|middle]    press it and keep it down
+//   <ms> release <x> <y> [left|right|middle]  let it go there
 //   <ms> move <x> <y>                 move the pointer
 //   <ms> wheel <notches>              turn the wheel (positive: away from the player)
 //   <ms> key <name>                   press a key (SDL's key names, case-insensitive)
@@ -10,9 +13,28 @@
 //   <ms> drop <path>                  drop a file on the window
 //   <ms> close                        the window's close button
 //   <ms> answer yes|no                answer the next question box (taken in order, whatever the
-//   time)
+//                                     time)
+//   <ms> snapshot <name>              write <name>.png (the game screen as last presented) and
+//                                     <name>.json (the state dump), also inside effects and dialogs
+//   <ms> dialog <action>              act on the open dialog (the modal one, else the tool window
+//                                     that has the control):
+//        click <id>|<caption>         click a button
+//        select <id> <row>            select the row whose first column reads <row>; #N picks
+//                                     the N-th row
+//        double-click <id> <row>      select it and activate it
+//        text <id> <text>             replace an edit box's text (the rest of the line)
+//        set <id> <number>            a radio group's index, a check box's 0 or 1, a slider's,
+//                                     spin box's or drop-down's value
+//        tab <caption>                show a tab page
+//        key Return|Escape|Up|Down    press a key in the dialog
 //
-// `#` starts a comment; blank lines are ignored; lines need not be in time order.
+// A modal dialog opened at time T takes the `dialog` lines that come next in time order (and
+// the snapshots between them), the virtual clock moving on to each; when the next line is of
+// another kind, or there is none, it is closed as by Escape. A question box takes a pending
+// `answer` first.
+//
+// `#` starts a comment at the start of a line or as a word of its own (so `#2` is no comment);
+// blank lines are ignored; lines need not be in time order.
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialog_model.h"
 #include "platform/platform.h"
 
 namespace tsumugi {
@@ -34,6 +57,10 @@ enum class ScriptedEventKind : std::uint8_t {
   kDrop,
   kClose,
   kAnswer,
+  kPress,
+  kRelease,
+  kSnapshot,
+  kDialog,
 };
 
 struct ScriptedEvent {
@@ -46,8 +73,10 @@ struct ScriptedEvent {
   int key_code = 0;
   char character = 0;  // typed with a key press, or 0
   bool yes = false;    // kAnswer
-  std::string text{};  // menu path or dropped file (UTF-8)
-  int line = 0;        // source line, for messages; 0 when queued by code
+  std::string text{};  // menu path, dropped file or snapshot name (UTF-8)
+  DialogAction dialog{};
+  int line = 0;          // source line, for messages; 0 when queued by code
+  std::string source{};  // the line as written, for messages
 };
 
 // The events in time order (equal times keep their line order). On a malformed line returns

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/date_time.h"
+#include "platform/dialog_model.h"
+
 namespace tsumugi {
 
 // Key codes seen by the engine's handlers. They are the Windows virtual-key numbers, so the
@@ -61,6 +64,10 @@ class EventSink {
   virtual void OnCloseRequest() = 0;
   virtual void OnFileDropped(const std::string& path_utf8) = 0;
   virtual void OnMenuCommand(int command_id) = 0;
+  // The headless input takes a snapshot now: the state dump to keep beside the game screen.
+  virtual std::string OnSnapshot() { return {}; }
+  // The headless run's time is up: stop at once, asking nothing.
+  virtual void OnRunEnd() {}
 };
 
 // A menu entry. An empty caption is a separator; a non-empty `items` makes a submenu.
@@ -137,11 +144,25 @@ class Platform {
   virtual void SetFullScreenStrip(const std::vector<MenuItem>& /*buttons*/) {}
   virtual void ShowFullScreenStrip(bool /*shown*/) {}
 
-  // Modal: returns when the player has answered. The game screen stays frozen underneath.
+  // Shows `model` and returns its result once it closes; the game screen stays frozen
+  // underneath and the modal idle keeps running.
+  int RunModalDialog(DialogModel& model);
+  // Shows `model` beside the running game until CloseToolWindow or the player closes it; what
+  // the player does reaches the model's callbacks from PumpEvents.
+  void OpenToolWindow(DialogModel& model);
+  // Closes it with kDialogCancelled unless it has closed already.
+  void CloseToolWindow(DialogModel& model);
+  // Every dialog shown, in order, as it looked when it closed (or looks now, while open).
+  const std::vector<DialogRecord>& DialogLog() const { return dialog_log_; }
+
+  // A modal dialog: returns when the player has answered.
   virtual MessageBoxResult ShowMessageBox(const std::string& text_utf8,
-                                          const std::string& caption_utf8, MessageBoxKind kind) = 0;
+                                          const std::string& caption_utf8, MessageBoxKind kind);
   // Modal folder chooser starting at `start_dir`; nothing when the player cancels.
-  virtual std::optional<std::string> ChooseFolder(const std::string& start_dir) = 0;
+  std::optional<std::string> ChooseFolder(const std::string& start_dir);
+
+  // The local time as the game sees it.
+  virtual DateTime LocalTime() = 0;
 
   // Returns the mode actually reached (a refused full screen stays a window).
   virtual DisplayMode SetDisplayMode(DisplayMode mode) = 0;
@@ -172,9 +193,18 @@ class Platform {
   void RunModalIdle() {
     if (modal_idle_) modal_idle_();
   }
+  // Brings the log entry of a shown model up to date; a closed one leaves the open set.
+  void LogDialog(const DialogModel& model);
 
  private:
+  // Runs the dialog until model.IsOpen() is false.
+  virtual void ShowModalDialog(DialogModel& model) = 0;
+  virtual void ShowToolWindow(DialogModel& model) = 0;
+  virtual void HideToolWindow(DialogModel& model) = 0;
+
   std::function<void()> modal_idle_;
+  std::vector<DialogRecord> dialog_log_;
+  std::vector<std::pair<const DialogModel*, std::size_t>> open_dialogs_;  // model, log entry
 };
 
 }  // namespace tsumugi

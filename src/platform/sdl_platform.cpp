@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "platform/imgui_menus.h"
 #include "platform/imgui_sdl_renderer.h"
+#include "platform/imgui_theme.h"
 #include "platform/key_names.h"
-#include "platform/message_box_buttons.h"
 #include "platform/ui_font.h"
 
 namespace tsumugi {
@@ -101,8 +102,7 @@ bool SdlPlatform::Open() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini in the game folder
   io.LogFilename = nullptr;
-  ImGui::StyleColorsLight();
-  ImGui::GetStyle().FrameBorderSize = 1;  // edit fields stand out from the light dialogs
+  ApplyTheme(ImGui::GetStyle());
   font_ = std::make_unique<UiFont>(FindJapaneseFont(), kUiFontPixels);
   font_->NoteText(caption_);
   NoteMenuText(menu_bar_);
@@ -143,7 +143,7 @@ bool SdlPlatform::Open() {
     return false;
   }
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-  RenderFrame(nullptr);
+  RenderFrame();
   return true;
 }
 
@@ -171,6 +171,14 @@ void SdlPlatform::Sleep(std::uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+DateTime SdlPlatform::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec,     local.tm_wday};
+}
+
 void SdlPlatform::PumpEvents(EventSink& sink) {
   // Commands chosen while drawing the last frame; a handler may run a dialog that draws
   // frames of its own, so take them out first.
@@ -184,6 +192,7 @@ void SdlPlatform::PumpEvents(EventSink& sink) {
     if (HandleEvent(event, &sink)) sink.OnCloseRequest();
   }
   RenderIfDue();
+  ApplyDialogActions();
 }
 
 bool SdlPlatform::HandleEvent(const SDL_Event& event, EventSink* sink) {
@@ -267,7 +276,9 @@ void SdlPlatform::HandleMouse(const SDL_Event& event, EventSink& sink) {
 }
 
 void SdlPlatform::HandleKey(const SDL_Event& event, EventSink& sink) {
-  const bool menus_have_keys = popup_state_ != PopupState::kClosed || menu_dropped_down_;
+  // A tool window's edit box takes what is typed.
+  const bool menus_have_keys = popup_state_ != PopupState::kClosed || menu_dropped_down_ ||
+                               (!tool_windows_.empty() && ImGui::GetIO().WantTextInput);
   switch (event.type) {
     case SDL_KEYDOWN: {
       if (menus_have_keys) {
@@ -318,14 +329,18 @@ void SdlPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, 
 
 void SdlPlatform::RenderIfDue() {
   if (window_ == nullptr || in_modal_) return;
-  // Open menus follow the pointer and must notice a click outside soon, so they keep drawing.
-  const bool menus_open = popup_state_ != PopupState::kClosed || menu_dropped_down_;
-  if (!screen_changed_ && ui_frames_due_ <= 0 && !menus_open) return;
+  // Open menus and tool windows follow the pointer and must notice a click soon, so they keep
+  // drawing.
+  const bool ui_open =
+      popup_state_ != PopupState::kClosed || menu_dropped_down_ || !tool_windows_.empty();
+  if (!screen_changed_ && ui_frames_due_ <= 0 && !ui_open) return;
   if (Milliseconds() - last_render_ms_ < kFramePeriodMs) return;
-  RenderFrame(nullptr);
+  RenderFrame();
 }
 
-bool SdlPlatform::RenderFrame(const ModalFrame* modal, const DialogKeys& keys) {
+void SdlPlatform::RenderFrame(const DialogKeys& keys) {
+  for (const auto& window : tool_windows_) window->NoteText(*font_);
+  if (modal_dialog_ != nullptr) modal_dialog_->NoteText(*font_);
   if (font_->NeedsBuild()) {
     font_->Build(*ImGui::GetIO().Fonts);
     imgui_renderer_->UploadFonts();
@@ -363,7 +378,7 @@ bool SdlPlatform::RenderFrame(const ModalFrame* modal, const DialogKeys& keys) {
   const ScreenRect strip = StripArea();
   if (strip.width > 0) DrawButtonStrip(strip_, strip, outcome);
   DrawPopupMenu();
-  const bool modal_done = modal != nullptr && (*modal)(keys);
+  DrawDialogs(keys);
   ImGui::Render();
   menu_dropped_down_ = outcome.submenu_open;
   if (outcome.chosen) {
@@ -389,7 +404,57 @@ bool SdlPlatform::RenderFrame(const ModalFrame* modal, const DialogKeys& keys) {
   last_render_ms_ = Milliseconds();
   screen_changed_ = false;
   if (ui_frames_due_ > 0) --ui_frames_due_;
-  return modal_done;
+}
+
+void SdlPlatform::DrawDialogs(const DialogKeys& keys) {
+  std::vector<DialogAction> actions;
+  for (const auto& window : tool_windows_) {
+    const bool open = window->Draw({}, actions);
+    for (DialogAction& action : actions) {
+      pending_dialog_actions_.push_back({&window->Model(), std::move(action)});
+    }
+    actions.clear();
+    if (!open) pending_dialog_actions_.push_back({&window->Model(), std::nullopt});
+  }
+  if (modal_dialog_ == nullptr) return;
+  modal_dialog_->Draw(keys, actions);
+  for (DialogAction& action : actions) {
+    pending_dialog_actions_.push_back({&modal_dialog_->Model(), std::move(action)});
+  }
+}
+
+bool SdlPlatform::ShowsDialog(const DialogModel* model) const {
+  if (modal_dialog_ != nullptr && &modal_dialog_->Model() == model) return true;
+  return std::any_of(tool_windows_.begin(), tool_windows_.end(),
+                     [&](const auto& window) { return &window->Model() == model; });
+}
+
+void SdlPlatform::ApplyDialogActions() {
+  // A callback may run a dialog that draws frames of its own, so take the actions out first.
+  std::vector<PendingDialogAction> pending;
+  pending.swap(pending_dialog_actions_);
+  for (PendingDialogAction& done : pending) {
+    DialogModel& model = *done.model;
+    if (!ShowsDialog(&model) || !model.IsOpen()) continue;
+    if (done.action) {
+      model.Apply(*done.action);
+    } else {
+      model.Close(kDialogCancelled);
+    }
+    LogDialog(model);
+    if (!model.IsOpen()) HideToolWindow(model);
+    ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+  }
+}
+
+void SdlPlatform::ShowToolWindow(DialogModel& model) {
+  tool_windows_.push_back(std::make_unique<ImGuiDialog>(model, false, ++dialog_serial_));
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+}
+
+void SdlPlatform::HideToolWindow(DialogModel& model) {
+  std::erase_if(tool_windows_, [&](const auto& window) { return &window->Model() == &model; });
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
 }
 
 void SdlPlatform::DrawPopupMenu() {
@@ -430,15 +495,16 @@ void SdlPlatform::DrawPopupMenu() {
   }
 }
 
-bool SdlPlatform::RunModal(const ModalFrame& frame) {
+void SdlPlatform::RunModal(ImGuiDialog& dialog) {
   const bool outer = in_modal_;
+  ImGuiDialog* const outer_dialog = modal_dialog_;
   in_modal_ = true;
+  modal_dialog_ = &dialog;
   // The dialog takes the pointer: a release of a press the game saw will not reach it.
   buttons_sent_ = 0;
   ClosePopupMenu();
-  bool done = false;
   bool close_requested = false;
-  while (!done && !close_requested) {
+  while (dialog.Model().IsOpen() && !close_requested) {
     DialogKeys keys;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -446,18 +512,37 @@ bool SdlPlatform::RunModal(const ModalFrame& frame) {
         const SDL_Keycode sym = event.key.keysym.sym;
         keys.accept = keys.accept || sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
         keys.cancel = keys.cancel || sym == SDLK_ESCAPE;
+        keys.up += sym == SDLK_UP ? 1 : 0;
+        keys.down += sym == SDLK_DOWN ? 1 : 0;
       }
       if (HandleEvent(event, nullptr)) close_requested = true;
     }
     if (close_requested) break;
     RunModalIdle();
-    done = RenderFrame(&frame, keys);
-    if (!done) SDL_Delay(kModalFramePeriodMs);
+    RenderFrame(keys);
+    ApplyDialogActions();
+    if (dialog.Model().IsOpen()) SDL_Delay(kModalFramePeriodMs);
   }
+  modal_dialog_ = outer_dialog;
   in_modal_ = outer;
   screen_changed_ = true;
   ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
-  return done;
+}
+
+void SdlPlatform::ShowModalDialog(DialogModel& model) {
+  if (window_ == nullptr) {
+    // Nobody can see it: say what it said where someone may read it.
+    std::fprintf(stderr, "%s:", model.caption.c_str());
+    for (const DialogControl& control : model.controls) {
+      if (control.kind == ControlKind::kLabel) std::fprintf(stderr, " %s", control.caption.c_str());
+    }
+    std::fputc('\n', stderr);
+  } else {
+    ImGuiDialog dialog(model, true, ++dialog_serial_);
+    RunModal(dialog);
+  }
+  // Closing the window while asked counts as Escape.
+  if (model.IsOpen()) CancelDialog(model);
 }
 
 void SdlPlatform::SetCaption(const std::string& caption_utf8) {
@@ -512,38 +597,6 @@ void SdlPlatform::ShowFullScreenStrip(bool shown) {
   ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
 }
 
-MessageBoxResult SdlPlatform::ShowMessageBox(const std::string& text_utf8,
-                                             const std::string& caption_utf8, MessageBoxKind kind) {
-  if (window_ == nullptr) {
-    std::fprintf(stderr, "%s: %s\n", caption_utf8.c_str(), text_utf8.c_str());
-    return DecliningAnswer(kind);
-  }
-  font_->NoteText(text_utf8);
-  font_->NoteText(caption_utf8);
-  const MessageBoxView view{text_utf8, caption_utf8, kind};
-  std::optional<MessageBoxResult> answer;
-  const bool answered = RunModal([&](const DialogKeys& keys) {
-    answer = DrawMessageBox(view, keys);
-    return answer.has_value();
-  });
-  // Closing the window while asked counts as Cancel or No.
-  return answered ? *answer : DecliningAnswer(kind);
-}
-
-std::optional<std::string> SdlPlatform::ChooseFolder(const std::string& start_dir) {
-  if (window_ == nullptr) return std::nullopt;
-  FolderChooserState state(start_dir);
-  std::optional<bool> choice;
-  RunModal([&](const DialogKeys& keys) {
-    for (const std::string& name : state.browser.Subfolders()) font_->NoteText(name);
-    font_->NoteText(state.path_field);
-    choice = DrawFolderChooser(state, keys);
-    return choice.has_value();
-  });
-  if (choice && *choice) return state.browser.Current().string();
-  return std::nullopt;
-}
-
 bool SdlPlatform::MenuBarShown() const {
   return !menu_bar_.empty() && display_mode_ == DisplayMode::kWindow;
 }
@@ -579,6 +632,7 @@ ScreenRect SdlPlatform::StripArea() const {
 
 bool SdlPlatform::PointerBelongsToUi(int x, int y) const {
   if (popup_state_ != PopupState::kClosed || menu_dropped_down_) return true;
+  if (!tool_windows_.empty() && ImGui::GetIO().WantCaptureMouse) return true;
   if (MenuBarShown() && y < menu_bar_height_) return true;
   return Contains(StripArea(), x, y);
 }

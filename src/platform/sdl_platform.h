@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,9 +49,7 @@ class SdlPlatform : public Platform {
   bool IsPopupMenuOpen() override;
   void SetFullScreenStrip(const std::vector<MenuItem>& buttons) override;
   void ShowFullScreenStrip(bool shown) override;
-  MessageBoxResult ShowMessageBox(const std::string& text_utf8, const std::string& caption_utf8,
-                                  MessageBoxKind kind) override;
-  std::optional<std::string> ChooseFolder(const std::string& start_dir) override;
+  DateTime LocalTime() override;
   DisplayMode SetDisplayMode(DisplayMode mode) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
@@ -66,20 +63,31 @@ class SdlPlatform : public Platform {
 
  private:
   enum class PopupState : std::uint8_t { kClosed, kOpening, kOpen, kClosing };
-  // Draws one modal dialog's frame; true once it has its answer.
-  using ModalFrame = std::function<bool(const DialogKeys& keys)>;
+  // What the player did in a dialog's frame; no action: closed the tool window.
+  struct PendingDialogAction {
+    DialogModel* model;
+    std::optional<DialogAction> action;
+  };
+
+  void ShowModalDialog(DialogModel& model) override;
+  void ShowToolWindow(DialogModel& model) override;
+  void HideToolWindow(DialogModel& model) override;
 
   // Handles one SDL event; `sink` is null while a modal dialog owns the window. True for a
   // request to close the window.
   bool HandleEvent(const SDL_Event& event, EventSink* sink);
   void HandleMouse(const SDL_Event& event, EventSink& sink);
   void HandleKey(const SDL_Event& event, EventSink& sink);
-  // Runs a modal dialog until it answers (true) or the window is asked to close (false).
-  bool RunModal(const ModalFrame& frame);
+  // Runs a modal dialog until it closes or the window is asked to close.
+  void RunModal(ImGuiDialog& dialog);
   // Draws when something changed and the last frame is old enough.
   void RenderIfDue();
-  // Draws one frame, with `modal` on top when given; returns what `modal` returned.
-  bool RenderFrame(const ModalFrame* modal, const DialogKeys& keys = {});
+  // Draws one frame, with the modal dialog on top when one runs.
+  void RenderFrame(const DialogKeys& keys = {});
+  void DrawDialogs(const DialogKeys& keys);
+  // Applies what the player did in the dialogs of the frames drawn since the last call.
+  void ApplyDialogActions();
+  bool ShowsDialog(const DialogModel* model) const;
   void DrawPopupMenu();
   void NoteMenuText(const std::vector<MenuItem>& items);
   bool CreateScreenTexture(int width, int height);
@@ -128,6 +136,10 @@ class SdlPlatform : public Platform {
   int ui_frames_due_ = 1;  // ImGui frames still wanted after input
   std::uint32_t last_render_ms_ = 0;
   bool in_modal_ = false;
+  ImGuiDialog* modal_dialog_ = nullptr;  // the innermost modal dialog running
+  std::vector<std::unique_ptr<ImGuiDialog>> tool_windows_;
+  std::vector<PendingDialogAction> pending_dialog_actions_;
+  int dialog_serial_ = 0;
   bool audio_started_ = false;
   std::uint32_t audio_device_ = 0;  // an SDL device id; 0 when closed
 

@@ -1,0 +1,147 @@
+#pragma once
+// A dialog described without widgets, as MenuItem describes menus: a caption, a size hint and
+// controls with stable ids, captions and values. The owner fills it in and gives it its
+// behaviour through the callbacks; a platform shows it (SdlPlatform with ImGui, HeadlessPlatform
+// from scripted `dialog` lines) and turns what the player does into DialogActions, which the
+// model applies the same way whichever platform shows it.
+//
+// Callbacks may change any control's fields, but not add or remove controls while the dialog
+// is shown: a platform keeps finding its controls by id.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tsumugi {
+
+enum class ControlKind : std::uint8_t {
+  kLabel,          // the caption as text
+  kButton,         // clicked
+  kEdit,           // one line of `text`
+  kMultiLineEdit,  // several lines of `text`
+  kList,           // `rows` under `columns`; value is the selected row, -1 for none
+  kDropDown,       // one of `items`; value is its index
+  kRadioGroup,     // one of `items`; value is its index
+  kCheckBox,       // value 0 or 1
+  kSlider,         // value in [min, max]
+  kSpinBox,        // value in [min, max]
+  kGroup,          // a captioned frame around `children`
+  kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
+};
+
+struct DialogControl {
+  std::string id;  // "Button1", "Edit1", "ListView1": what scripts and callbacks name
+  ControlKind kind = ControlKind::kLabel;
+  std::string caption{};  // UTF-8
+  std::string text{};     // UTF-8, edits
+  int value = 0;
+  int min = 0;
+  int max = 0;
+  std::vector<std::string> items{};               // drop-downs and radio groups
+  std::vector<std::string> columns{};             // list headers
+  std::vector<std::vector<std::string>> rows{};   // list cells, row by row
+  std::vector<DialogControl> children{};          // groups and tab pages
+  std::optional<int> closes_with = std::nullopt;  // a button that closes with this result
+  bool enabled = true;
+  bool visible = true;
+  bool same_line = false;  // right of the previous control instead of below it
+  int width = 0;           // pixels; 0: the control's natural width
+  int height = 0;          // pixels, lists and multi-line edits; 0: a few rows
+};
+
+enum class DialogIcon : std::uint8_t { kNone, kError, kInfo, kQuestion };
+
+// The result of a dialog closed neither by a closing button nor by its owner: Escape without a
+// cancel button, the window's close button, a headless run with no more input for it.
+inline constexpr int kDialogCancelled = -1;
+
+// What the player did, in the words of the headless input's `dialog` lines: `target` names a
+// control by id (or, for clicks, by caption); `argument` is the row ("03", or "#2" for the
+// second), the text, the value, the tab page's caption or the key (Return, Escape, Up, Down).
+struct DialogAction {
+  enum class Kind : std::uint8_t { kClick, kSelect, kDoubleClick, kText, kSet, kTab, kKey };
+  Kind kind = Kind::kClick;
+  std::string target{};
+  std::string argument{};
+};
+
+class DialogModel {
+ public:
+  using ControlCallback = std::function<void(DialogModel&, DialogControl&)>;
+
+  std::string caption;  // UTF-8
+  int width = 0;        // size hint in pixels; 0: fit the controls
+  int height = 0;
+  DialogIcon icon = DialogIcon::kNone;
+  // A yes/no question: the headless input's `answer` lines press its default (yes) or cancel
+  // (no) button.
+  bool question = false;
+  std::vector<DialogControl> controls;
+  std::string default_button;  // id of the button Return clicks
+  std::string cancel_button;   // id of the button Escape clicks; none: Escape cancels
+  std::string problem;         // shown under the controls: why the last click was refused
+  std::string focus;           // id of the control Up and Down act on
+
+  // A value the player changed: a selection, a check, a slider, a tab, committed text.
+  ControlCallback on_change;
+  // A button clicked or a list row double-clicked. A closing button closes afterwards unless
+  // the callback refused or closed the dialog itself.
+  ControlCallback on_click;
+  std::function<void(DialogModel&, int result)> on_close;
+
+  // Makes a closed model ready to be shown again.
+  void Reopen();
+  bool IsOpen() const { return !result_; }
+  std::optional<int> Result() const { return result_; }
+  void Close(int result);
+  // From on_click: keeps the dialog open and tells the player why.
+  void Refuse(std::string reason);
+
+  // The control with this id, searched through groups and every tab page.
+  DialogControl* Find(std::string_view id);
+  const DialogControl* Find(std::string_view id) const;
+
+  // Applies a player action; the reason when it cannot apply (no such control, disabled,
+  // a value out of range), empty when it did.
+  std::string Apply(const DialogAction& action);
+
+ private:
+  DialogControl* FindReachable(std::string_view target, bool by_caption);
+  std::string Click(DialogControl& control);
+  std::string Select(DialogControl& list, std::string_view row);
+  std::string SetValue(DialogControl& control, std::string_view value);
+  std::string ChooseTab(std::string_view caption);
+  std::string PressKey(std::string_view key);
+  void Step(DialogControl& control, int delta);
+  void Changed(DialogControl& control);
+
+  std::optional<int> result_;
+  bool refused_ = false;
+};
+
+// A control as the state dump shows it: `value` is the text of edits and the number of every
+// other control with one (a list's selected row, -1 for none), empty for the rest.
+struct ControlRecord {
+  std::string id;
+  std::string caption;
+  std::string value;
+  bool enabled = true;
+};
+
+struct DialogRecord {
+  std::string caption;
+  bool modal = true;
+  std::vector<ControlRecord> controls;  // groups and tab pages flattened, in order
+  std::optional<int> result;            // nothing while still open
+};
+
+DialogRecord RecordDialog(const DialogModel& model, bool modal);
+
+// Closes an open dialog as Escape would, and with kDialogCancelled when its cancel button
+// refused: for a window closed under it and a headless run with no more input for it.
+void CancelDialog(DialogModel& model);
+
+}  // namespace tsumugi
