@@ -326,7 +326,10 @@ bool HeadlessPlatform::TakeModalEvent() {
 
 void HeadlessPlatform::WaitInDialog(std::uint32_t ms) {
   while (now_ < ms && !ReachedStop(last_sink_)) {
-    Sleep(std::min(kModalStepMs, ms - now_));
+    std::uint32_t step = std::min(kModalStepMs, ms - now_);
+    // The run's end is seen at its very moment.
+    if (stop_ms_) step = std::min(step, *stop_ms_ - now_);
+    Sleep(step);
     RunModalIdle();
   }
   ReachedStop(last_sink_);

@@ -532,11 +532,11 @@ void SdlPlatform::RunModal(ImGuiDialog& dialog) {
 void SdlPlatform::ShowModalDialog(DialogModel& model) {
   if (window_ == nullptr) {
     // Nobody can see it: say what it said where someone may read it.
-    std::fprintf(stderr, "%s:", model.caption.c_str());
     for (const DialogControl& control : model.controls) {
-      if (control.kind == ControlKind::kLabel) std::fprintf(stderr, " %s", control.caption.c_str());
+      if (control.kind == ControlKind::kLabel) {
+        std::fprintf(stderr, "%s: %s\n", model.caption.c_str(), control.caption.c_str());
+      }
     }
-    std::fputc('\n', stderr);
   } else {
     ImGuiDialog dialog(model, true, ++dialog_serial_);
     RunModal(dialog);

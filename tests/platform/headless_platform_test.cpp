@@ -61,6 +61,92 @@ TEST(HeadlessPlatformTest, ClickMovesThePointerOnlyWhenItIsElsewhere) {
                                "down left 6,5", "up left 6,5"}));
 }
 
+TEST(HeadlessPlatformTest, PressAndReleaseReachTheHandlersSeparately) {
+  HeadlessPlatform platform = WithInput(
+      "0 press 10 10\n"
+      "0 release 12 10 middle\n"  // that button is not down: nothing
+      "10 press 20 20 middle\n"
+      "20 release 30 30\n"
+      "30 release 40 40 middle\n"
+      "40 release 40 40 middle\n");  // already up
+  RecordingSink sink;
+  platform.PumpEvents(sink);
+  EXPECT_EQ(sink.calls, (Calls{"move 10,10", "down left 10,10"}));
+  sink.calls.clear();
+  platform.Sleep(10);
+  platform.PumpEvents(sink);
+  EXPECT_EQ(sink.calls, (Calls{"move 20,20", "down middle 20,20"}));
+  sink.calls.clear();
+  platform.Sleep(30);
+  platform.PumpEvents(sink);
+  EXPECT_EQ(sink.calls, (Calls{"move 30,30", "up left 30,30", "move 40,40", "up middle 40,40"}));
+}
+
+TEST(HeadlessPlatformTest, APressThatOnlyClosesAPopupMenuHasNoRelease) {
+  HeadlessPlatform platform = WithInput(
+      "0 press 5 5 right\n"
+      "10 release 5 5 right\n");
+  platform.ShowPopupMenu({MakeMenuItem(7, "スキップ")}, 0, 0);
+  RecordingSink sink;
+  platform.Sleep(10);
+  platform.PumpEvents(sink);
+  EXPECT_FALSE(platform.IsPopupMenuOpen());
+  EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST(HeadlessPlatformTest, LocalTimeIsTheClockStartPlusVirtualTime) {
+  HeadlessPlatform platform;
+  EXPECT_EQ(platform.LocalTime(), (DateTime{2000, 1, 1, 0, 0, 0, 6}));
+  platform.SetClockStart({2024, 2, 28, 23, 59, 58, 3});
+  platform.Sleep(2999);  // whole seconds only
+  EXPECT_EQ(platform.LocalTime(), (DateTime{2024, 2, 29, 0, 0, 0, 4}));
+  platform.Sleep(86400 * 1000);
+  EXPECT_EQ(platform.LocalTime(), (DateTime{2024, 3, 1, 0, 0, 0, 5}));
+}
+
+TEST(HeadlessPlatformTest, SnapshotsKeepTheScreenAsLastPresented) {
+  HeadlessPlatform platform = WithInput(
+      "10 snapshot first\n"
+      "20 snapshot out/second\n");
+  const std::uint8_t pixel[] = {1, 2, 3};
+  platform.PresentScreen(pixel, 1, 1, 3);
+  RecordingSink sink;
+  platform.Sleep(10);
+  platform.PumpEvents(sink);
+  const std::uint8_t other[] = {4, 5, 6};
+  platform.PresentScreen(other, 1, 1, 3);
+  platform.Sleep(10);
+  platform.PumpEvents(sink);
+  const std::vector<HeadlessSnapshot> snapshots = platform.TakeSnapshots();
+  ASSERT_EQ(snapshots.size(), 2u);
+  EXPECT_EQ(snapshots[0].name, "first");
+  EXPECT_EQ(snapshots[0].screen, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(snapshots[1].name, "out/second");
+  EXPECT_EQ(snapshots[1].ms, 20u);
+  EXPECT_EQ(snapshots[1].screen, (std::vector<std::uint8_t>{4, 5, 6}));
+  EXPECT_EQ(snapshots[1].width, 1);
+  EXPECT_TRUE(platform.TakeSnapshots().empty());
+}
+
+TEST(HeadlessPlatformTest, TheStopTimeEndsTheInputInWhicheverPumpReachesIt) {
+  HeadlessPlatform platform = WithInput(
+      "50 key a\n"
+      "100 key b\n");
+  platform.SetStopTime(100);
+  RecordingSink sink;
+  platform.Sleep(60);
+  platform.PumpEvents(sink);
+  EXPECT_FALSE(platform.Stopped());
+  platform.Sleep(60);
+  platform.PumpEvents(sink);
+  platform.PumpEvents(sink);
+  EXPECT_EQ(sink.calls, (Calls{"keydown 65", "press 97", "snapshot", "run end"}));
+  ASSERT_TRUE(platform.FinalSnapshot());
+  EXPECT_EQ(platform.FinalSnapshot()->ms, 120u);
+  EXPECT_EQ(platform.FinalSnapshot()->state_json, "2 calls before");
+  EXPECT_TRUE(platform.FinalSnapshot()->name.empty());
+}
+
 TEST(HeadlessPlatformTest, KeysGiveTheirCharacters) {
   HeadlessPlatform platform = WithInput(
       "0 key A\n"
@@ -231,7 +317,7 @@ TEST(HeadlessPlatformTest, RecordsWindowRequests) {
   EXPECT_TRUE(platform.OpenDocument("https://example.org/"));
   EXPECT_FALSE(platform.OpenDocument(""));
   EXPECT_EQ(platform.OpenedDocuments(), (std::vector<std::string>{"https://example.org/"}));
-  EXPECT_FALSE(platform.ChooseFolder("/"));
+  EXPECT_FALSE(platform.ChooseFolder("/"));  // nobody chose: cancelled
   EXPECT_FALSE(platform.HasAudioDevice());
 }
 

@@ -28,6 +28,10 @@ TEST(InputScriptTest, ParsesEveryKindOfLine) {
       {"0 click 799 599 right", K::kClick, 0, 799, 599, B::kRight, 0, 0, 0, false, ""},
       {"5 CLICK 1 2 Left", K::kClick, 5, 1, 2, B::kLeft, 0, 0, 0, false, ""},
       {"7 click 3 4 middle", K::kClick, 7, 3, 4, B::kMiddle, 0, 0, 0, false, ""},
+      {"7 press 3 4", K::kPress, 7, 3, 4, B::kLeft, 0, 0, 0, false, ""},
+      {"7 PRESS 3 4 right", K::kPress, 7, 3, 4, B::kRight, 0, 0, 0, false, ""},
+      {"8 release 5 6 middle", K::kRelease, 8, 5, 6, B::kMiddle, 0, 0, 0, false, ""},
+      {"9 snapshot out/half way", K::kSnapshot, 9, 0, 0, B::kLeft, 0, 0, 0, false, "out/half way"},
       {"4294967295 move 0 0", K::kMove, 4294967295u, 0, 0, B::kLeft, 0, 0, 0, false, ""},
       {"1 wheel -2", K::kWheel, 1, 0, 0, B::kLeft, -2 * kWheelNotch, 0, 0, false, ""},
       {"1 wheel +3", K::kWheel, 1, 0, 0, B::kLeft, 3 * kWheelNotch, 0, 0, false, ""},
@@ -82,6 +86,20 @@ TEST(InputScriptTest, RejectsMalformedLinesNamingLineAndReason) {
       {"10 click 800 0", "line 1: position 800,0 is outside"},
       {"10 move 0 -1", "line 1: position 0,-1 is outside"},
       {"10 click 1 2 both", "line 1: unknown button 'both'"},
+      {"10 press 1", "line 1: expected press <x> <y> [left|right|middle]"},
+      {"10 release 1 600", "line 1: position 1,600 is outside"},
+      {"10 release 1 2 left now", "line 1: unexpected 'now'"},
+      {"10 snapshot", "line 1: snapshot needs a name"},
+      {"10 dialog", "line 1: unknown dialog action ''"},
+      {"10 dialog press OK", "line 1: unknown dialog action 'press'"},
+      {"10 dialog click", "line 1: dialog click needs a control id or caption"},
+      {"10 dialog select ListView1", "line 1: dialog select needs a control id and a row"},
+      {"10 dialog double-click", "line 1: dialog double-click needs a control id and a row"},
+      {"10 dialog text", "line 1: dialog text needs an edit box id"},
+      {"10 dialog set TrackBar4 loud", "line 1: dialog set needs a control id and a number"},
+      {"10 dialog set TrackBar4 1 2", "line 1: unexpected '2'"},
+      {"10 dialog tab", "line 1: dialog tab needs a page caption"},
+      {"10 dialog key Tab", "line 1: dialog key takes Return, Escape, Up or Down"},
       {"10 click 1 2 left now", "line 1: unexpected 'now'"},
       {"10 wheel 0", "line 1: wheel needs a non-zero number"},
       {"10 wheel 1001", "line 1: wheel needs a non-zero number"},
@@ -100,6 +118,50 @@ TEST(InputScriptTest, RejectsMalformedLinesNamingLineAndReason) {
     EXPECT_FALSE(ParseInputScript(c.text, &error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+TEST(InputScriptTest, ParsesDialogActions) {
+  using A = DialogAction::Kind;
+  struct DialogLine {
+    const char* line;
+    A kind;
+    const char* target;
+    const char* argument;
+  };
+  const DialogLine cases[] = {
+      {"0 dialog click Button1", A::kClick, "Button1", ""},
+      {"0 dialog click 保存 する", A::kClick, "保存 する", ""},
+      {"0 Dialog SELECT ListView1 03", A::kSelect, "ListView1", "03"},
+      {"0 dialog select ListView1 #2", A::kSelect, "ListView1", "#2"},
+      {"0 dialog double-click ListView1 #10  # the tenth", A::kDoubleClick, "ListView1", "#10"},
+      {"0 dialog text Edit1 しおり  その二", A::kText, "Edit1", "しおり  その二"},
+      {"0 dialog text Edit1", A::kText, "Edit1", ""},
+      {"0 dialog set TrackBar4 -3", A::kSet, "TrackBar4", "-3"},
+      {"0 dialog tab 音声 設定", A::kTab, "", "音声 設定"},
+      {"0 dialog key return", A::kKey, "", "Return"},
+      {"0 dialog key DOWN", A::kKey, "", "Down"},
+  };
+  for (const DialogLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string error;
+    const auto events = ParseInputScript(c.line, &error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 1u);
+    const ScriptedEvent& e = events->front();
+    EXPECT_EQ(e.kind, ScriptedEventKind::kDialog);
+    EXPECT_EQ(e.dialog.kind, c.kind);
+    EXPECT_EQ(e.dialog.target, c.target);
+    EXPECT_EQ(e.dialog.argument, c.argument);
+  }
+}
+
+TEST(InputScriptTest, KeepsEachLineAsWrittenForMessages) {
+  std::string error;
+  const auto events = ParseInputScript("# header\n  5 dialog click OK   # done\n", &error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 1u);
+  EXPECT_EQ(events->front().source, "5 dialog click OK");
+  EXPECT_EQ(events->front().line, 2);
 }
 
 TEST(InputScriptTest, SortsByTimeKeepingLineOrderForEqualTimes) {

@@ -36,6 +36,12 @@ class RecordingSink : public EventSink {
   void OnMenuCommand(int command_id) override {
     calls.push_back("menu " + std::to_string(command_id));
   }
+  // Answers with the calls so far, so a test can tell when a snapshot was taken.
+  std::string OnSnapshot() override {
+    calls.push_back("snapshot");
+    return std::to_string(calls.size() - 1) + " calls before";
+  }
+  void OnRunEnd() override { calls.push_back("run end"); }
 
  private:
   static std::string Name(MouseButton button) {

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/recording_sink.h"
+#include "platform/test_dialog.h"
 
 namespace tsumugi {
 namespace {
 
-class SdlPlatformTest : public testing::Test {
+class SdlPlatformTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -82,6 +83,40 @@ TEST_F(SdlPlatformTest, ClockSleepsAndDocumentsNeedATarget) {
   EXPECT_GE(platform.Milliseconds() - before, 30u);
   EXPECT_FALSE(platform.OpenDocument(""));
   EXPECT_FALSE(platform.ChooseFolder("/"));  // no window, nobody to ask
+  const DateTime now = platform.LocalTime();
+  EXPECT_GE(now.year, 2024);
+  EXPECT_TRUE(now.weekday >= 0 && now.weekday <= 6);
+}
+
+TEST_F(SdlPlatformTest, DrawsEveryKindOfControlModalAndBesideTheGame) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.Open()) << platform.LastError();
+  testing::TestDialog tool;
+  platform.OpenToolWindow(tool.model);
+  RecordingSink sink;
+  for (int frame = 0; frame < 4; ++frame) {
+    platform.Sleep(16);
+    platform.PumpEvents(sink);
+  }
+  // The modal loop keeps running its idle, which here closes the dialog after a few frames.
+  testing::TestDialog modal;
+  modal.model.width = 400;
+  modal.model.height = 300;
+  modal.model.problem = "名前がありません";
+  int frames = 0;
+  platform.SetModalIdle([&] {
+    if (++frames == 2) modal.model.Find("PageControl1")->value = 1;  // the owner turns the page
+    if (frames == 5) modal.model.Close(7);
+  });
+  EXPECT_EQ(platform.RunModalDialog(modal.model), 7);
+  EXPECT_EQ(frames, 5);
+  platform.SetModalIdle(nullptr);
+  platform.CloseToolWindow(tool.model);
+  EXPECT_EQ(tool.model.Result(), kDialogCancelled);
+  ASSERT_EQ(platform.DialogLog().size(), 2u);
+  EXPECT_EQ(platform.DialogLog()[1].result, 7);
+  EXPECT_EQ(modal.heard, (std::vector<std::string>{"close 7"})) << "nobody touched the dialogs";
+  EXPECT_TRUE(sink.calls.empty());
 }
 
 }  // namespace
