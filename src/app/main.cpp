@@ -10,6 +10,7 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "engine/form.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/headless_platform.h"
 #include "platform/instance_lock.h"
@@ -23,24 +24,36 @@ namespace {
 constexpr const char* kUsage = R"(Usage:
   tsumugi [GAME_DIR]
       Plays the game in GAME_DIR (default: the current folder) in a window.
-  tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--audio] [--screenshot OUT.png]
-          [--dump-state OUT.json]
+  tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--clock YYYY-MM-DDThh:mm:ss]
+          [--audio] [--screenshot OUT.png] [--dump-state OUT.json]
       Plays without a window on virtual time, for automated playthroughs.
       --input FILE        scripted input, one event a line (see below)
-      --run-ms N          stop at N ms of virtual time; by default the run ends when the
-                          input is used up and nothing has changed for 10 s
+      --run-ms N          stop at N ms of virtual time, even inside an effect or a dialog;
+                          by default the run ends when the input is used up and nothing
+                          has changed for 10 s
+      --clock TIME        the local time the game sees at 0 ms (default
+                          2000-01-01T00:00:00); it runs on with virtual time
       --audio             mix sound on virtual time as a sound device would, so voices
                           take their real length (without it the game runs silent)
       --screenshot FILE   write the game screen as PNG at the end
       --dump-state FILE   write the engine state as JSON at the end
   tsumugi --help
 
-Input events (# starts a comment):
-  <ms> click <x> <y> [left|right]   <ms> move <x> <y>      <ms> wheel <notches>
+Input events (# starts a comment at the start of a line or as a word of its own):
+  <ms> click <x> <y> [left|right|middle]     <ms> move <x> <y>   <ms> wheel <notches>
+  <ms> press <x> <y> [left|right|middle]     <ms> release <x> <y> [left|right|middle]
   <ms> key <name>                   <ms> keyup <name>      <ms> close
   <ms> menu <caption>[/<caption>]   (an item of the open popup, the menu bar or the strip)
   <ms> drop <path>                  (a file dropped on the window)
   <ms> answer yes|no                (answers the next yes/no box; default no)
+  <ms> snapshot <name>              (writes <name>.png and <name>.json at that moment)
+  <ms> dialog click <id>|<caption>  <ms> dialog select <id> <row>|#<n>
+  <ms> dialog double-click <id> <row>|#<n>   <ms> dialog text <id> <text>
+  <ms> dialog set <id> <number>     <ms> dialog tab <caption>
+  <ms> dialog key Return|Escape|Up|Down
+      (act on the open dialog; a modal one takes the dialog lines that come next and is
+      closed as by Escape when the next line is another event; a line that finds no
+      dialog or control is reported and the run exits with 2)
 Key names are SDL's: Return, Space, Escape, Tab, Backspace, Left Ctrl, z, F1 ...
 
 Example:
@@ -74,6 +87,13 @@ int RunHeadlessCommand(int argc, char** argv) {
     } else if (arg == "--run-ms" && has_value) {
       options.run_ms = ParseMs(argv[++i]);
       if (!options.run_ms) return Fail(std::string("--run-ms needs a number of milliseconds"));
+    } else if (arg == "--clock" && has_value) {
+      options.clock = tsumugi::ParseDateTime(argv[++i]);
+      if (!options.clock) {
+        return Fail("--clock needs a local time as YYYY-MM-DDThh:mm:ss, such as "
+                    "2024-04-01T09:30:00 (got '" +
+                    std::string(argv[i]) + "')");
+      }
     } else if (arg == "--screenshot" && has_value) {
       options.screenshot = argv[++i];
     } else if (arg == "--dump-state" && has_value) {

@@ -73,6 +73,8 @@ class TForm1 final : public EngineCore {
   void OnCloseRequest() override;
   void OnFileDropped(const std::string& path_utf8) override;
   void OnMenuCommand(int command_id) override;
+  std::string OnSnapshot() override;
+  void OnRunEnd() override;
 
   // EngineCore: the timer's tick and the menus are the shell's.
   void OnTimerTick() override;

@@ -301,6 +301,8 @@ void RunScript(TForm1& f) {
   ScriptState& s = f.script;
   bool stepped = false;
   for (int lines = 0; lines < kMaxLinesPerCall; ++lines) {
+    // The window closed, or the headless run ended, inside the last command's loop.
+    if (f.closed) return;
     if (f.state.trace_mode) {
       if (stepped) {
         s.fetch = true;

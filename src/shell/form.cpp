@@ -10,6 +10,7 @@
 #include "shell/menus.h"
 #include "shell/screen_setup.h"
 #include "shell/shutdown.h"
+#include "shell/state_dump.h"
 
 namespace tsumugi {
 
@@ -31,6 +32,9 @@ void TForm1::OnKeyPress(char character) { FormKeyPress(*this, character); }
 void TForm1::OnCloseRequest() { CloseMainWindow(*this); }
 void TForm1::OnFileDropped(const std::string& path_utf8) { LoadDroppedScript(*this, path_utf8); }
 void TForm1::OnMenuCommand(int command_id) { HandleMenuCommand(*this, command_id); }
+std::string TForm1::OnSnapshot() { return DumpState(*this, platform.Milliseconds()); }
+// The run is over whatever loop is running: nothing more of the script runs.
+void TForm1::OnRunEnd() { closed = true; }
 void TForm1::OnTimerTick() { Timer1Timer(*this); }
 void TForm1::OnMenuStateChanged() { UpdateMenus(*this); }
 

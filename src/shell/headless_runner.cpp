@@ -1,5 +1,7 @@
 #include "shell/headless_runner.h"
 
+#include <algorithm>
+
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "engine/form.h"
@@ -11,9 +13,42 @@
 #include "shell/state_dump.h"
 
 namespace tsumugi {
+namespace {
+
+Picture ScreenPicture(const HeadlessSnapshot& snapshot) {
+  Picture picture(snapshot.width, snapshot.height);
+  std::copy(snapshot.screen.begin(), snapshot.screen.end(), picture.pixels.begin());
+  return picture;
+}
+
+// Writes what there is to write; the first failure is the run's error.
+void WriteOutputs(const std::filesystem::path& png, const Picture& screen,
+                  const std::filesystem::path& json, const std::string& state_json,
+                  HeadlessRunResult& result) {
+  std::string error;
+  if (!png.empty() && !WritePng(png, screen, &error) && result.error.empty()) {
+    result.exit_code = 1;
+    result.error = "cannot write " + png.string() + ": " + error;
+  }
+  if (!json.empty() && !WriteFileAtomically(json, state_json) && result.error.empty()) {
+    result.exit_code = 1;
+    result.error = "cannot write " + json.string();
+  }
+}
+
+void WriteSnapshots(HeadlessPlatform& platform, HeadlessRunResult& result) {
+  for (const HeadlessSnapshot& snapshot : platform.TakeSnapshots()) {
+    WriteOutputs(snapshot.name + ".png", ScreenPicture(snapshot), snapshot.name + ".json",
+                 snapshot.state_json, result);
+  }
+}
+
+}  // namespace
 
 HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptions& options) {
   HeadlessRunResult result;
+  if (options.clock) platform.SetClockStart(*options.clock);
+  if (options.run_ms) platform.SetStopTime(*options.run_ms);
   EngineOptions engine_options;
   engine_options.game_dir = options.game_dir;
   engine_options.config_dir = options.config_dir;
@@ -43,19 +78,23 @@ HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptio
     ProcessMessages(f);
     if (f.closed) break;
     AppIdle(f);
+    WriteSnapshots(platform, result);
   }
+  WriteSnapshots(platform, result);
 
-  result.state_json = DumpState(f, platform.Milliseconds());
-  if (!options.screenshot.empty()) {
-    std::string error;
-    if (!WritePng(options.screenshot, f.PB, &error)) {
-      result.exit_code = 1;
-      result.error = "cannot write " + options.screenshot.string() + ": " + error;
-    }
+  // A stop time reached inside an effect or a dialog was captured at that moment.
+  if (const std::optional<HeadlessSnapshot>& last = platform.FinalSnapshot()) {
+    result.state_json = last->state_json;
+    WriteOutputs(options.screenshot, ScreenPicture(*last), options.dump_state, result.state_json,
+                 result);
+  } else {
+    result.state_json = DumpState(f, platform.Milliseconds());
+    WriteOutputs(options.screenshot, f.PB, options.dump_state, result.state_json, result);
   }
-  if (!options.dump_state.empty() && !WriteFileAtomically(options.dump_state, result.state_json)) {
-    result.exit_code = 1;
-    result.error = "cannot write " + options.dump_state.string();
+  if (platform.InputErrors() > 0 && result.exit_code == 0) {
+    result.exit_code = 2;
+    result.error = std::to_string(platform.InputErrors()) +
+                   " line(s) of the input found no dialog or control (see above)";
   }
   return result;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// Plays a game folder on the headless platform: virtual time, scripted input, and a state
-// dump and screenshot at the end. For authors' automated playthroughs and our own tests.
+// Plays a game folder on the headless platform: virtual time, scripted input, snapshots on the
+// way and a state dump and screenshot at the end. For authors' automated playthroughs and our
+// own tests.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "platform/date_time.h"
 
 namespace tsumugi {
 
@@ -14,7 +17,8 @@ class HeadlessPlatform;
 struct HeadlessRunOptions {
   std::filesystem::path game_dir;
   std::filesystem::path config_dir;     // settings; empty: the user's own
-  std::optional<std::uint32_t> run_ms;  // stop at this virtual time
+  std::optional<std::uint32_t> run_ms;  // stop at this virtual time, inside any loop
+  std::optional<DateTime> clock;        // the local time at virtual time 0 (2000-01-01 00:00)
   std::filesystem::path screenshot;     // PNG of the game screen at the end, when set
   std::filesystem::path dump_state;     // JSON state dump at the end, when set
 };
@@ -29,7 +33,8 @@ struct HeadlessRunResult {
 };
 
 // Runs until `run_ms`, or until the input is used up and nothing changed for kSettledMs, or
-// until the game closes its window.
+// until the game closes its window. Snapshots of the input are written as NAME.png and
+// NAME.json. Input lines that could not be applied make the exit code 2.
 HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptions& options);
 
 }  // namespace tsumugi

@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -38,6 +39,32 @@ json ChoiceDump(const TForm1& f) {
       entries.push_back(SjisToUtf8(f.choice.entries[i].text));
   }
   return {{"kind", f.state.choice_kind}, {"entries", entries}, {"hovered", f.choice.hovered}};
+}
+
+// Every dialog shown, in order, as the platform logged it.
+json DialogLog(const TForm1& f) {
+  json log = json::array();
+  for (const DialogRecord& dialog : f.platform.DialogLog()) {
+    json controls = json::array();
+    for (const ControlRecord& control : dialog.controls) {
+      controls.push_back({{"id", control.id},
+                          {"caption", control.caption},
+                          {"value", control.value},
+                          {"enabled", control.enabled}});
+    }
+    log.push_back({{"caption", dialog.caption},
+                   {"modal", dialog.modal},
+                   {"controls", controls},
+                   {"result", dialog.result ? json(*dialog.result) : json(nullptr)}});
+  }
+  return log;
+}
+
+std::string LocalTimeText(const DateTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
 }
 
 }  // namespace
@@ -89,6 +116,8 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["popup_open"] = f.platform.IsPopupMenuOpen();
   dump["choice"] = ChoiceDump(f);
   dump["frame"] = f.state.frame_counter;
+  dump["dialog_log"] = DialogLog(f);
+  dump["local_time"] = LocalTimeText(f.platform.LocalTime());
   dump["time_ms"] = time_ms;
   return dump.dump(1) + "\n";
 }
