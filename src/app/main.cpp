@@ -90,9 +90,10 @@ int RunHeadlessCommand(int argc, char** argv) {
     } else if (arg == "--clock" && has_value) {
       options.clock = tsumugi::ParseDateTime(argv[++i]);
       if (!options.clock) {
-        return Fail("--clock needs a local time as YYYY-MM-DDThh:mm:ss, such as "
-                    "2024-04-01T09:30:00 (got '" +
-                    std::string(argv[i]) + "')");
+        return Fail(
+            "--clock needs a local time as YYYY-MM-DDThh:mm:ss, such as "
+            "2024-04-01T09:30:00 (got '" +
+            std::string(argv[i]) + "')");
       }
     } else if (arg == "--screenshot" && has_value) {
       options.screenshot = argv[++i];

@@ -89,5 +89,77 @@ TEST(Process, HeadlessRunnerRejectsBadInputWithTheLine) {
   EXPECT_NE(message.find("line 2"), std::string::npos) << message;
 }
 
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(Process, HeadlessRunnerKeepsTheClockAndLogsEveryDialogInTheDump) {
+  TempDir game;
+  testing::WriteGame(game.path(), Scripts{{"main", "待つ\n\\\n"}});
+  // The close button asks whether to quit; the answer no keeps the game going.
+  std::ofstream(game.path() / "input.txt") << "1000 close\n1000 answer no\n";
+  const auto dump = game.path() / "state.json";
+  ASSERT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
+                       " --input " + Quote(game.path() / "input.txt") +
+                       " --clock 2024-05-06T07:08:09 --run-ms 3000 --dump-state " + Quote(dump) +
+                       " 2>/dev/null"),
+            0);
+  const auto state = nlohmann::json::parse(ReadText(dump));
+  EXPECT_EQ(state["local_time"], "2024-05-06T07:08:12");
+  ASSERT_EQ(state["dialog_log"].size(), 1u);
+  const auto& box = state["dialog_log"][0];
+  EXPECT_EQ(box["caption"], "テスト");
+  EXPECT_EQ(box["modal"], true);
+  EXPECT_EQ(box["result"], static_cast<int>(MessageBoxResult::kCancel));
+  ASSERT_EQ(box["controls"].size(), 3u);
+  EXPECT_EQ(box["controls"][0]["id"], "Label1");
+  EXPECT_EQ(box["controls"][0]["caption"], "ゲームを終了しますか？");
+  EXPECT_EQ(box["controls"][2]["caption"], "キャンセル");
+  EXPECT_EQ(box["controls"][2]["enabled"], true);
+}
+
+TEST(Process, HeadlessRunnerRejectsAClockThatIsNoMoment) {
+  TempDir game;
+  testing::WriteGame(game.path(), Scripts{{"main", "x\n"}});
+  const auto err = game.path() / "err.txt";
+  EXPECT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
+                       " --clock 2023-02-29T10:00:00 2>" + Quote(err)),
+            2);
+  EXPECT_NE(ReadText(err).find("--clock needs a local time as YYYY-MM-DDThh:mm:ss"),
+            std::string::npos);
+}
+
+TEST(Process, HeadlessRunnerExitsWithTwoForADialogLineThatFindsNothing) {
+  TempDir game;
+  testing::WriteGame(game.path(), Scripts{{"main", "待つ\n\\\n"}});
+  std::ofstream(game.path() / "input.txt") << "100 dialog click Button1\n500 click 400 300\n";
+  const auto dump = game.path() / "state.json";
+  const auto err = game.path() / "err.txt";
+  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " +
+                              Quote(game.path()) + " --input " + Quote(game.path() / "input.txt") +
+                              " --dump-state " + Quote(dump) + " 2>" + Quote(err));
+  EXPECT_EQ(code, 2);
+  const std::string message = ReadText(err);
+  EXPECT_NE(message.find("input line 1 '100 dialog click Button1' at 100 ms: no dialog is open"),
+            std::string::npos)
+      << message;
+  EXPECT_TRUE(std::filesystem::exists(dump)) << "the run still goes to its end";
+}
+
+TEST(Process, HeadlessRunnerWritesSnapshotsBesideTheCurrentFolder) {
+  TempDir game;
+  testing::WriteGame(game.path(), Scripts{{"main", "待つ\n\\\n"}});
+  std::ofstream(game.path() / "input.txt") << "200 snapshot shots/early\n";
+  std::filesystem::create_directories(game.path() / "shots");
+  ASSERT_EQ(RunCommand("cd " + Quote(game.path()) + " && " + TSUMUGI_ENGINE_PATH +
+                       " --headless . --input input.txt --run-ms 1000"),
+            0);
+  const auto state = nlohmann::json::parse(ReadText(game.path() / "shots" / "early.json"));
+  EXPECT_GE(state["time_ms"].get<int>(), 200);
+  EXPECT_LT(state["time_ms"].get<int>(), 300);
+  EXPECT_TRUE(std::filesystem::exists(game.path() / "shots" / "early.png"));
+}
+
 }  // namespace
 }  // namespace tsumugi
