@@ -17,7 +17,7 @@
 //   <ms> snapshot <name>              write <name>.png (the game screen as last presented) and
 //                                     <name>.json (the state dump), also inside effects and dialogs
 //   <ms> dialog <action>              act on the open dialog (the modal one, else the tool window
-//                                     that has the control):
+//                                     opened last):
 //        click <id>|<caption>         click a button
 //        select <id> <row>            select the row whose first column reads <row>; #N picks
 //                                     the N-th row
