@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f.config.MOJI_MAX2_X = 40;
   const std::size_t length = size < kScriptBufferSize ? size : kScriptBufferSize;
   std::memcpy(f.script.script_buffer.data(), data, length);
-  f.script.script_size = static_cast<int>(length);
+  f.script.saved.script_size = static_cast<int>(length);
   f.state.runner_enabled = true;
   for (int call = 0; call < kCalls && !f.closed; ++call) {
     f.state.skip_mode = call & 1;

@@ -58,6 +58,16 @@ void FieldIo::Bytes(std::size_t at, std::span<std::uint8_t> value) {
   }
 }
 
+void FieldIo::Bytes(std::size_t at, std::span<char> value) {
+  Bytes(at, std::span(reinterpret_cast<std::uint8_t*>(value.data()), value.size()));
+}
+
+void FieldIo::Flag(std::size_t at, bool& value) {
+  std::uint32_t bits = value ? 1 : 0;
+  U32(at, bits);
+  value = bits != 0;
+}
+
 void FieldIo::Text(std::size_t at, std::string& value, std::size_t width) {
   if (!Fits(at, width)) return;
   if (reading_) {

@@ -61,7 +61,7 @@ void SetDefaultSpriteLayouts(TForm1& f) {
 
 void InitialiseLayers(TForm1& f) {
   SetDefaultSpriteLayouts(f);
-  f.layers.background_name.clear();
+  f.layers.saved.background_name.clear();
   ClearSprites(f);
   f.layers.sprset = ReadPresetScript(f, "_sprset");
   f.layers.bgset = ReadPresetScript(f, "_bgset");

@@ -1,6 +1,6 @@
 #pragma once
-// The layer state of the scene: background and overlay names, the five sprite slots with their
-// picture cache, and the picture presets of `_bgset` and `_sprset`.
+// The layer state of the scene: the saved names of the pictures, the five sprite slots with
+// their picture cache, and the picture presets of `_bgset` and `_sprset`.
 
 #include <array>
 #include <cstddef>
@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "graphics/layer_saved.h"
 #include "image/picture.h"
 
 namespace tsumugi {
 
 inline constexpr int kSpriteSlots = 5;
 inline constexpr int kSpriteCacheSize = 5;
-inline constexpr std::size_t kLayerNameLength = 29;    // the 30-byte fields of saves
-inline constexpr std::size_t kSpriteStateLength = 59;  // the 60-byte field
 
 struct SpriteCacheEntry {
   Picture colour{200, 600};
@@ -31,20 +30,19 @@ struct LayerEditorRecord {
 };
 
 struct Layers {
+  LayerSaved saved;
+
   int sprite_count = 0;  // 0..4 are layouts; 5 is accepted and draws no sprites
   std::array<std::string, kSpriteSlots> slots;  // upper case; "#" = a `_sprset` composite
   std::array<int, kSpriteSlots> cache_index{};
-  std::string sprite_state;  // the slots joined by ",", what saves store
 
   std::array<SpriteCacheEntry, kSpriteCacheSize> sprite_cache;
   int next_cache_entry = 0;  // round-robin
 
-  bool prepare = false;         // @grb: changes wait for the next @gra
-  std::string background_name;  // as the script wrote it
-  std::string overlay_name;
   bool background_changed = false;
   LayerEditorRecord editor;
-  std::uint32_t picture_changes = 0;  // sprite changes outside skip and fast auto mode
+  // Sprite changes outside skip and fast auto mode; the persistent game data keeps it.
+  std::uint32_t picture_changes = 0;
 
   // Upper-case lines up to ":END", comments dropped.
   std::vector<std::string> bgset;

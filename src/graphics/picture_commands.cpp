@@ -44,7 +44,7 @@ int AnswerCloseRequest(TForm1& f, int result) {
 }
 
 void SetBackgroundName(TForm1& f, std::string_view name) {
-  f.layers.background_name = LayerNameField(name, kLayerNameLength);
+  f.layers.saved.background_name = LayerNameField(name, kLayerNameLength);
 }
 
 void ShowSprite(TForm1& f, const PictureArgs& args) {
@@ -63,7 +63,7 @@ void ShowSprite(TForm1& f, const PictureArgs& args) {
   }
   ParseSpriteState(f, list);
   RecordEditorScene(f);
-  if (!layers.prepare) PresentScene(f, args.transition);
+  if (!layers.saved.prepare) PresentScene(f, args.transition);
 }
 
 // The body of @gra and @grb; the first letter of the name chooses the layer.
@@ -80,7 +80,7 @@ void ShowPicture(TForm1& f, std::string_view text) {
   SetBackground(f, args.name);
   RecordEditorScene(f);
   // A background given a transition is shown even while @grb prepares.
-  if (!f.layers.prepare || (kind == 'A' && args.transition > 0)) {
+  if (!f.layers.saved.prepare || (kind == 'A' && args.transition > 0)) {
     ClearSprites(f);
     PresentScene(f, args.transition);
   }
@@ -118,14 +118,14 @@ void CopyRect(const Picture& from, Rect source, long long dx, long long dy, Pict
 int CmdGra(TForm1& f, char* args) {
   // The tags [gra] and [spr] run this handler inside a text line; only the command itself
   // ends a @grb preparation.
-  const char first = f.script.line[0];
-  if (first == '@' || first == '*') f.layers.prepare = false;
+  const char first = f.script.saved.line[0];
+  if (first == '@' || first == '*') f.layers.saved.prepare = false;
   ShowPicture(f, args);
   return AnswerEffectAbort(f);
 }
 
 int CmdGrb(TForm1& f, char* args) {
-  f.layers.prepare = true;
+  f.layers.saved.prepare = true;
   ShowPicture(f, args);
   return AnswerCloseRequest(f, kGoOn);
 }
@@ -135,7 +135,7 @@ int CmdBg(TForm1& f, char* args) {
   SetBackground(f, parsed.name);
   SetBackgroundName(f, parsed.name);
   RecordEditorScene(f);
-  if (!f.layers.prepare) {
+  if (!f.layers.saved.prepare) {
     ClearSprites(f);
     PresentScene(f, parsed.transition);
   }
@@ -145,7 +145,7 @@ int CmdBg(TForm1& f, char* args) {
 int CmdSpr(TForm1& f, char* args) {
   const int transition = ParseSpriteState(f, Trimmed(args));
   RecordEditorScene(f);
-  if (!f.layers.prepare) PresentScene(f, transition);
+  if (!f.layers.saved.prepare) PresentScene(f, transition);
   return AnswerCloseRequest(f, kGoOn);
 }
 
@@ -156,12 +156,12 @@ int CmdClrb(TForm1& f, char* args) {
   if (side == 'L' || side == 'R') {
     layers.slots[side == 'L' ? 0 : 1].clear();
     // The count stays; the state keeps at least both of the two slots it names.
-    layers.sprite_state = JoinSpriteSlots(layers.slots, std::max(layers.sprite_count, 2));
+    layers.saved.sprite_state = JoinSpriteSlots(layers.slots, std::max(layers.sprite_count, 2));
   } else {
     ClearSprites(f);
   }
   RecordEditorScene(f);
-  if (!layers.prepare) PresentScene(f, ReadLenientNumber(text));
+  if (!layers.saved.prepare) PresentScene(f, ReadLenientNumber(text));
   return AnswerCloseRequest(f, kGoOn);
 }
 
@@ -169,11 +169,11 @@ int CmdOvr(TForm1& f, char* args) {
   const OverlayArgs parsed = ScanOverlayArgs(args);
   if (parsed.x) f.vars.S[sys::kOverlayX] = *parsed.x;
   if (parsed.y) f.vars.S[sys::kOverlayY] = *parsed.y;
-  f.layers.overlay_name = LayerNameField(parsed.name, kLayerNameLength);
+  f.layers.saved.overlay_name = LayerNameField(parsed.name, kLayerNameLength);
   const bool off = EqualsNoCase(parsed.name, "OFF");
   f.vars.S[sys::kOverlayShown] = !off && LoadOverlay(f, parsed.name) ? 1 : 0;
   PresentScene(f, parsed.transition);
-  f.text.shown = false;
+  f.text.saved.shown = false;
   return AnswerCloseRequest(f, kYield);
 }
 
@@ -240,7 +240,8 @@ int CmdDirect(TForm1& f, char* args) {
 }
 
 void PresentClearTag(TForm1& f, std::string_view args) {
-  if (!f.layers.prepare && ReadLenientNumber(args) == 0) PresentScene(f, f.script.last_number);
+  if (!f.layers.saved.prepare && ReadLenientNumber(args) == 0)
+    PresentScene(f, f.script.last_number);
 }
 
 int CmdWipeset(TForm1& f, char* args) {

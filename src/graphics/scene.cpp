@@ -99,13 +99,14 @@ void PresentScene(TForm1& f, int n) {
 
 void RestoreLayers(TForm1& f) {
   Layers& layers = f.layers;
-  if (!layers.background_name.empty()) SetBackground(f, layers.background_name);
-  if (f.vars.S[sys::kOverlayShown] != 0) LoadOverlay(f, layers.overlay_name);
-  ParseSpriteState(f, std::string(layers.sprite_state));
+  if (!layers.saved.background_name.empty()) SetBackground(f, layers.saved.background_name);
+  if (f.vars.S[sys::kOverlayShown] != 0) LoadOverlay(f, layers.saved.overlay_name);
+  ParseSpriteState(f, std::string(layers.saved.sprite_state));
 }
 
 void RecordEditorScene(TForm1& f) {
-  f.layers.editor = {f.layers.background_name, f.layers.sprite_state, f.script.line_start};
+  f.layers.editor = {f.layers.saved.background_name, f.layers.saved.sprite_state,
+                     f.script.saved.line_start};
 }
 
 }  // namespace tsumugi

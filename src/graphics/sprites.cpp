@@ -128,7 +128,7 @@ int ParseSpriteState(TForm1& f, std::string_view text) {
 
 void StoreSpriteState(TForm1& f, int count) {
   f.layers.sprite_count = std::clamp(count, 0, kSpriteSlots);
-  f.layers.sprite_state = JoinSpriteSlots(f.layers.slots, f.layers.sprite_count);
+  f.layers.saved.sprite_state = JoinSpriteSlots(f.layers.slots, f.layers.sprite_count);
 }
 
 void ClearSprites(TForm1& f) {

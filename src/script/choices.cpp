@@ -44,11 +44,11 @@ PixelRect EntryRect(const ChoiceEntry& e) {
 
 // Goes on in the chosen alternative; entry 0 is the end of the construct.
 void JumpToEntry(TForm1& f, int entry) {
-  f.script.read_offset = f.choice.entries[std::clamp(entry, 0, kMaxChoices)].body;
+  f.script.saved.read_offset = f.choice.entries[std::clamp(entry, 0, kMaxChoices)].body;
   f.choice.timed_ticks = 0;
   f.choice.timed_entry = 0;
   f.vars.S[sys::kResumePoint] = 0;
-  f.script.fetch = true;
+  f.script.saved.fetch = true;
 }
 
 std::size_t LongestText(const ChoiceState& choice) {
@@ -112,7 +112,7 @@ void DrawNovelPlates(TForm1& f) {
   const int left = (kScreenWidth - normal.width) / 2;
   for (int i = 1; i <= c.count; ++i) {
     ChoiceEntry& e = c.entries[i];
-    const int row = f.text.page.row + i - 1;
+    const int row = f.text.saved.page.row + i - 1;
     e.left = left;
     e.right = left + normal.width;
     e.top = row * f.config.TX2_PITCH_Y + f.config.TX2_OFS_Y;
@@ -258,12 +258,12 @@ int CmdSelect(TForm1& f, char* args) {
   const std::string_view expression = TrimmedArgument(args);
   const int preset = expression.empty() ? 0 : EvaluateScriptExpression(f, expression);
   if (preset == 0) BreakSkipAndAuto(f, false);
-  f.script.fetch = true;
+  f.script.saved.fetch = true;
   PlaySystemSound(f, "SSE02");
   s.modal_lock = true;
   s.choice_kind = IsNovelMode(f) ? kChoiceSelectNovel : kChoiceSelect;
-  ReadSelectAlternatives(f.script.script_buffer.data(), f.script.script_size, f.script.read_offset,
-                         LineContext(f), c);
+  ReadSelectAlternatives(f.script.script_buffer.data(), f.script.saved.script_size,
+                         f.script.saved.read_offset, LineContext(f), c);
   if (preset != 0) {
     s.modal_lock = false;
     s.choice_kind = kChoiceNone;
@@ -286,7 +286,7 @@ int CmdSelect(TForm1& f, char* args) {
 
 int CmdClickmap(TForm1& f, char* args) {
   BreakSkipAndAuto(f, false);
-  f.script.fetch = true;
+  f.script.saved.fetch = true;
   const std::string name(TrimmedArgument(args));
   ChoiceState& c = f.choice;
   // A map without this section offers nothing to choose: the script runs on past the construct.
@@ -296,18 +296,18 @@ int CmdClickmap(TForm1& f, char* args) {
   }
   c.hovered = 0;
   f.state.choice_kind = kChoiceClickMap;
-  ReadClickMapAlternatives(f.script.script_buffer.data(), f.script.script_size,
-                           f.script.read_offset, LineContext(f), c);
+  ReadClickMapAlternatives(f.script.script_buffer.data(), f.script.saved.script_size,
+                           f.script.saved.read_offset, LineContext(f), c);
   ChoiceHover(f, f.pointer_x, f.pointer_y);
   return kYield;
 }
 
 int CmdSwitch(TForm1& f, char* args) {
   const std::string name(TrimmedArgument(args));
-  f.script.read_offset = SwitchTarget(
-      f.script.script_buffer.data(), f.script.script_size, f.script.read_offset, name,
+  f.script.saved.read_offset = SwitchTarget(
+      f.script.script_buffer.data(), f.script.saved.script_size, f.script.saved.read_offset, name,
       [&f](std::string_view condition) { return EvaluateScriptCondition(f, condition); });
-  f.script.fetch = true;
+  f.script.saved.fetch = true;
   return kYield;
 }
 
@@ -341,7 +341,7 @@ void ChoiceClick(TForm1& f, MouseButton) {
     f.state.choice_kind = kChoiceNone;
     f.screens.display = f.screens.saved_display;
     ShowPicture(f, f.screens.display);
-    if (f.text.shown) NewPage(f);
+    if (f.text.saved.shown) NewPage(f);
     JumpToEntry(f, entry);
   } else if (kind == kChoiceSelectNovel) {
     f.vars.S[sys::kSecondParts] = 0;

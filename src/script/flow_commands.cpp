@@ -58,7 +58,7 @@ int CmdGo(TForm1& f, char* args) {
 
 int CmdCall(TForm1& f, char* args) {
   const CallTarget target = SplitCallTarget(args, 100);
-  ScriptState& s = f.script;
+  ScriptSaved& s = f.script.saved;
   // The stack has nine entries: a deeper call is refused and the caller goes on.
   if (s.call_depth < kCallStackDepth) {
     CallStackEntry& entry = s.call_stack[s.call_depth];
@@ -83,7 +83,7 @@ int CmdCall(TForm1& f, char* args) {
 }
 
 bool ReturnFromCall(TForm1& f, bool keep_name) {
-  ScriptState& s = f.script;
+  ScriptSaved& s = f.script.saved;
   if (s.call_depth <= 0) return false;
   --s.call_depth;
   const CallStackEntry entry = s.call_stack[s.call_depth];
@@ -102,8 +102,8 @@ int CmdEnd(TForm1& f, char*) {
 
 int CmdChain(TForm1& f, char* args) {
   const CallTarget target = SplitCallTarget(args, 128);
-  f.script.call_depth = 0;
-  f.script.current_script_name = ScriptNameField(target.name);
+  f.script.saved.call_depth = 0;
+  f.script.saved.current_script_name = ScriptNameField(target.name);
   ResetRunner(f);
   LoadScript(f, target.name, kTargetScript);
   if (target.has_label) GotoLabel(f, target.label);
@@ -117,7 +117,7 @@ int CmdCalc(TForm1& f, char* args) {
 
 int CmdIf(TForm1& f, char* args) {
   if (!EvaluateScriptCondition(f, args)) return kYield;
-  char* line = f.script.line.data();
+  char* line = f.script.saved.line.data();
   const char* close =
       static_cast<const char*>(std::memchr(line, ')', strnlen(line, kIfSearchLimit)));
   if (close == nullptr) return kYield;
@@ -148,9 +148,9 @@ int ComputedJumpTarget(const std::uint8_t* buffer, int size, int from, int v) {
 
 int CmdCjmp(TForm1& f, char* args) {
   const int v = *args != '\0' ? EvaluateScriptExpression(f, args) : f.vars.S[sys::kNameChanged];
-  f.script.read_offset = ComputedJumpTarget(f.script.script_buffer.data(), f.script.script_size,
-                                            f.script.read_offset, v);
-  f.script.fetch = true;
+  f.script.saved.read_offset = ComputedJumpTarget(
+      f.script.script_buffer.data(), f.script.saved.script_size, f.script.saved.read_offset, v);
+  f.script.saved.fetch = true;
   return kGoOn;
 }
 

@@ -94,7 +94,7 @@ bool RunInlineTag(TForm1& f, const std::string& tag) {
       const std::int32_t value =
           EvaluateScriptExpression(f, std::string_view(tag).substr(1), &failed);
       if (failed) {
-        f.script.fetch = true;
+        f.script.saved.fetch = true;
         return false;
       }
       f.script.last_number = value;

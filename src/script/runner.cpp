@@ -38,12 +38,13 @@ bool IsUnrecorded(int code) { return code == 0x819F || code == 0x8198 || code ==
 
 void SetPageWait(TForm1& f, int wait_state) {
   f.state.wait_state = wait_state;
-  f.state.auto_countdown = AutoCountdown(f.text.page.char_count, f.config.SPD_MAX, AutoSpeed(f));
+  f.state.auto_countdown =
+      AutoCountdown(f.text.saved.page.char_count, f.config.SPD_MAX, AutoSpeed(f));
 }
 
 // The shared ending of `+`, `=`, `\` and `~`: the next call fetches the following line.
 Step YieldAfterLineWait(TForm1& f) {
-  f.script.fetch = true;
+  f.script.saved.fetch = true;
   f.state.rest_of_page = false;
   return Step::kYield;
 }
@@ -58,21 +59,21 @@ Step PageEnd(TForm1& f, int wait_state) {
 // Copies the next line into the line buffer; false at the end of the script.
 bool FetchLine(TForm1& f) {
   ScriptState& s = f.script;
-  s.line_start = s.read_offset;
-  if (s.read_offset >= s.script_size) return false;
-  const char* start = reinterpret_cast<const char*>(s.script_buffer.data() + s.read_offset);
-  const auto room = static_cast<std::size_t>(s.script_size - s.read_offset);
+  s.saved.line_start = s.saved.read_offset;
+  if (s.saved.read_offset >= s.saved.script_size) return false;
+  const char* start = reinterpret_cast<const char*>(s.script_buffer.data() + s.saved.read_offset);
+  const auto room = static_cast<std::size_t>(s.saved.script_size - s.saved.read_offset);
   const void* nul = std::memchr(start, 0, room);
   const std::size_t length =
       nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : room;
   // A line longer than the buffer is cut at the buffer; the rest of it is skipped.
   const std::size_t kept = std::min(length, kLineBufferSize - 1);
-  std::memcpy(s.line.data(), start, kept);
-  s.line[kept] = '\0';
-  s.read_offset += static_cast<int>(length) + 1;
-  s.line_pos = 0;
+  std::memcpy(s.saved.line.data(), start, kept);
+  s.saved.line[kept] = '\0';
+  s.saved.read_offset += static_cast<int>(length) + 1;
+  s.saved.line_pos = 0;
   s.novel_name = false;
-  f.text.page.wrapped = false;
+  f.text.saved.page.wrapped = false;
   f.vars.S[sys::kWrapped] = 0;
   return true;
 }
@@ -102,7 +103,7 @@ int CharacterWidth(const char* p) {
 Step EndOfTextLine(TForm1& f) {
   f.vars.S[sys::kRecordLine] = 0;
   BreakBacklogLine(f);
-  f.script.fetch = true;
+  f.script.saved.fetch = true;
   MoveCursorToNextRow(f);
   f.script.novel_name = false;
   return f.state.skip_mode == 0 ? Step::kYield : Step::kGoOn;
@@ -111,7 +112,7 @@ Step EndOfTextLine(TForm1& f) {
 // Types the text line from the line position until it yields or ends.
 Step TypeText(TForm1& f) {
   ScriptState& s = f.script;
-  char* line = s.line.data();
+  char* line = s.saved.line.data();
   for (;;) {
     if (!s.pending_insertion.empty()) {
       const int width = CharacterWidth(s.pending_insertion.c_str());
@@ -120,7 +121,7 @@ Step TypeText(TForm1& f) {
       if (TypeCharacter(f, ch.c_str(), width) == Step::kYield) return Step::kYield;
       continue;
     }
-    char* p = line + s.line_pos;
+    char* p = line + s.saved.line_pos;
     const auto byte = static_cast<std::uint8_t>(*p);
     if (byte == '%') {
       char* end = p + 1;
@@ -130,9 +131,9 @@ Step TypeText(TForm1& f) {
         n = std::min<std::int64_t>(n * 10 + (*end++ - '0'), INT32_MAX);
       if (n == 0) {
         n = 10;
-        s.line_pos += 1;
+        s.saved.line_pos += 1;
       } else {
-        s.line_pos = static_cast<int>(end - line);
+        s.saved.line_pos = static_cast<int>(end - line);
       }
       s.last_number = static_cast<int>(n);
       if (f.state.skip_mode == 0) f.state.tick_wait = static_cast<int>(n);
@@ -142,23 +143,23 @@ Step TypeText(TForm1& f) {
     if (byte == '[') {
       char* close = std::strchr(p + 1, ']');
       if (close == nullptr) {
-        s.fetch = true;
+        s.saved.fetch = true;
         return Step::kGoOn;
       }
-      s.line_pos = static_cast<int>(close + 1 - line);
+      s.saved.line_pos = static_cast<int>(close + 1 - line);
       const std::string tag(p + 1, close);
       if (RunInlineTag(f, tag)) return Step::kYield;
-      if (s.fetch) return Step::kGoOn;  // the tag dropped the rest of the line
+      if (s.saved.fetch) return Step::kGoOn;  // the tag dropped the rest of the line
       continue;
     }
     if (byte == '<') {
       char* close = std::strchr(p + 1, '>');
       DrawRuby(f, std::string(p + 1, close != nullptr ? close : p + std::strlen(p)));
       if (close == nullptr) {
-        s.fetch = true;
+        s.saved.fetch = true;
         return Step::kGoOn;
       }
-      s.line_pos = static_cast<int>(close + 1 - line);
+      s.saved.line_pos = static_cast<int>(close + 1 - line);
       continue;
     }
     if (byte == '\0') return EndOfTextLine(f);
@@ -173,15 +174,15 @@ Step TypeText(TForm1& f) {
     if (code == kWhiteTriangle) {
       BreakBacklogLine(f);
       NewPage(f);
-      s.fetch = true;
+      s.saved.fetch = true;
       return Step::kYield;
     }
     if (code == kGeta) {
       SetPageWait(f, kWaitLine);
-      if (s.line_pos != 0) {
-        s.line_pos += 2;
+      if (s.saved.line_pos != 0) {
+        s.saved.line_pos += 2;
       } else {
-        s.fetch = true;
+        s.saved.fetch = true;
       }
       f.state.rest_of_page = false;
       return Step::kYield;
@@ -190,10 +191,10 @@ Step TypeText(TForm1& f) {
       // Both characters are consumed whether or not the second is a digit.
       const FullWidthDollar reference = ReadFullWidthDollar(p);
       if (reference.digit >= 0) s.pending_insertion = std::string(f.vars.String(reference.digit));
-      s.line_pos += static_cast<int>(reference.length);
+      s.saved.line_pos += static_cast<int>(reference.length);
       continue;
     }
-    s.line_pos += width;
+    s.saved.line_pos += width;
     if (TypeCharacter(f, p, width) == Step::kYield) return Step::kYield;
   }
 }
@@ -201,14 +202,14 @@ Step TypeText(TForm1& f) {
 Step SpeakerLine(TForm1& f) {
   ScriptState& s = f.script;
   const bool novel = IsNovelMode(f);
-  if (!novel && !f.text.shown) NewPage(f);
+  if (!novel && !f.text.saved.shown) NewPage(f);
   if (novel) {
-    s.line_pos = 1;
+    s.saved.line_pos = 1;
     s.novel_name = true;
-    s.fetch = false;
+    s.saved.fetch = false;
     return TypeText(f);
   }
-  std::string name(s.line.data() + 1);
+  std::string name(s.saved.line.data() + 1);
   const FullWidthDollar reference = ReadFullWidthDollar(name);
   if (reference.digit >= 0) name = std::string(f.vars.String(reference.digit));
   AppendBacklogName(f, name);
@@ -220,18 +221,18 @@ Step SpeakerLine(TForm1& f) {
 void BlockLine(TForm1& f) {
   ScriptState& s = f.script;
   const std::uint8_t* buffer = s.script_buffer.data();
-  if (s.line[1] == ':') {
-    std::string name(s.line.data() + 2);
+  if (s.saved.line[1] == ':') {
+    std::string name(s.saved.line.data() + 2);
     name = name.substr(0, name.find('('));
-    s.read_offset = SkipNamedBlock(buffer, s.script_size, s.read_offset, name);
+    s.saved.read_offset = SkipNamedBlock(buffer, s.saved.script_size, s.saved.read_offset, name);
   } else {
-    s.read_offset = SkipToBlockEnd(buffer, s.script_size, s.read_offset);
+    s.saved.read_offset = SkipToBlockEnd(buffer, s.saved.script_size, s.saved.read_offset);
   }
 }
 
 // Executes the line buffer by its first byte.
 Step ExecuteLine(TForm1& f) {
-  ScriptState& s = f.script;
+  ScriptSaved& s = f.script.saved;
   for (;;) {
     switch (s.line[0]) {
       case '\0':
@@ -293,12 +294,12 @@ void ResetRunner(TForm1& f) {
   f.state.wait_state = kWaitNone;
   f.state.tick_wait = 0;
   f.state.choice_kind = 0;
-  f.text.page.column = 0;
-  f.text.page.row = 0;
+  f.text.saved.page.column = 0;
+  f.text.saved.page.row = 0;
 }
 
 void RunScript(TForm1& f) {
-  ScriptState& s = f.script;
+  ScriptSaved& s = f.script.saved;
   bool stepped = false;
   for (int lines = 0; lines < kMaxLinesPerCall; ++lines) {
     // The window closed, or the headless run ended, inside the last command's loop.

@@ -50,10 +50,10 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
 
   UnlockRecollectionScene(f, upper);
   if (target == kTargetScript) {
-    f.script.loaded_script_name = ScriptNameField(name);
-    f.script.script_size = static_cast<int>(size);
-    f.script.read_offset = 0;
-    f.script.fetch = true;
+    f.script.saved.loaded_script_name = ScriptNameField(name);
+    f.script.saved.script_size = static_cast<int>(size);
+    f.script.saved.read_offset = 0;
+    f.script.saved.fetch = true;
     f.state.runner_enabled = true;
     f.vars.S[sys::kResumePoint] = 0;
   } else {
@@ -78,14 +78,14 @@ int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name) {
 }
 
 int FindLabel(const TForm1& f, std::string_view name) {
-  return FindLabelIn(f.script.script_buffer.data(), f.script.script_size, name);
+  return FindLabelIn(f.script.script_buffer.data(), f.script.saved.script_size, name);
 }
 
 void GotoLabel(TForm1& f, std::string_view name) {
   const int offset = FindLabel(f, name);
   if (offset < 0) return;
-  f.script.read_offset = offset;
-  f.script.fetch = true;
+  f.script.saved.read_offset = offset;
+  f.script.saved.fetch = true;
 }
 
 std::string_view ReadDataLine(const TForm1& f, int& offset) {

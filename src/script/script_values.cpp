@@ -17,7 +17,7 @@ ExpressionContext ContextOf(TForm1& f) {
 void ReportConversionError(TForm1& f, const ExpressionContext& ctx, bool* failed = nullptr) {
   if (failed != nullptr) *failed = ctx.error.has_value();
   if (!ctx.error) return;
-  const std::string line = SjisToUtf8(f.script.line.data());
+  const std::string line = SjisToUtf8(f.script.saved.line.data());
   f.platform.ShowMessageBox(ConversionErrorMessage(*ctx.error) + "\n\n" + line,
                             SjisToUtf8(f.config.TITLE), MessageBoxKind::kError);
 }

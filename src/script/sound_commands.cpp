@@ -32,7 +32,7 @@ int CmdMusic(TForm1& f, char* args) {
 void PlayScriptVoice(TForm1& f, const std::string& name) {
   AppendBacklogVoice(f, name + " ");
   if (f.state.skip_mode == 0) PlaySoundByName(f, name);
-  f.script.last_voice = name;
+  f.sound.saved.last_voice = name;
 }
 
 int CmdCv(TForm1& f, char* args) {

@@ -25,7 +25,7 @@ constexpr int kModeTransition = 6;
 }  // namespace
 
 int CmdString(TForm1& f, char* args) {
-  const char* line = f.script.line.data();
+  const char* line = f.script.saved.line.data();
   const char* text = std::strlen(line) > kStringTextOffset ? line + kStringTextOffset : "";
   SetStringVariable(f.vars, ReadLenientNumber(args), text);
   return kGoOn;
@@ -37,7 +37,7 @@ int CmdTitle(TForm1& f, char* args) {
 }
 
 int CmdBackto(TForm1& f, char*) {
-  f.vars.S[sys::kResumePoint] = f.script.line_start;
+  f.vars.S[sys::kResumePoint] = f.script.saved.line_start;
   return kGoOn;
 }
 
@@ -61,13 +61,13 @@ int CmdMode(TForm1& f, char* args) {
     }
     RunTransition(f, kModeTransition);
   }
-  f.script.fetch = true;
+  f.script.saved.fetch = true;
   return kYield;
 }
 
 int CmdTwSet(TForm1& f, char* args) {
   ClearPage(f);
-  f.text.shown = ReadLenientNumber(args) != 0;
+  f.text.saved.shown = ReadLenientNumber(args) != 0;
   return kGoOn;
 }
 
@@ -85,7 +85,7 @@ int CmdGameinit(TForm1& f, char*) {
 int CmdRec(TForm1& f, char*) {
   f.vars.F.ClearAll();
   f.vars.V.fill(0);
-  f.script.choice_record_name = f.script.loaded_script_name;
+  f.script.saved.choice_record_name = f.script.saved.loaded_script_name;
   if (f.vars.S[sys::kChoiceRecord] == 2) {
     f.vars.S[sys::kReplayPosition] = 0;
   } else {

@@ -33,6 +33,8 @@ struct BitArray {
     for (std::uint8_t b : bytes) count += static_cast<std::size_t>(__builtin_popcount(b));
     return count;
   }
+
+  bool operator==(const BitArray&) const = default;
 };
 
 inline constexpr std::size_t kStringVariableSize = 64;  // including the NUL
@@ -57,11 +59,13 @@ struct Variables {
   // Copies `text`, cut at 63 bytes so the NUL always fits.
   void SetString(int n, std::string_view text) {
     auto& slot = strings[n];
-    const std::size_t length = text.size() < kStringVariableSize ? text.size()
-                                                                  : kStringVariableSize - 1;
+    const std::size_t length =
+        text.size() < kStringVariableSize ? text.size() : kStringVariableSize - 1;
     std::memcpy(slot.data(), text.data(), length);
     slot[length] = '\0';
   }
+
+  bool operator==(const Variables&) const = default;
 };
 
 }  // namespace tsumugi

@@ -137,8 +137,8 @@ void StartGame(TForm1& f) {
   FillBlack(f.screens.display);
   InvalidateScreen(f);
   if (f.state.full_screen_state != 0 && !EnterFullScreen(f)) StoreScreenMode(f, 0);
-  f.script.call_depth = 0;
-  f.script.current_script_name = "main";
+  f.script.saved.call_depth = 0;
+  f.script.saved.current_script_name = "main";
   LoadScript(f, "main", kTargetScript);
   StartSoundOutput(f);
 }
@@ -149,8 +149,8 @@ void LoadDroppedScript(TForm1& f, const std::string& path_utf8) {
   const std::string file = UpperCaseSjis(*sjis);
   if (file.size() < 2 || file.compare(file.size() - 2, 2, ".S") != 0) return;
   const std::string name = file.substr(0, file.size() - 2);
-  f.script.call_depth = 0;
-  f.script.current_script_name = ScriptNameField(name);
+  f.script.saved.call_depth = 0;
+  f.script.saved.current_script_name = ScriptNameField(name);
   LoadScript(f, name, kTargetScript);
   ResetRunner(f);
   f.state.runner_enabled = true;

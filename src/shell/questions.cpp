@@ -284,8 +284,8 @@ void ReturnToTitle(TForm1& f) {
   DropWaitingSelect(f);
   f.state.choice_kind = 0;
   CloseWindow(f);
-  f.script.call_depth = 0;
-  f.script.current_script_name = "STITLE";
+  f.script.saved.call_depth = 0;
+  f.script.saved.current_script_name = "STITLE";
   LoadScript(f, "STITLE", kTargetScript);
   f.state.choice_kind = 0;
   f.state.wait_state = kWaitNone;

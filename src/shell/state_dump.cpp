@@ -26,7 +26,7 @@ json SetBits(const BitArray<kBits>& bits) {
 json TextPageRows(const TForm1& f) {
   json rows = json::array();
   for (int row = 0; row < kTextRows; ++row)
-    rows.push_back(SjisToUtf8(TextPageRow(f.text.page, row)));
+    rows.push_back(SjisToUtf8(TextPageRow(f.text.saved.page, row)));
   // Trailing empty rows say nothing.
   while (!rows.empty() && rows.back().get<std::string>().empty()) rows.erase(rows.size() - 1);
   return rows;
@@ -81,25 +81,26 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   json strings = json::array();
   for (int n = 0; n < 10; ++n) strings.push_back(SjisToUtf8(f.vars.String(n)));
   dump["strings"] = strings;
-  dump["script"] = SjisToUtf8(f.script.current_script_name);
-  dump["loaded_script"] = SjisToUtf8(f.script.loaded_script_name);
-  dump["read_offset"] = f.script.read_offset;
+  dump["script"] = SjisToUtf8(f.script.saved.current_script_name);
+  dump["loaded_script"] = SjisToUtf8(f.script.saved.loaded_script_name);
+  dump["read_offset"] = f.script.saved.read_offset;
   json stack = json::array();
-  for (int i = 0; i < f.script.call_depth; ++i) {
-    stack.push_back({{"script", SjisToUtf8(f.script.call_stack[i].script)},
-                     {"offset", f.script.call_stack[i].offset}});
+  for (int i = 0; i < f.script.saved.call_depth; ++i) {
+    stack.push_back({{"script", SjisToUtf8(f.script.saved.call_stack[i].script)},
+                     {"offset", f.script.saved.call_stack[i].offset}});
   }
   dump["call_stack"] = stack;
   dump["wait_state"] = f.state.wait_state;
   dump["screen_mode"] = f.state.screen_mode;
   dump["choice_kind"] = f.state.choice_kind;
   dump["text_page"] = TextPageRows(f);
-  dump["speaker"] = SjisToUtf8(f.text.speaker);
-  dump["window_shown"] = f.text.shown;
+  dump["speaker"] = SjisToUtf8(f.text.saved.speaker);
+  dump["window_shown"] = f.text.saved.shown;
   dump["novel"] = IsNovelMode(f);
-  dump["background"] = SjisToUtf8(f.layers.background_name);
-  dump["sprites"] = SjisToUtf8(f.layers.sprite_state);
-  dump["overlay"] = f.vars.S[sys::kOverlayShown] != 0 ? SjisToUtf8(f.layers.overlay_name) : "";
+  dump["background"] = SjisToUtf8(f.layers.saved.background_name);
+  dump["sprites"] = SjisToUtf8(f.layers.saved.sprite_state);
+  dump["overlay"] =
+      f.vars.S[sys::kOverlayShown] != 0 ? SjisToUtf8(f.layers.saved.overlay_name) : "";
   dump["title"] = SjisToUtf8(f.script.title);
   dump["read_marks"] = f.vars.read_marks.CountSet();
   dump["clear_count"] = f.vars.S[sys::kClearCount];
@@ -108,8 +109,8 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["runner_hold"] = f.state.runner_hold;
   dump["music_playing"] = f.vars.S[sys::kMusicPlaying];
   dump["voice_playing"] = IsVoicePlaying(f);
-  dump["loop_effect"] = SjisToUtf8(f.sound.loop_effect);
-  dump["last_voice"] = SjisToUtf8(f.script.last_voice);
+  dump["loop_effect"] = SjisToUtf8(f.sound.saved.loop_effect);
+  dump["last_voice"] = SjisToUtf8(f.sound.saved.last_voice);
   dump["question"] = f.state.question_state;
   dump["menu_lock"] = f.state.menu_lock;
   dump["modal_lock"] = f.state.modal_lock;
@@ -125,15 +126,15 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
 std::uint64_t StateFingerprint(const TForm1& f) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  mix(static_cast<std::uint64_t>(f.script.read_offset));
-  mix(static_cast<std::uint64_t>(f.script.line_pos));
-  mix(static_cast<std::uint64_t>(f.script.call_depth));
+  mix(static_cast<std::uint64_t>(f.script.saved.read_offset));
+  mix(static_cast<std::uint64_t>(f.script.saved.line_pos));
+  mix(static_cast<std::uint64_t>(f.script.saved.call_depth));
   mix(static_cast<std::uint64_t>(f.state.wait_state));
   mix(static_cast<std::uint64_t>(f.state.choice_kind));
   mix(static_cast<std::uint64_t>(f.state.screen_mode));
   mix(static_cast<std::uint64_t>(f.state.question_state));
-  mix(std::hash<std::string>{}(f.script.current_script_name));
-  for (const auto& row : f.text.page.chars) {
+  mix(std::hash<std::string>{}(f.script.saved.current_script_name));
+  for (const auto& row : f.text.saved.page.chars) {
     for (std::uint8_t b : row) mix(b);
   }
   return h;

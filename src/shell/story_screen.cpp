@@ -79,7 +79,7 @@ class StoryScreen final : public Screen {
 
 void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
   EngineState& s = f.state;
-  if (f.text.shown && s.skip_mode == 0 && AutoSpeed(f) != 0) {
+  if (f.text.saved.shown && s.skip_mode == 0 && AutoSpeed(f) != 0) {
     if (ClickAutoSpeedBar(f, x, y)) return;
     // A choice still takes its click while auto mode stays on through it.
     if (!ChoiceActive(f)) {
@@ -210,7 +210,7 @@ void StoryScreen::TimerTick(TForm1& f) {
   if (AutoSpeed(f) != 0) {
     if (s.auto_countdown > 0) --s.auto_countdown;
     if (s.auto_countdown != 0) return;
-    if (IsPageWait(s.wait_state) && f.text.shown) NewPage(f);
+    if (IsPageWait(s.wait_state) && f.text.saved.shown) NewPage(f);
     s.wait_state = kWaitNone;
   } else if (s.wait_state != kWaitPlus) {
     AnimateClickWait(f);

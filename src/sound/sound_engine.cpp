@@ -53,7 +53,7 @@ void StopVoice(TForm1& f) {
 }
 
 void StopLoopEffect(TForm1& f) {
-  f.sound.loop_effect.clear();
+  f.sound.saved.loop_effect.clear();
   if (f.sound.ready) f.sound.output->mixer().Stop(MixerChannel::kLoopEffect);
 }
 

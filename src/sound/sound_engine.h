@@ -11,6 +11,7 @@
 
 #include "sound/music_ring.h"
 #include "sound/sound_output.h"
+#include "sound/sound_saved.h"
 #include "sound/wady_stream.h"
 
 namespace tsumugi {
@@ -28,11 +29,12 @@ inline constexpr int kMutedVolume = -9999;
 inline constexpr int kPendingMusicTicks = 3;
 
 struct SoundEngine {
+  SoundSaved saved;
+
   bool ready = false;  // the output device is set up
   std::unique_ptr<SoundOutput> output;
   int master_volume = 0;  // the settings dialog's master bar; not stored
   bool muted = false;
-  std::string loop_effect;  // the looping effect now playing, saved with the game
 
   MusicRing music;
   int music_source = kMusicNone;

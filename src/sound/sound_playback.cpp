@@ -70,7 +70,7 @@ int PlaySoundByName(TForm1& f, const std::string& name) {
       break;
     case SoundChannel::kLoopEffect:
       mixer.Play(MixerChannel::kLoopEffect, std::move(*sound), f.settings.Vol2, true);
-      s.loop_effect = name;
+      s.saved.loop_effect = name;
       break;
   }
   return 0;
@@ -88,7 +88,7 @@ bool SoundExists(const TForm1& f, const std::string& name) {
 }
 
 void ReplayLastVoice(TForm1& f) {
-  if (!f.script.last_voice.empty()) PlaySoundByName(f, f.script.last_voice);
+  if (!f.sound.saved.last_voice.empty()) PlaySoundByName(f, f.sound.saved.last_voice);
 }
 
 void PlayAnimationSound(TForm1& f, std::span<const std::uint8_t> wady_file) {

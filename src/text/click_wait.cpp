@@ -17,7 +17,7 @@ constexpr int kMaxTimingShift = 30;
 
 ScreenPoint MarkPosition(const TForm1& f) {
   const LayoutConfig& c = f.config;
-  if (IsNovelMode(f)) return CellPosition(f, f.text.page.row, f.text.page.column);
+  if (IsNovelMode(f)) return CellPosition(f, f.text.saved.page.row, f.text.saved.page.column);
   return {ClampCoordinate(static_cast<long long>(f.text.x) + c.CLICK_WAIT_OFS_X),
           ClampCoordinate(static_cast<long long>(f.text.y) + c.CLICK_WAIT_OFS_Y)};
 }

@@ -11,21 +11,21 @@ namespace tsumugi {
 
 bool IsNovelMode(const TForm1& f) { return f.vars.S[sys::kNovelMode] != 0; }
 
-void ClearPage(TForm1& f) { ClearTextPage(f.text.page); }
+void ClearPage(TForm1& f) { ClearTextPage(f.text.saved.page); }
 
 void NewPage(TForm1& f) {
   TextWindow& t = f.text;
   EraseClickWait(f);
-  ClearTextPage(t.page);
+  ClearTextPage(t.saved.page);
   t.speaker_colour = 0xFFFFFF;
   SelectTextColour(f, 0);
   if (IsNovelMode(f)) {
     t.window_state = 2;
-    if (t.shown) {
+    if (t.saved.shown) {
       PasteWindowPanel(f);
     } else {
       f.screens.saved_display = f.screens.display;
-      t.shown = true;
+      t.saved.shown = true;
       PasteWindowPanel(f);
       if (f.state.skip_mode == 0) WindowFade(f, 1);
     }
@@ -33,8 +33,8 @@ void NewPage(TForm1& f) {
     return;
   }
   t.window_state = 1;
-  if (!t.shown) {
-    t.shown = true;
+  if (!t.saved.shown) {
+    t.saved.shown = true;
     PasteWindowPanel(f);
     ShowWholeDisplay(f);
     return;
@@ -50,23 +50,23 @@ void NewPage(TForm1& f) {
   const int plate_y = ClampCoordinate(static_cast<long long>(t.y) + f.config.NP_OFS_Y);
   PastePicture(background, f.screens.display, plate_x, plate_y);
   ShowDisplayArea(f, plate_x, plate_y, background.width, background.height);
-  t.speaker.clear();
+  t.saved.speaker.clear();
 }
 
 void PutCharacter(TForm1& f, const char* bytes, int width) {
   // However the wait ended, typing goes on without the mark.
   EraseClickWait(f);
-  if (!f.text.shown) {
+  if (!f.text.saved.shown) {
     // The window opens for this character: the colour and spacing that the line's tags set
     // before it still apply.
-    const int colour = f.text.page.colour_index;
-    const bool wide = f.text.page.wide;
+    const int colour = f.text.saved.page.colour_index;
+    const bool wide = f.text.saved.page.wide;
     NewPage(f);
     SelectTextColour(f, colour);
     SetWideSpacing(f, wide);
   }
   const Placement placement =
-      PlaceCharacter(f.text.page, bytes, width, LayoutOf(f), f.script.novel_name);
+      PlaceCharacter(f.text.saved.page, bytes, width, LayoutOf(f), f.script.novel_name);
   if (placement.broke_row) {
     f.vars.S[sys::kWrapped] = 1;
     BreakBacklogLine(f);
@@ -79,17 +79,17 @@ void PutCharacter(TForm1& f, const char* bytes, int width) {
 }
 
 void SelectTextColour(TForm1& f, int index) {
-  f.text.page.colour_index = index & 7;
+  f.text.saved.page.colour_index = index & 7;
   f.text.glyphs.colour = TextColourOf(f, index);
 }
 
-void SetWideSpacing(TForm1& f, bool on) { f.text.page.wide = on; }
+void SetWideSpacing(TForm1& f, bool on) { f.text.saved.page.wide = on; }
 
-void MoveCursorDown(TForm1& f) { ++f.text.page.row; }
+void MoveCursorDown(TForm1& f) { ++f.text.saved.page.row; }
 
 void MoveCursorToNextRow(TForm1& f) {
-  f.text.page.column = 0;
-  ++f.text.page.row;
+  f.text.saved.page.column = 0;
+  ++f.text.saved.page.row;
 }
 
 }  // namespace tsumugi

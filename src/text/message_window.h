@@ -10,6 +10,7 @@
 #include "platform/glyph_font.h"
 #include "text/glyph_renderer.h"
 #include "text/text_page.h"
+#include "text/text_saved.h"
 
 namespace tsumugi {
 
@@ -17,8 +18,8 @@ class TForm1;
 
 // The window's picture over the scene, and what it was built from.
 struct WindowPanel {
-  Picture skin;        // `sys_tw`, tinted: colour rows over as many opacity rows
-  Picture panel;       // the scene under the window with the skin blended over it
+  Picture skin;   // `sys_tw`, tinted: colour rows over as many opacity rows
+  Picture panel;  // the scene under the window with the skin blended over it
   int built_x = 0;
   int built_y = 0;
   bool valid = false;
@@ -41,10 +42,9 @@ struct ClickWaitMark {
 };
 
 struct TextWindow {
-  TextPage page;
-  bool shown = false;
+  TextSaved saved;
+
   int window_state = 0;  // 0 closed, 1 normal, 2 novel
-  std::string speaker;   // Shift-JIS
   int speaker_colour = 0xFFFFFF;
   int x = 0;  // top-left corner on the screen
   int y = 0;

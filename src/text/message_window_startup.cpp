@@ -48,7 +48,7 @@ void ApplyTextLookSettings(TForm1& f) {
   InvalidateWindowPanel(f);
   OpenFonts(f);
   BuildGlyphCache(f);
-  SelectTextColour(f, f.text.page.colour_index);
+  SelectTextColour(f, f.text.saved.page.colour_index);
   if (f.state.screen_mode != kScreenStory) return;
   RecomposeScreen(f);
   ShowWholeDisplay(f);

@@ -49,12 +49,12 @@ void DrawNamePlate(TForm1& f, std::string_view name) {
 
 void ShowSpeakerName(TForm1& f, const std::string& name) {
   TextWindow& t = f.text;
-  t.speaker = name;
-  StoreSpeakerRow(t.page, name);
+  t.saved.speaker = name;
+  StoreSpeakerRow(t.saved.page, name);
   t.speaker_colour = SpeakerColourOf(f, name);
   f.vars.S[sys::kSpeakerColour] = t.speaker_colour;
   // The plate is part of the page: a redraw brings it back.
-  t.page.page_empty = false;
+  t.saved.page.page_empty = false;
   DrawNamePlate(f, name);
 }
 

@@ -11,7 +11,7 @@
 namespace tsumugi {
 
 void RedrawPageText(TForm1& f) {
-  TextPage& page = f.text.page;
+  TextPage& page = f.text.saved.page;
   if (page.page_empty) return;
   const int typing_colour = page.colour_index;
   const bool novel = IsNovelMode(f);

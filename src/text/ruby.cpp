@@ -16,10 +16,11 @@ constexpr std::uint8_t kRubyWhite = 255;
 
 void DrawRuby(TForm1& f, const std::string& text) {
   if (text.empty()) return;
-  if (!f.text.shown) NewPage(f);
+  if (!f.text.saved.shown) NewPage(f);
   GlyphFont* font = f.text.ruby_font.get();
   if (font == nullptr) return;
-  const Placement next = NextCharacterPlacement(f.text.page, LayoutOf(f), f.script.novel_name);
+  const Placement next =
+      NextCharacterPlacement(f.text.saved.page, LayoutOf(f), f.script.novel_name);
   const ScreenPoint cell = CellPosition(f, next.row, next.column);
   const TextBounds bounds =
       DrawFontText(f.screens.display, *font, text,

@@ -22,6 +22,8 @@ struct TextPage {
   int char_count = 0;
   bool wrapped = false;
   bool page_empty = true;
+
+  bool operator==(const TextPage&) const = default;
 };
 
 struct TextLayout {

@@ -45,24 +45,24 @@ void WindowFade(TForm1& f, int kind) {
 
 void OpenWindow(TForm1& f) {
   TextWindow& t = f.text;
-  if (t.shown) return;
+  if (t.saved.shown) return;
   f.screens.saved_display = f.screens.display;
-  t.shown = true;
+  t.saved.shown = true;
   t.window_state = IsNovelMode(f) ? 2 : 1;
   RecomposeScreen(f);
   if (f.state.skip_mode == 0) FadeDisplayIn(f, kOpenCloseStep, kOpenClosePeriodMs);
   ShowWholeDisplay(f);
-  t.page.page_empty = true;
+  t.saved.page.page_empty = true;
 }
 
 void CloseWindow(TForm1& f) {
   TextWindow& t = f.text;
   // A closed window holds no text: what was on the page must not come back with a later redraw.
   EraseClickWait(f);
-  ClearTextPage(t.page);
-  t.speaker.clear();
+  ClearTextPage(t.saved.page);
+  t.saved.speaker.clear();
   t.window_state = 0;
-  if (!t.shown) return;
+  if (!t.saved.shown) return;
   if (f.state.skip_mode == 0) {
     f.screens.saved_display = f.screens.display;
     f.screens.display = f.screens.scene;
@@ -70,8 +70,8 @@ void CloseWindow(TForm1& f) {
   }
   f.screens.display = f.screens.scene;
   ShowWholeDisplay(f);
-  t.shown = false;
-  t.page.page_empty = true;
+  t.saved.shown = false;
+  t.saved.page.page_empty = true;
 }
 
 int CmdWinOpen(TForm1& f, char*) {

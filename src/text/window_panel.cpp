@@ -106,7 +106,7 @@ void BuildWindowPanel(TForm1& f) {
 }
 
 void PasteWindowPanel(TForm1& f) {
-  if (!f.text.shown) return;
+  if (!f.text.saved.shown) return;
   BuildWindowPanel(f);
   if (IsNovelMode(f)) {
     f.screens.display = f.screens.novel_backdrop;

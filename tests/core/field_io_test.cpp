@@ -143,5 +143,37 @@ TEST(FieldIo, TextFieldsEndAtTheirNulOrWidth) {
   }
 }
 
+TEST(FieldIo, FlagsAreOneOrZeroAndAnyOtherValueReadsAsSet) {
+  const Bytes fields = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x80};
+  bool read[3] = {true, false, false};
+  FieldIo reader = FieldIo::Reader(fields);
+  for (std::size_t i = 0; i < 3; ++i) reader.Flag(4 * i, read[i]);
+  EXPECT_FALSE(read[0]);
+  EXPECT_TRUE(read[1]);
+  EXPECT_TRUE(read[2]);
+
+  Bytes written(8, 0xEE);
+  bool set = true;
+  bool clear = false;
+  FieldIo writer = FieldIo::Writer(written);
+  writer.Flag(0, set);
+  writer.Flag(4, clear);
+  EXPECT_EQ(written, (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(set);
+  EXPECT_FALSE(clear);
+}
+
+TEST(FieldIo, CharArraysAreBytesAsTheyAre) {
+  std::array<char, 3> chars = {'x', '\0', 'y'};
+  Bytes field(4, 0xEE);
+  FieldIo writer = FieldIo::Writer(field);
+  writer.Bytes(1, chars);
+  EXPECT_EQ(field, (Bytes{0xEE, 'x', 0, 'y'}));
+  std::array<char, 3> read{};
+  FieldIo reader = FieldIo::Reader(field);
+  reader.Bytes(1, read);
+  EXPECT_EQ(read, chars);
+}
+
 }  // namespace
 }  // namespace tsumugi

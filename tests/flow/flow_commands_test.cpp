@@ -33,7 +33,7 @@ struct Started : Engine {
   explicit Started(const Scripts& scripts) : Engine(scripts) {
     EXPECT_TRUE(Start().ok);
     form->settings.char_by_char = false;
-    form->script.current_script_name = "main";
+    form->script.saved.current_script_name = "main";
     EXPECT_TRUE(LoadScript(*form, "main", kTargetScript));
   }
 };
@@ -54,8 +54,8 @@ TEST(Calls, CallsAndReturnsAcrossScriptsWithTheStackInTheDump) {
   Step(f, 6);
   EXPECT_EQ(engine.Row(2), "  back in a");
   EXPECT_EQ(engine.Row(3), "  main again");
-  EXPECT_EQ(f.script.call_depth, 0);
-  EXPECT_EQ(f.script.current_script_name, "main");
+  EXPECT_EQ(f.script.saved.call_depth, 0);
+  EXPECT_EQ(f.script.saved.current_script_name, "main");
 }
 
 TEST(Calls, AStringVariableNamesTheScriptAndAFailedCallPushesNothing) {
@@ -65,12 +65,12 @@ TEST(Calls, AStringVariableNamesTheScriptAndAFailedCallPushesNothing) {
   TForm1& f = *engine.form;
   f.vars.SetString(3, "sub");
   Step(f, 2);
-  EXPECT_EQ(f.script.current_script_name, "sub");
-  EXPECT_EQ(f.script.call_depth, 1);
+  EXPECT_EQ(f.script.saved.current_script_name, "sub");
+  EXPECT_EQ(f.script.saved.call_depth, 1);
   Step(f, 4);
-  EXPECT_EQ(f.script.call_depth, 0);
+  EXPECT_EQ(f.script.saved.call_depth, 0);
   // The missing script pushes nothing, but its label is still looked for here.
-  EXPECT_EQ(f.script.current_script_name, "main");
+  EXPECT_EQ(f.script.saved.current_script_name, "main");
   EXPECT_EQ(engine.Row(2), "  yes");
 }
 
@@ -83,8 +83,8 @@ TEST(Calls, NineLevelsFitAndATenthCallIsRefused) {
   Started engine(scripts);
   TForm1& f = *engine.form;
   Step(f, 10);
-  EXPECT_EQ(f.script.call_depth, kCallStackDepth);
-  EXPECT_EQ(f.script.current_script_name, "s9");
+  EXPECT_EQ(f.script.saved.call_depth, kCallStackDepth);
+  EXPECT_EQ(f.script.saved.current_script_name, "s9");
   // s9's call to s10 was refused: s9 goes on with its own text.
   Step(f, 1);
   EXPECT_EQ(engine.Row(1), "  level 9");
@@ -95,8 +95,8 @@ TEST(Chain, ReplacesTheScriptEmptiesTheStackAndJumpsToTheLabel) {
       Scripts{{"main", "@call a\n"}, {"a", "@chain b:two\n"}, {"b", "one\n:two\ntwo\n"}});
   TForm1& f = *engine.form;
   Step(f, 3);
-  EXPECT_EQ(f.script.call_depth, 0);
-  EXPECT_EQ(f.script.current_script_name, "b");
+  EXPECT_EQ(f.script.saved.call_depth, 0);
+  EXPECT_EQ(f.script.saved.current_script_name, "b");
   EXPECT_EQ(engine.Row(1), "  two");
 }
 

@@ -39,7 +39,7 @@ TEST(Questions, ReturnToTitleAnsweredYesNoAndByTheRightButton) {
     ASSERT_TRUE(engine.Start().ok);
     engine.RunFor(1500);
     TForm1& f = *engine.form;
-    ASSERT_EQ(f.script.call_depth, 1);
+    ASSERT_EQ(f.script.saved.call_depth, 1);
     const Picture before = f.PB;
     AskQuestion(f, "タイトルへ戻りますか？", kQuestionReturnToTitle);
     EXPECT_TRUE(f.state.menu_lock);
@@ -53,12 +53,12 @@ TEST(Questions, ReturnToTitleAnsweredYesNoAndByTheRightButton) {
     EXPECT_FALSE(f.state.menu_lock);
     if (!c.returns) {
       EXPECT_EQ(f.PB.pixels, before.pixels);  // the band is gone, nothing else changed
-      EXPECT_EQ(f.script.call_depth, 1);
+      EXPECT_EQ(f.script.saved.call_depth, 1);
       continue;
     }
     engine.RunFor(1500);
-    EXPECT_EQ(f.script.call_depth, 0);
-    EXPECT_EQ(f.script.current_script_name, "STITLE");
+    EXPECT_EQ(f.script.saved.call_depth, 0);
+    EXPECT_EQ(f.script.saved.current_script_name, "STITLE");
     EXPECT_EQ(f.vars.V[5], 7);
   }
 }

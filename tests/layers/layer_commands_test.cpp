@@ -51,7 +51,7 @@ TEST(Backgrounds, PicturesFillsAndMissingNames) {
     engine.Command("@spr B01,4");
     engine.Command(c.line);
     EXPECT_EQ(engine.Screen(400, 300), c.colour) << c.line;
-    EXPECT_EQ(engine.f().layers.background_name, c.name) << c.line;
+    EXPECT_EQ(engine.f().layers.saved.background_name, c.name) << c.line;
     if (std::string(c.line) != "@gra X01,4") {
       EXPECT_EQ(engine.Screen(400, kSpriteRow), c.colour) << c.line << ": sprites are cleared";
       EXPECT_EQ(engine.f().layers.sprite_count, 0) << c.line;
@@ -131,7 +131,7 @@ TEST(Sprites, SlotEditsKeepOrReplaceSlots) {
     LayerEngine engine;
     engine.Command("@gra A01,4");
     for (const char* line : c.lines) engine.Command(line);
-    EXPECT_EQ(engine.f().layers.sprite_state, c.state) << c.lines.back();
+    EXPECT_EQ(engine.f().layers.saved.sprite_state, c.state) << c.lines.back();
     EXPECT_EQ(engine.f().layers.sprite_count, 2) << c.lines.back();
     EXPECT_EQ(engine.Screen(250, kSpriteRow), c.left) << c.lines.back();
     EXPECT_EQ(engine.Screen(550, kSpriteRow), c.right) << c.lines.back();
@@ -144,7 +144,7 @@ TEST(Sprites, AnEmptyListClearsWithoutPresenting) {
   engine.Command("@spr B01,4");
   engine.Command("@spr ");
   EXPECT_EQ(engine.f().layers.sprite_count, 0);
-  EXPECT_EQ(engine.f().layers.sprite_state, "");
+  EXPECT_EQ(engine.f().layers.saved.sprite_state, "");
   EXPECT_EQ(engine.Screen(400, kSpriteRow), Sprite(1)) << "transition 0 shows nothing";
   engine.Command("@clrb 4");
   EXPECT_EQ(engine.Screen(400, kSpriteRow), kRoomColour);
@@ -155,7 +155,7 @@ TEST(Sprites, CountPastTheSlotsIsClampedAndDrawsNothing) {
   engine.Command("@gra A01,4");
   engine.Command("@spr B01,B02,B03,B04,B05,");
   EXPECT_EQ(engine.f().layers.sprite_count, 5);
-  EXPECT_EQ(engine.f().layers.sprite_state, "B01,B02,B03,B04,B05");
+  EXPECT_EQ(engine.f().layers.saved.sprite_state, "B01,B02,B03,B04,B05");
   for (const int x : {100, 250, 300, 400, 500, 550, 700}) {
     EXPECT_EQ(engine.Screen(x, kSpriteRow), kRoomColour) << x;
   }
@@ -227,7 +227,7 @@ TEST(Composites, SpritePartsArePlacedFromTheBasePart) {
   LayerEngine engine(CompositeScripts(), CompositePictures());
   engine.Command("@gra A01,4");
   engine.Command("@spr #girl,4");
-  EXPECT_EQ(engine.f().layers.sprite_state, "#GIRL");
+  EXPECT_EQ(engine.f().layers.saved.sprite_state, "#GIRL");
   EXPECT_EQ(engine.Screen(385, kSpriteRow), Sprite(1));  // base: 380..419, rows 0..59
   EXPECT_EQ(engine.Screen(395, kSpriteRow), Sprite(2));  // part: 390..429, rows 5..64
   EXPECT_EQ(engine.Screen(395, 2), Sprite(1));
@@ -273,12 +273,12 @@ TEST(Overlay, LayerFollowsS020AndOffRemovesIt) {
   TForm1& f = engine.f();
   engine.Command("@gra A01,4");
   engine.Command("@spr B01,4");
-  f.text.shown = true;
+  f.text.saved.shown = true;
   EXPECT_EQ(engine.Command("@ovr OV1,4,390,20"), kYield);
   EXPECT_EQ(f.vars.S[sys::kOverlayShown], 1);
   EXPECT_EQ(f.vars.S[sys::kOverlayX], 390);
   EXPECT_EQ(f.vars.S[sys::kOverlayY], 20);
-  EXPECT_FALSE(f.text.shown);
+  EXPECT_FALSE(f.text.saved.shown);
   EXPECT_EQ(engine.Screen(395, 25), Sprite(1)) << "S020 = 250 hides the overlay";
   const Bgr overlay{0, 0, 249};
   struct Case {
@@ -306,7 +306,7 @@ TEST(Overlay, LayerFollowsS020AndOffRemovesIt) {
   EXPECT_EQ(engine.Screen(5, 25), kRoomColour);
   engine.Command("@ovr NOPE,4");
   EXPECT_EQ(f.vars.S[sys::kOverlayShown], 0) << "a missing overlay is not present";
-  EXPECT_EQ(f.layers.overlay_name, "NOPE");
+  EXPECT_EQ(f.layers.saved.overlay_name, "NOPE");
 }
 
 TEST(Overlay, ConstantOpacityIsClippedToTheScene) {
@@ -336,12 +336,12 @@ TEST(Prepare, GrbHoldsChangesUntilTheNextGra) {
   engine.Command("@gra A01,4");
   for (const char* line : {"@grb A02", "@grb B01", "@spr B01,B02,4", "@bg A02,4", "@clrb 4"}) {
     engine.Command(line);
-    EXPECT_TRUE(f.layers.prepare) << line;
+    EXPECT_TRUE(f.layers.saved.prepare) << line;
     EXPECT_EQ(engine.Screen(400, 300), kRoomColour) << line;
   }
   engine.Command("@spr B01,4");
   engine.Command("@gra B02 R,4");
-  EXPECT_FALSE(f.layers.prepare);
+  EXPECT_FALSE(f.layers.saved.prepare);
   EXPECT_EQ(engine.Screen(400, 300), kHallColour);
   EXPECT_EQ(engine.Screen(550, kSpriteRow), Sprite(2));
   // A background given a transition is shown even while preparing.
@@ -370,7 +370,7 @@ TEST(ClearSprites, LeftRightOrAll) {
     engine.Command(c.list);
     engine.Command(c.clear);
     const Layers& layers = engine.f().layers;
-    EXPECT_EQ(layers.sprite_state, c.state) << c.list << " " << c.clear;
+    EXPECT_EQ(layers.saved.sprite_state, c.state) << c.list << " " << c.clear;
     EXPECT_EQ(layers.sprite_count, c.count) << c.list << " " << c.clear;
     for (int x = 20; x < 800; x += 10) {
       Bgr expected = kRoomColour;
@@ -480,7 +480,7 @@ TEST(InlineTags, PictureTagsInsideText) {
     LayerEngine engine(Scripts{{"main", std::string(c.line) + "\n"}});
     engine.Command("@gra A01,4");
     RunFirstLine(engine);
-    EXPECT_EQ(engine.f().layers.background_name, c.background) << c.line;
+    EXPECT_EQ(engine.f().layers.saved.background_name, c.background) << c.line;
     EXPECT_EQ(engine.Screen(400, kSpriteRow), c.at_centre) << c.line;
   }
 }
@@ -491,7 +491,7 @@ TEST(InlineTags, TagsLeaveAPreparationAsItIs) {
   engine.Command("@grb A02");
   engine.f().script.last_number = 4;
   RunFirstLine(engine);
-  EXPECT_TRUE(engine.f().layers.prepare);
+  EXPECT_TRUE(engine.f().layers.saved.prepare);
   EXPECT_EQ(engine.Screen(400, 300), kRoomColour);
 }
 
@@ -504,8 +504,8 @@ TEST(Startup, SpriteLayoutsAndEmptyNames) {
     EXPECT_EQ(f.vars.S[sys::kSpriteTops + i], 0) << i;
   }
   EXPECT_EQ(f.vars.S[sys::kOverlayLayer], 250);
-  EXPECT_TRUE(f.layers.background_name.empty());
-  EXPECT_TRUE(f.layers.sprite_state.empty());
+  EXPECT_TRUE(f.layers.saved.background_name.empty());
+  EXPECT_TRUE(f.layers.saved.sprite_state.empty());
 }
 
 TEST(Startup, ExportWritesCompositesAsBitmapsInsideTheExportFolder) {
@@ -531,9 +531,9 @@ TEST(Startup, ExportWritesCompositesAsBitmapsInsideTheExportFolder) {
 TEST(Restore, LayersComeBackFromTheirNames) {
   LayerEngine engine;
   TForm1& f = engine.f();
-  f.layers.background_name = "A02";
-  f.layers.sprite_state = "B01,B02";
-  f.layers.overlay_name = "OV1";
+  f.layers.saved.background_name = "A02";
+  f.layers.saved.sprite_state = "B01,B02";
+  f.layers.saved.overlay_name = "OV1";
   f.vars.S[sys::kOverlayShown] = 1;
   f.vars.S[sys::kOverlayLayer] = 1;
   f.vars.S[sys::kOverlayX] = 0;

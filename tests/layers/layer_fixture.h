@@ -60,10 +60,10 @@ class LayerEngine : public Engine {
 
   // Runs one command line ("@gra A01,4") through the command table.
   int Command(const std::string& line) {
-    std::strncpy(f().script.line.data(), line.c_str(), f().script.line.size() - 1);
+    std::strncpy(f().script.saved.line.data(), line.c_str(), f().script.saved.line.size() - 1);
     const int index = MatchCommand(std::string_view(line).substr(1));
     EXPECT_GE(index, 0) << line;
-    return index < 0 ? -1 : DispatchCommand(f(), index, f().script.line.data());
+    return index < 0 ? -1 : DispatchCommand(f(), index, f().script.saved.line.data());
   }
 
   Bgr Screen(int x, int y) { return PixelAt(f().PB, x, y); }

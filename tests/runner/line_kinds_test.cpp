@@ -35,7 +35,7 @@ TEST_P(LineKinds, RunnerTypesAndWaitsAsTheLineSays) {
   f.vars.V[1] = 4;
   f.settings.char_by_char = !c.whole_lines;
   f.state.skip_mode = c.skip ? 1 : 0;
-  f.script.current_script_name = "main";
+  f.script.saved.current_script_name = "main";
   ASSERT_TRUE(LoadScript(f, "main", kTargetScript));
   for (int i = 0; i < c.calls; ++i) {
     f.state.wait_state = kWaitNone;
@@ -188,10 +188,10 @@ TEST(Runner, LineLongerThanTheBufferIsCutAndTheRestSkipped) {
   f.settings.char_by_char = false;
   ASSERT_TRUE(LoadScript(f, "main", kTargetScript));
   RunScript(f);
-  EXPECT_EQ(std::string(f.script.line.data()).size(), kLineBufferSize - 1);
-  EXPECT_EQ(f.script.read_offset, 3001);
+  EXPECT_EQ(std::string(f.script.saved.line.data()).size(), kLineBufferSize - 1);
+  EXPECT_EQ(f.script.saved.read_offset, 3001);
   RunScript(f);
-  EXPECT_STREQ(f.script.line.data(), "b");
+  EXPECT_STREQ(f.script.saved.line.data(), "b");
 }
 
 TEST(Runner, EndOfScriptReturnsAtOnceOnEveryLaterCall) {
@@ -204,7 +204,7 @@ TEST(Runner, EndOfScriptReturnsAtOnceOnEveryLaterCall) {
   RunScript(f);
   RunScript(f);
   EXPECT_EQ(engine.Row(1), "  only");
-  EXPECT_EQ(f.script.read_offset, f.script.script_size);
+  EXPECT_EQ(f.script.saved.read_offset, f.script.saved.script_size);
 }
 
 }  // namespace

@@ -22,20 +22,20 @@ TEST(LoadScript, Data2ReplacesDataAndAFailedLoadChangesNothing) {
   TForm1& f = *engine.form;
   ASSERT_TRUE(LoadScript(f, "main", kTargetScript));
   EXPECT_STREQ(reinterpret_cast<const char*>(f.script.script_buffer.data()), "d2");
-  EXPECT_EQ(f.script.loaded_script_name, "main");
+  EXPECT_EQ(f.script.saved.loaded_script_name, "main");
 
-  f.script.read_offset = 2;
+  f.script.saved.read_offset = 2;
   f.script.pending_insertion = "abc";
   EXPECT_FALSE(LoadScript(f, "missing", kTargetScript));
-  EXPECT_EQ(f.script.read_offset, 2);
-  EXPECT_EQ(f.script.script_size, 3);
-  EXPECT_EQ(f.script.loaded_script_name, "main");
+  EXPECT_EQ(f.script.saved.read_offset, 2);
+  EXPECT_EQ(f.script.saved.script_size, 3);
+  EXPECT_EQ(f.script.saved.loaded_script_name, "main");
   EXPECT_TRUE(f.script.pending_insertion.empty());
 
   // Data-buffer loads leave the running script alone and read line by line.
   f.vars.S[sys::kResumePoint] = 77;
   ASSERT_TRUE(LoadScript(f, "OTHER", kTargetData));
-  EXPECT_EQ(f.script.script_size, 3);
+  EXPECT_EQ(f.script.saved.script_size, 3);
   EXPECT_EQ(f.vars.S[sys::kResumePoint], 77);
   int offset = 0;
   EXPECT_EQ(ReadDataLine(f, offset), "x");
@@ -48,14 +48,14 @@ TEST(GotoLabel, AMissingLabelGoesOnWithTheNextLine) {
   ASSERT_TRUE(engine.Start().ok);
   TForm1& f = *engine.form;
   ASSERT_TRUE(LoadScript(f, "main", kTargetScript));
-  f.script.read_offset = 7;
-  f.script.fetch = false;
+  f.script.saved.read_offset = 7;
+  f.script.saved.fetch = false;
   GotoLabel(f, "nowhere");
-  EXPECT_EQ(f.script.read_offset, 7);
-  EXPECT_FALSE(f.script.fetch);
+  EXPECT_EQ(f.script.saved.read_offset, 7);
+  EXPECT_FALSE(f.script.saved.fetch);
   GotoLabel(f, "START");
-  EXPECT_EQ(f.script.read_offset, 7);
-  EXPECT_TRUE(f.script.fetch);
+  EXPECT_EQ(f.script.saved.read_offset, 7);
+  EXPECT_TRUE(f.script.saved.fetch);
 }
 
 TEST(DeveloperFolder, ListsLooseScriptsAndAsksAgainWhileNoConfigIsThere) {

@@ -31,7 +31,7 @@ TEST(FrameLoop, FirstPassStartsMainAndTheFirstPageWaitsForAClick) {
   ASSERT_TRUE(engine.Start().ok);
   engine.RunFor(2000);
   TForm1& f = *engine.form;
-  EXPECT_EQ(f.script.current_script_name, "main");
+  EXPECT_EQ(f.script.saved.current_script_name, "main");
   EXPECT_EQ(engine.Row(1), "  一頁目");
   EXPECT_EQ(f.state.wait_state, kWaitPage);
   engine.platform.QueueClick(engine.platform.Now() + 10, 400, 300);
@@ -48,11 +48,11 @@ TEST(FrameLoop, SkipModeClearsPageWaitsWithANewPageAndLineWaitsWithout) {
   f.state.runner_enabled = false;
   f.state.skip_mode = 1;
   for (int wait : {kWaitPage, kWaitPageTilde, kWaitPlus, kWaitLine}) {
-    f.text.page.chars[1][2] = 'x';
+    f.text.saved.page.chars[1][2] = 'x';
     f.state.wait_state = wait;
     AppIdle(f);
     EXPECT_EQ(f.state.wait_state, kWaitNone) << wait;
-    EXPECT_EQ(f.text.page.chars[1][2], wait == kWaitLine ? 'x' : 0) << wait;
+    EXPECT_EQ(f.text.saved.page.chars[1][2], wait == kWaitLine ? 'x' : 0) << wait;
   }
 }
 
@@ -79,13 +79,13 @@ TEST(FrameLoop, RunnerWaitsWhileAnythingIsPendingButTheRandomGeneratorAdvances) 
     f.state.voice_wait = false;
     f.state.runner_hold = 0;
     p.set(f);
-    const int offset = f.script.read_offset;
+    const int offset = f.script.saved.read_offset;
     std::ostringstream before;
     before << f.random;
     AppIdle(f);
     std::ostringstream after;
     after << f.random;
-    EXPECT_EQ(f.script.read_offset, offset) << p.what;
+    EXPECT_EQ(f.script.saved.read_offset, offset) << p.what;
     EXPECT_NE(before.str(), after.str()) << p.what;
   }
 }
@@ -129,7 +129,7 @@ TEST(Startup, MissingScriptArchiveShowsTheErrorAndClosesWithoutRunningAScript) {
     ASSERT_EQ(engine.platform.MessageBoxes().size(), 1u) << scripts_missing;
     EXPECT_EQ(engine.platform.MessageBoxes()[0], "Error!: ゲームデータを読み込めません。");
     EXPECT_TRUE(engine.form->closed);
-    EXPECT_EQ(engine.form->script.script_size, 0);
+    EXPECT_EQ(engine.form->script.saved.script_size, 0);
     EXPECT_EQ(engine.form->state.frame_counter, 1u);
   }
 }
@@ -151,7 +151,7 @@ TEST(Startup, InitialValuesAndCaption) {
   EXPECT_EQ(f.vars.S[sys::kLastAutoSpeed], 5);
   EXPECT_EQ(f.vars.S[sys::kSpeakerColour], 0xFFFFFF);
   EXPECT_TRUE(f.state.start_request);
-  EXPECT_FALSE(f.text.shown);
+  EXPECT_FALSE(f.text.saved.shown);
 }
 
 TEST(Shutdown, CloseAsksAndOnlyOkCloses) {
@@ -191,9 +191,9 @@ TEST(DroppedFile, ADotSFileRestartsAtThatScript) {
   engine.form->settings.char_by_char = false;
   engine.RunFor(100);
   engine.form->OnFileDropped("/home/author/scripts/chapter2.s");
-  EXPECT_EQ(engine.form->script.current_script_name, "CHAPTER2");
+  EXPECT_EQ(engine.form->script.saved.current_script_name, "CHAPTER2");
   engine.form->OnFileDropped("/tmp/picture.png");
-  EXPECT_EQ(engine.form->script.current_script_name, "CHAPTER2");
+  EXPECT_EQ(engine.form->script.saved.current_script_name, "CHAPTER2");
   engine.form->state.wait_state = kWaitNone;
   engine.RunFor(100);
   EXPECT_EQ(engine.Row(1), "  第二章");

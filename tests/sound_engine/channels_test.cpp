@@ -78,7 +78,7 @@ TEST(SoundChannels, EachNameGoesToTheChannelOfTheArchiveThatHoldsIt) {
     } else {
       EXPECT_NEAR(game.PeakSince(from), c.peak, c.peak * 0.12);
     }
-    EXPECT_EQ(game.f().sound.loop_effect, c.channel == MixerChannel::kLoopEffect ? c.name : "");
+    EXPECT_EQ(game.f().sound.saved.loop_effect, c.channel == MixerChannel::kLoopEffect ? c.name : "");
   }
 }
 
@@ -107,7 +107,7 @@ TEST(SoundChannels, AVoiceEndsWhenItsSamplesHavePlayedAndReleasesTheVoiceWait) {
   EXPECT_TRUE(PageShows(game, "続き"));
 
   // The replay key plays the same voice again.
-  EXPECT_EQ(f.script.last_voice, "V001");
+  EXPECT_EQ(f.sound.saved.last_voice, "V001");
   const std::uint64_t replay = game.Frames();
   ReplayLastVoice(f);
   game.engine.platform.Sleep(50);
@@ -147,21 +147,21 @@ TEST(SoundChannels, ALoopingEffectLoopsUntilStoppedAndStartsAgain) {
   EXPECT_TRUE(game.Playing(MixerChannel::kLoopEffect));
   EXPECT_NEAR(game.Peak(SoundGame::FrameAt(400), SoundGame::FrameAt(500)), testing::kLoopPeak,
               testing::kLoopPeak * 0.12);
-  EXPECT_EQ(f.sound.loop_effect, "SEL01");
+  EXPECT_EQ(f.sound.saved.loop_effect, "SEL01");
   EXPECT_FALSE(IsVoicePlaying(f));  // a loop does not hold a voice wait
 
   game.engine.platform.QueueClick(platform.Milliseconds() + 10, 400, 300);
   game.engine.RunFor(100);
   ASSERT_TRUE(PageShows(game, "二"));
   EXPECT_FALSE(game.Playing(MixerChannel::kLoopEffect));
-  EXPECT_EQ(f.sound.loop_effect, "");
+  EXPECT_EQ(f.sound.saved.loop_effect, "");
   EXPECT_EQ(game.PeakSince(game.Frames() - SoundGame::FrameAt(50)), 0);
 
   game.engine.platform.QueueClick(platform.Milliseconds() + 10, 400, 300);
   game.engine.RunFor(300);
   ASSERT_TRUE(PageShows(game, "三"));
   EXPECT_TRUE(game.Playing(MixerChannel::kLoopEffect));
-  EXPECT_EQ(f.sound.loop_effect, "SEL01");
+  EXPECT_EQ(f.sound.saved.loop_effect, "SEL01");
   EXPECT_GT(game.PeakSince(game.Frames() - SoundGame::FrameAt(100)), testing::kLoopPeak / 2);
 }
 
@@ -234,7 +234,7 @@ TEST(SoundChannels, WithoutADeviceTheGameRunsSilently) {
   EXPECT_FALSE(IsVoicePlaying(f));
   EXPECT_FALSE(f.state.voice_wait);
   EXPECT_TRUE(PageShows(game, "続き"));
-  EXPECT_EQ(f.script.last_voice, "V001");
+  EXPECT_EQ(f.sound.saved.last_voice, "V001");
   EXPECT_EQ(PlaySoundByName(f, "V001"), 0);
   EXPECT_EQ(PlaySoundByName(f, "NOPE"), 1);
   EXPECT_TRUE(SoundExists(f, "SEL01"));
@@ -260,7 +260,7 @@ TEST(SoundChannels, StopAllChannelsSilencesEverythingButKeepsTheNamesToRestore) 
   game.engine.RunFor(200);
   EXPECT_EQ(game.PeakSince(from), 0);
   EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
-  EXPECT_EQ(f.sound.loop_effect, "SEL01");
+  EXPECT_EQ(f.sound.saved.loop_effect, "SEL01");
 }
 
 TEST(SoundChannels, AnimationSoundPlaysOnceOnTheExtraChannel) {

@@ -45,9 +45,9 @@ TEST(DemoSound, TheDemoPlaysMusicARainLoopAndVoicedLines) {
     const Mixer& mixer = f.sound.output->mixer();
     music_throughout = music_throughout && f.vars.S[sys::kMusicPlaying] == 1 &&
                        mixer.IsPlaying(MixerChannel::kMusic);
-    if (mixer.IsPlaying(MixerChannel::kVoice)) voices_heard.insert(f.script.last_voice);
-    rain_heard = rain_heard ||
-                 (f.sound.loop_effect == "SEL01" && mixer.IsPlaying(MixerChannel::kLoopEffect));
+    if (mixer.IsPlaying(MixerChannel::kVoice)) voices_heard.insert(f.sound.saved.last_voice);
+    rain_heard = rain_heard || (f.sound.saved.loop_effect == "SEL01" &&
+                                mixer.IsPlaying(MixerChannel::kLoopEffect));
   }
   EXPECT_TRUE(music_throughout);
   EXPECT_TRUE(rain_heard);

@@ -53,7 +53,7 @@ TEST(EffectCommands, CategoriesSkippingAndLevelsDecideWhatPlays) {
     std::string args = c.name;
     c.command(f, args.data());
     EXPECT_EQ(game.Playing(c.channel), c.plays);
-    EXPECT_EQ(f.sound.loop_effect, c.loop_name);
+    EXPECT_EQ(f.sound.saved.loop_effect, c.loop_name);
   }
 }
 

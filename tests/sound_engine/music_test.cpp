@@ -199,7 +199,7 @@ TEST(Music, TheTitlesOwnTrackPlaysAgainAfterTheReturnToTheTitle) {
   ASSERT_TRUE(f.sound.output->mixer().IsPlaying(MixerChannel::kMusic));
   ReturnToTitle(f);
   engine.RunFor(1500);
-  EXPECT_EQ(f.script.current_script_name, "STITLE");
+  EXPECT_EQ(f.script.saved.current_script_name, "STITLE");
   EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
   EXPECT_TRUE(f.sound.output->mixer().IsPlaying(MixerChannel::kMusic));
 }

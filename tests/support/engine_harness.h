@@ -81,7 +81,7 @@ class Engine {
   void RunFor(std::uint32_t ms) { RunUntil(platform.Now() + ms); }
 
   // Row `row` of the text page as UTF-8.
-  std::string Row(int row) const { return SjisToUtf8(TextPageRow(form->text.page, row)); }
+  std::string Row(int row) const { return SjisToUtf8(TextPageRow(form->text.saved.page, row)); }
 
   const std::filesystem::path& dir() const { return dir_.path(); }
 

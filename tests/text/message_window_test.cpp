@@ -81,7 +81,7 @@ TEST(MessageWindow, TextAppearsAtTheSpeedOfTheSettings) {
   for (const Case c : {Case{true, 1}, Case{false, 5}}) {
     TextEngine e("あいうえお\\\n");
     e.f().settings.char_by_char = c.char_by_char;
-    while (e.f().text.page.char_count == 0 && e.platform.Now() < 5000) e.Pass();
+    while (e.f().text.saved.page.char_count == 0 && e.platform.Now() < 5000) e.Pass();
     const Picture screen = e.Screen();
     int inked = 0;
     for (int i = 0; i < 5; ++i) inked += InkPixels(screen, TextCell(1, 2 + 2 * i)) > 10 ? 1 : 0;
@@ -229,7 +229,7 @@ TEST(MessageWindow, ClosedWindowLeavesNoTextForLaterRedraws) {
 TEST(MessageWindow, CloseOnAHiddenWindowOnlyResetsTheCursor) {
   TextEngine e("@win_close\n\\\n■\\\n");
   e.RunToWait();
-  EXPECT_FALSE(e.f().text.shown);
+  EXPECT_FALSE(e.f().text.saved.shown);
   EXPECT_EQ(e.f().text.window_state, 0);
   EXPECT_EQ(e.Screen().pixels, SolidPicture(800, 600, kBlack).pixels);
   e.Click();
@@ -245,7 +245,7 @@ TEST(MessageWindow, ClickDuringTheOpeningFadeJumpsToTheOpenWindow) {
     if (click) e.platform.QueueClick(e.platform.Now() + 60, 400, 300);
     const int before = e.platform.PresentCount();
     const std::uint32_t start = e.platform.Now();
-    while (!e.f().text.shown || e.f().state.effect_loop) e.Pass();
+    while (!e.f().text.saved.shown || e.f().state.effect_loop) e.Pass();
     while (e.f().state.modal_lock) e.Pass();
     struct Result {
       std::uint32_t fade_ms;
@@ -428,7 +428,7 @@ TEST(MessageWindow, OddLayoutValuesStayInsideThePictures) {
   EXPECT_EQ(e.form->state.wait_state, kWaitPage);
   for (int i = 0; i < 40; ++i) AnimateClickWait(*e.form);
   NewPage(*e.form);
-  EXPECT_TRUE(e.form->text.shown);
+  EXPECT_TRUE(e.form->text.saved.shown);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST(PictureTransitions, FadeOutEndsOnBlack) {
   CmdFadeout(f, fade);
   EXPECT_EQ(engine.platform.Now() - start, 17u * 8u);  // step 16 every 8 ms
   EXPECT_EQ(testing::PixelAt(f.PB, 10, 10), (testing::Bgr{0, 0, 0}));
-  EXPECT_EQ(f.layers.background_name, "S000");
+  EXPECT_EQ(f.layers.saved.background_name, "S000");
 }
 
 TEST(PictureTransitions, AClickDuringGraShowsThePictureAndMakesTheRunnerYield) {
@@ -220,7 +220,7 @@ TEST(PictureTransitions, CloseDuringGraAsksToQuit) {
     EXPECT_EQ(f.state.abort_request, kAbortNone);
     if (!quit) {
       EXPECT_TRUE(f.state.runner_enabled);
-      EXPECT_EQ(f.layers.background_name, "A02") << "the game goes on after Cancel";
+      EXPECT_EQ(f.layers.saved.background_name, "A02") << "the game goes on after Cancel";
     }
   }
 }
