@@ -23,13 +23,58 @@ json SetBits(const BitArray<kBits>& bits) {
   return list;
 }
 
-json TextPageRows(const TForm1& f) {
+// The saved parts of the areas, as a save or the rewind history would carry them.
+
+void DumpVariables(json& dump, const Variables& v) {
+  dump["V"] = v.V;
+  dump["S"] = std::vector<std::int32_t>(v.S.begin(), v.S.begin() + sys::kSettingVariables);
+  dump["G"] = std::vector<std::int32_t>(v.S.begin() + sys::kSettingVariables, v.S.end());
+  dump["F"] = SetBits(v.F);
+  dump["E"] = SetBits(v.E);
+  dump["T"] = SetBits(v.T);
+  json strings = json::array();
+  for (int n = 0; n < 10; ++n) strings.push_back(SjisToUtf8(v.String(n)));
+  dump["strings"] = strings;
+  dump["read_marks"] = v.read_marks.CountSet();
+  dump["clear_count"] = v.S[sys::kClearCount];
+  dump["music_playing"] = v.S[sys::kMusicPlaying];
+}
+
+void DumpScript(json& dump, const ScriptSaved& s) {
+  dump["script"] = SjisToUtf8(s.current_script_name);
+  dump["loaded_script"] = SjisToUtf8(s.loaded_script_name);
+  dump["read_offset"] = s.read_offset;
+  json stack = json::array();
+  for (int i = 0; i < s.call_depth; ++i) {
+    stack.push_back(
+        {{"script", SjisToUtf8(s.call_stack[i].script)}, {"offset", s.call_stack[i].offset}});
+  }
+  dump["call_stack"] = stack;
+}
+
+json TextPageRows(const TextPage& page) {
   json rows = json::array();
-  for (int row = 0; row < kTextRows; ++row)
-    rows.push_back(SjisToUtf8(TextPageRow(f.text.saved.page, row)));
+  for (int row = 0; row < kTextRows; ++row) rows.push_back(SjisToUtf8(TextPageRow(page, row)));
   // Trailing empty rows say nothing.
   while (!rows.empty() && rows.back().get<std::string>().empty()) rows.erase(rows.size() - 1);
   return rows;
+}
+
+void DumpText(json& dump, const TextSaved& t) {
+  dump["text_page"] = TextPageRows(t.page);
+  dump["speaker"] = SjisToUtf8(t.speaker);
+  dump["window_shown"] = t.shown;
+}
+
+void DumpLayers(json& dump, const LayerSaved& l, bool overlay_shown) {
+  dump["background"] = SjisToUtf8(l.background_name);
+  dump["sprites"] = SjisToUtf8(l.sprite_state);
+  dump["overlay"] = overlay_shown ? SjisToUtf8(l.overlay_name) : "";
+}
+
+void DumpSound(json& dump, const SoundSaved& s) {
+  dump["loop_effect"] = SjisToUtf8(s.loop_effect);
+  dump["last_voice"] = SjisToUtf8(s.last_voice);
 }
 
 json ChoiceDump(const TForm1& f) {
@@ -71,46 +116,21 @@ std::string LocalTimeText(const DateTime& t) {
 
 std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   json dump;
-  dump["V"] = f.vars.V;
-  dump["S"] =
-      std::vector<std::int32_t>(f.vars.S.begin(), f.vars.S.begin() + sys::kSettingVariables);
-  dump["G"] = std::vector<std::int32_t>(f.vars.S.begin() + sys::kSettingVariables, f.vars.S.end());
-  dump["F"] = SetBits(f.vars.F);
-  dump["E"] = SetBits(f.vars.E);
-  dump["T"] = SetBits(f.vars.T);
-  json strings = json::array();
-  for (int n = 0; n < 10; ++n) strings.push_back(SjisToUtf8(f.vars.String(n)));
-  dump["strings"] = strings;
-  dump["script"] = SjisToUtf8(f.script.saved.current_script_name);
-  dump["loaded_script"] = SjisToUtf8(f.script.saved.loaded_script_name);
-  dump["read_offset"] = f.script.saved.read_offset;
-  json stack = json::array();
-  for (int i = 0; i < f.script.saved.call_depth; ++i) {
-    stack.push_back({{"script", SjisToUtf8(f.script.saved.call_stack[i].script)},
-                     {"offset", f.script.saved.call_stack[i].offset}});
-  }
-  dump["call_stack"] = stack;
+  DumpVariables(dump, f.vars);
+  DumpScript(dump, f.script.saved);
+  DumpText(dump, f.text.saved);
+  DumpLayers(dump, f.layers.saved, f.vars.S[sys::kOverlayShown] != 0);
+  DumpSound(dump, f.sound.saved);
+  dump["novel"] = IsNovelMode(f);
+  dump["auto"] = AutoSpeed(f);
+  dump["title"] = SjisToUtf8(f.script.title);
+  // What the engine waits on and shows now.
   dump["wait_state"] = f.state.wait_state;
   dump["screen_mode"] = f.state.screen_mode;
   dump["choice_kind"] = f.state.choice_kind;
-  dump["text_page"] = TextPageRows(f);
-  dump["speaker"] = SjisToUtf8(f.text.saved.speaker);
-  dump["window_shown"] = f.text.saved.shown;
-  dump["novel"] = IsNovelMode(f);
-  dump["background"] = SjisToUtf8(f.layers.saved.background_name);
-  dump["sprites"] = SjisToUtf8(f.layers.saved.sprite_state);
-  dump["overlay"] =
-      f.vars.S[sys::kOverlayShown] != 0 ? SjisToUtf8(f.layers.saved.overlay_name) : "";
-  dump["title"] = SjisToUtf8(f.script.title);
-  dump["read_marks"] = f.vars.read_marks.CountSet();
-  dump["clear_count"] = f.vars.S[sys::kClearCount];
   dump["skip"] = f.state.skip_mode;
-  dump["auto"] = AutoSpeed(f);
   dump["runner_hold"] = f.state.runner_hold;
-  dump["music_playing"] = f.vars.S[sys::kMusicPlaying];
   dump["voice_playing"] = IsVoicePlaying(f);
-  dump["loop_effect"] = SjisToUtf8(f.sound.saved.loop_effect);
-  dump["last_voice"] = SjisToUtf8(f.sound.saved.last_voice);
   dump["question"] = f.state.question_state;
   dump["menu_lock"] = f.state.menu_lock;
   dump["modal_lock"] = f.state.modal_lock;
@@ -124,16 +144,17 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
 }
 
 std::uint64_t StateFingerprint(const TForm1& f) {
+  const ScriptSaved& script = f.script.saved;
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  mix(static_cast<std::uint64_t>(f.script.saved.read_offset));
-  mix(static_cast<std::uint64_t>(f.script.saved.line_pos));
-  mix(static_cast<std::uint64_t>(f.script.saved.call_depth));
+  mix(static_cast<std::uint64_t>(script.read_offset));
+  mix(static_cast<std::uint64_t>(script.line_pos));
+  mix(static_cast<std::uint64_t>(script.call_depth));
   mix(static_cast<std::uint64_t>(f.state.wait_state));
   mix(static_cast<std::uint64_t>(f.state.choice_kind));
   mix(static_cast<std::uint64_t>(f.state.screen_mode));
   mix(static_cast<std::uint64_t>(f.state.question_state));
-  mix(std::hash<std::string>{}(f.script.saved.current_script_name));
+  mix(std::hash<std::string>{}(script.current_script_name));
   for (const auto& row : f.text.saved.page.chars) {
     for (std::uint8_t b : row) mix(b);
   }
