@@ -77,7 +77,7 @@ void BM_IdleFramePass(benchmark::State& state) {
     ProcessMessages(f);
     AppIdle(f);
   }
-  if (f.closed || f.state.exit_request) state.SkipWithError("the game did not start");
+  if (f.closed || f.exit_request) state.SkipWithError("the game did not start");
   state.counters["goal_ms"] = 0.05;
 }
 BENCHMARK(BM_IdleFramePass)->Unit(benchmark::kMicrosecond);
@@ -89,9 +89,9 @@ void BM_SkipModeLines(benchmark::State& state) {
   script += "@go top\n";
   BenchGame game(":top\n" + script);
   TForm1& f = game.form();
-  f.state.start_request = false;
+  f.start_request = false;
   if (!LoadScript(f, "main", kTargetScript)) state.SkipWithError("the script does not fit");
-  f.state.skip_mode = 1;
+  f.script.skip_mode = 1;
   std::int64_t lines = 0;
   for (auto _ : state) {
     // One frame-loop pass: skip mode turns the page, the runner passes three text lines and
@@ -99,7 +99,7 @@ void BM_SkipModeLines(benchmark::State& state) {
     AppIdle(f);
     lines += 4;
   }
-  if (f.closed || f.state.exit_request) state.SkipWithError("the game did not start");
+  if (f.closed || f.exit_request) state.SkipWithError("the game did not start");
   state.counters["lines_per_s"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
   state.counters["goal_lines_per_s"] = 1e6;

@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.config_dir = options.game_dir;
     return options;
   }());
-  f.state = EngineState{};
+  f.saved = CoreSaved{};
+  f.guards = InputGuards{};
+  f.exit_request = false;
   f.script = ScriptState{};
   f.vars = Variables{};
   f.text = TextWindow{};
@@ -39,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t length = size < kScriptBufferSize ? size : kScriptBufferSize;
   std::memcpy(f.script.script_buffer.data(), data, length);
   f.script.saved.script_size = static_cast<int>(length);
-  f.state.runner_enabled = true;
+  f.script.saved.runner_enabled = true;
   for (int call = 0; call < kCalls && !f.closed; ++call) {
-    f.state.skip_mode = call & 1;
-    f.state.wait_state = kWaitNone;
-    f.state.tick_wait = 0;
-    f.state.runner_hold = 0;
-    f.state.choice_kind = 0;
+    f.script.skip_mode = call & 1;
+    f.script.saved.wait_state = kWaitNone;
+    f.script.saved.tick_wait = 0;
+    f.script.runner_hold = 0;
+    f.choice.kind = 0;
     RunScript(f);
   }
   return 0;

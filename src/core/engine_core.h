@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/core_saved.h"
+#include "core/input_guards.h"
 #include "image/picture.h"
 #include "platform/platform.h"
 
@@ -16,12 +18,18 @@ class EngineCore : public EventSink {
 
   Platform& platform;
   Picture PB{kGameScreenWidth, kGameScreenHeight};  // the game screen
+  CoreSaved saved;                                  // the screen mode
+  InputGuards guards;                               // checked before any screen sees input
 
   std::uint32_t frame_clock = 0;
   std::uint32_t next_timer_tick = 0;
+  std::uint32_t frame_counter = 0;  // frame-loop passes
+  std::uint32_t tick_counter = 0;   // timer ticks
   bool in_timer = false;
   bool screen_dirty = true;
-  bool closed = false;  // the main window has closed; the main loop ends
+  bool start_request = false;  // the first frame-loop pass starts the script `main`
+  bool exit_request = false;   // the window closes without asking
+  bool closed = false;         // the main window has closed; the main loop ends
   int exit_code = 0;
 
   // A tick of the 55 ms timer is due.

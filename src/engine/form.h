@@ -12,18 +12,20 @@
 #include "config/layout_config.h"
 #include "core/engine_core.h"
 #include "core/system_variables.h"
-#include "engine/engine_state.h"
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
+#include "extras/replay.h"
 #include "graphics/layers.h"
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
 #include "script/choice_state.h"
 #include "script/script_state.h"
 #include "script/variables.h"
+#include "settings/config_screen.h"
 #include "settings/developer_settings.h"
 #include "settings/settings.h"
 #include "sound/sound_engine.h"
+#include "text/backlog.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -43,7 +45,6 @@ class TForm1 final : public EngineCore {
 
   EngineOptions options;
 
-  EngineState state;
   ArchiveSet archives;
   LayoutConfig config;
   Settings settings;
@@ -55,6 +56,9 @@ class TForm1 final : public EngineCore {
   Layers layers;
   SoundEngine sound;
   ChoiceState choice;
+  Backlog backlog;
+  ConfigScreen config_screen;
+  Replay replay;
   UiState ui;
   ScreenTable screen_table;
 

@@ -8,12 +8,13 @@
 #include <memory>
 #include <utility>
 
-#include "engine/engine_state.h"
+#include "core/core_saved.h"
 #include "engine/screen.h"
 
 namespace tsumugi {
 
-// The screens that open over the screen mode, each shown by its flag in EngineState.
+// The screens that open over the screen mode, each shown by its owner's flag: the question's
+// state, the config screen's and the backlog's open flags.
 enum class Overlay : int { kQuestion, kConfigScreen, kBacklog };
 
 class ScreenTable {

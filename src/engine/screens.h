@@ -8,14 +8,14 @@
 
 namespace tsumugi {
 
-inline bool OverlayOpen(const EngineState& s, Overlay overlay) {
+inline bool OverlayOpen(const TForm1& f, Overlay overlay) {
   switch (overlay) {
     case Overlay::kQuestion:
-      return s.question_state != 0;
+      return f.ui.question_state != 0;
     case Overlay::kConfigScreen:
-      return s.config_screen_active;
+      return f.config_screen.active;
     case Overlay::kBacklog:
-      return s.backlog_open;
+      return f.backlog.open;
   }
   return false;
 }
@@ -23,12 +23,12 @@ inline bool OverlayOpen(const EngineState& s, Overlay overlay) {
 // The first of `order` that is open, or null: each event kind has its own order.
 inline Screen* OpenOverlay(TForm1& f, std::initializer_list<Overlay> order) {
   for (const Overlay overlay : order) {
-    if (OverlayOpen(f.state, overlay)) return &f.screen_table.ForOverlay(overlay);
+    if (OverlayOpen(f, overlay)) return &f.screen_table.ForOverlay(overlay);
   }
   return nullptr;
 }
 
-inline Screen& ModeScreen(TForm1& f) { return f.screen_table.ForMode(f.state.screen_mode); }
+inline Screen& ModeScreen(TForm1& f) { return f.screen_table.ForMode(f.saved.screen_mode); }
 
 // The first open overlay of `order`, else the screen of the mode.
 inline Screen& FrontScreen(TForm1& f, std::initializer_list<Overlay> order) {
@@ -38,9 +38,9 @@ inline Screen& FrontScreen(TForm1& f, std::initializer_list<Overlay> order) {
 
 // The screen of the old mode leaves before the new one enters.
 inline void SwitchScreenMode(TForm1& f, ScreenMode mode) {
-  if (f.state.screen_mode == mode) return;
+  if (f.saved.screen_mode == mode) return;
   ModeScreen(f).Leave(f);
-  f.state.screen_mode = mode;
+  f.saved.screen_mode = mode;
   ModeScreen(f).Enter(f);
 }
 

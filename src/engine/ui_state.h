@@ -31,6 +31,7 @@ struct QuestionPictures {
 };
 
 struct UiState {
+  int question_state = 0;  // 0, or the action of the yes/no question shown over the game
   bool pointer_moved = false;
   bool popup = false;  // PopupMenu3 is open
   bool wheel_guard = false;
@@ -38,7 +39,9 @@ struct UiState {
   Picture panic_kept;       // the display buffer under the panic picture
   bool shift_held = false;  // key repeats of the held modifiers are not new presses
   bool control_held = false;
-  bool full_screen = false;  // the window is in one of the full-screen modes
+  bool full_screen = false;           // the window is in one of the full-screen modes
+  int full_screen_state = 0;          // the SMode setting: 0 window, 1 exclusive, 2 borderless
+  bool display_mode_changed = false;  // exclusive mode changed the display
   bool strip_shown = false;
   MenuModel menu;
   QuestionPictures question;

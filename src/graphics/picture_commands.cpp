@@ -39,7 +39,7 @@ std::string_view Trimmed(std::string_view text) {
 // A close request during any picture command's transition is answered rather than dropped;
 // only @gra makes the runner yield for it.
 int AnswerCloseRequest(TForm1& f, int result) {
-  if (f.state.abort_request == kAbortClose) AnswerEffectAbort(f);
+  if (f.guards.abort_request == kAbortClose) AnswerEffectAbort(f);
   return result;
 }
 
@@ -219,8 +219,7 @@ int CmdPtset(TForm1& f, char* args) {
 }
 
 int CmdDirect(TForm1& f, char* args) {
-  EngineState& s = f.state;
-  s.runner_enabled = false;
+  f.script.saved.runner_enabled = false;
   const std::uint32_t start = f.platform.Milliseconds();
   const DirectArgs parsed = ScanDirectArgs(args);
   if (LoadPicture(f.archives, parsed.name, f.screens.parts)) {
@@ -235,7 +234,7 @@ int CmdDirect(TForm1& f, char* args) {
     if (f.closed || elapsed >= wait) break;
     f.platform.Sleep(std::min(wait - elapsed, kDirectPumpMs));
   }
-  s.runner_enabled = true;
+  f.script.saved.runner_enabled = true;
   return kGoOn;
 }
 

@@ -57,7 +57,7 @@ void DrawOverlay(TForm1& f) {
 
 bool OverlayOn(const TForm1& f, int layer) {
   return f.vars.S[sys::kOverlayShown] != 0 && f.vars.S[sys::kOverlayLayer] == layer &&
-         f.state.screen_mode != kScreenRewind;
+         f.saved.screen_mode != kScreenRewind;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void ApplySceneFilter(TForm1& f) {
 void PresentScene(TForm1& f, int n) {
   if (n == 0) return;
   ScreenBuffers& screens = f.screens;
-  f.state.modal_lock = true;
+  f.guards.modal_lock = true;
   screens.saved_display = screens.display;
   ComposeScene(f);
   ApplySceneFilter(f);

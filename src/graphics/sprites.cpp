@@ -119,7 +119,7 @@ void DrawCompositeSprite(TForm1& f, std::string_view name, long long centre, lon
 
 int ParseSpriteState(TForm1& f, std::string_view text) {
   Layers& layers = f.layers;
-  if (f.state.skip_mode == 0 && AutoSpeed(f) != 1) ++layers.picture_changes;
+  if (f.script.skip_mode == 0 && AutoSpeed(f) != 1) ++layers.picture_changes;
   const SpriteListResult result = ApplySpriteList(layers.slots, UpperCaseSjis(text));
   StoreSpriteState(f, result.count);
   FillSpriteCache(f);

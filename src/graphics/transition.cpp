@@ -35,7 +35,7 @@ void RunJob(TForm1& f, TransitionJob& job) {
   for (;;) {
     const std::uint32_t start = f.platform.Milliseconds();
     if (!DrawFrame(f, job, i) || i == last) return;
-    if (job.abortable && f.state.abort_request != kAbortNone) {
+    if (job.abortable && f.guards.abort_request != kAbortNone) {
       DrawFrame(f, job, last);
       if (job.marks_abort) f.vars.S[sys::kCutShort] = 1;
       return;
@@ -58,14 +58,14 @@ void RunJob(TForm1& f, TransitionJob& job) {
 }
 
 void BeginEffectLoop(TForm1& f) {
-  f.state.modal_lock = true;
-  f.state.effect_loop = true;
-  f.state.abort_request = kAbortNone;
+  f.guards.modal_lock = true;
+  f.guards.effect_loop = true;
+  f.guards.abort_request = kAbortNone;
 }
 
 void EndEffectLoop(TForm1& f) {
-  f.state.modal_lock = false;
-  f.state.effect_loop = false;
+  f.guards.modal_lock = false;
+  f.guards.effect_loop = false;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void RunTransition(TForm1& f, int number) {
   BeginEffectLoop(f);
   f.vars.S[sys::kCutShort] = 0;
   TransitionSetup setup;
-  setup.number = EffectiveTransition(number, f.settings.GMode != 0, f.state.skip_mode != 0);
+  setup.number = EffectiveTransition(number, f.settings.GMode != 0, f.script.skip_mode != 0);
   setup.speed_index = f.vars.S[sys::kTransitionSpeed];
   setup.overlay_layer = f.vars.S[sys::kOverlayLayer];
   setup.overlay_x = f.vars.S[sys::kOverlayX];

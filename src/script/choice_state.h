@@ -50,6 +50,7 @@ struct ChoiceEntry {
 };
 
 struct ChoiceState {
+  int kind = kChoiceNone;                            // of the choice that waits
   std::array<ChoiceEntry, kMaxChoices + 1> entries;  // [0]: the end of the construct
   int count = 0;
   int hovered = -1;  // -1 not yet known, 0 none

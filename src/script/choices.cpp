@@ -35,7 +35,7 @@ ChoiceLineContext LineContext(TForm1& f) {
 }
 
 void PlaySystemSound(TForm1& f, const char* name) {
-  if (f.state.skip_mode == 0) PlaySoundByName(f, name);
+  if (f.script.skip_mode == 0) PlaySoundByName(f, name);
 }
 
 PixelRect EntryRect(const ChoiceEntry& e) {
@@ -130,7 +130,7 @@ void DrawNovelPlates(TForm1& f) {
 // The entry under the pointer of a select, 0 for none.
 int SelectEntryAt(const TForm1& f, int x, int y) {
   const ChoiceState& c = f.choice;
-  if (f.state.choice_kind == kChoiceSelect) {
+  if (f.choice.kind == kChoiceSelect) {
     const int half = c.plate_width / 2;
     if (c.pitch <= 0 || x <= kScreenWidth / 2 - half || x >= kScreenWidth / 2 + half) return 0;
     if (y <= c.first_top || y >= c.first_top + c.pitch * c.count) return 0;
@@ -204,14 +204,14 @@ void HoverClickMap(TForm1& f, int x, int y) {
 void BlinkPlate(TForm1& f, int entry) {
   const PixelRect plate = EntryRect(f.choice.entries[entry]);
   const int blinks = f.vars.S[sys::kChoiceRecord] == 2 ? kReplayBlinks : kBlinks;
-  const bool was_locked = f.state.modal_lock;
-  f.state.modal_lock = true;
+  const bool was_locked = f.guards.modal_lock;
+  f.guards.modal_lock = true;
   RestartFrameClock(f);
   for (int i = 0; i < blinks; ++i) {
     ShowArea(f, i % 2 == 0 ? f.screens.display : f.choice.highlight, plate);
     WaitFrameSlot(f, kBlinkSlotMs);
   }
-  f.state.modal_lock = was_locked;
+  f.guards.modal_lock = was_locked;
 }
 
 void RecordChoice(TForm1& f, int entry) {
@@ -253,33 +253,32 @@ std::string_view TrimmedArgument(const char* args) {
 }  // namespace
 
 int CmdSelect(TForm1& f, char* args) {
-  EngineState& s = f.state;
   ChoiceState& c = f.choice;
   const std::string_view expression = TrimmedArgument(args);
   const int preset = expression.empty() ? 0 : EvaluateScriptExpression(f, expression);
   if (preset == 0) BreakSkipAndAuto(f, false);
   f.script.saved.fetch = true;
   PlaySystemSound(f, "SSE02");
-  s.modal_lock = true;
-  s.choice_kind = IsNovelMode(f) ? kChoiceSelectNovel : kChoiceSelect;
+  f.guards.modal_lock = true;
+  f.choice.kind = IsNovelMode(f) ? kChoiceSelectNovel : kChoiceSelect;
   ReadSelectAlternatives(f.script.script_buffer.data(), f.script.saved.script_size,
                          f.script.saved.read_offset, LineContext(f), c);
   if (preset != 0) {
-    s.modal_lock = false;
-    s.choice_kind = kChoiceNone;
+    f.guards.modal_lock = false;
+    f.choice.kind = kChoiceNone;
     // A preset outside the entries chooses nothing: the script goes on past the construct.
     if (preset >= 1 && preset <= c.count) JumpToEntry(f, preset);
     return kYield;
   }
   f.screens.saved_display = f.screens.display;
-  if (s.choice_kind == kChoiceSelect) {
+  if (f.choice.kind == kChoiceSelect) {
     DrawNormalPlates(f);
   } else {
     DrawNovelPlates(f);
   }
   c.hovered = -1;
   ChoiceHover(f, f.pointer_x, f.pointer_y);
-  s.modal_lock = false;
+  f.guards.modal_lock = false;
   ReplayRecordedChoice(f);
   return kYield;
 }
@@ -295,7 +294,7 @@ int CmdClickmap(TForm1& f, char* args) {
     return kYield;
   }
   c.hovered = 0;
-  f.state.choice_kind = kChoiceClickMap;
+  f.choice.kind = kChoiceClickMap;
   ReadClickMapAlternatives(f.script.script_buffer.data(), f.script.saved.script_size,
                            f.script.saved.read_offset, LineContext(f), c);
   ChoiceHover(f, f.pointer_x, f.pointer_y);
@@ -312,7 +311,7 @@ int CmdSwitch(TForm1& f, char* args) {
 }
 
 void ChoiceHover(TForm1& f, int x, int y) {
-  switch (f.state.choice_kind) {
+  switch (f.choice.kind) {
     case kChoiceSelect:
     case kChoiceSelectNovel:
       HoverSelect(f, x, y);
@@ -327,7 +326,7 @@ void ChoiceHover(TForm1& f, int x, int y) {
 
 void ChoiceClick(TForm1& f, MouseButton) {
   ChoiceState& c = f.choice;
-  const int kind = f.state.choice_kind;
+  const int kind = f.choice.kind;
   if (kind != kChoiceSelect && kind != kChoiceSelectNovel && kind != kChoiceClickMap) return;
   const int entry = c.hovered;
   if (entry <= 0 || entry > c.count) return;
@@ -338,7 +337,7 @@ void ChoiceClick(TForm1& f, MouseButton) {
   if (kind == kChoiceSelect) {
     BlinkPlate(f, entry);
     f.vars.S[sys::kSecondParts] = 0;
-    f.state.choice_kind = kChoiceNone;
+    f.choice.kind = kChoiceNone;
     f.screens.display = f.screens.saved_display;
     ShowPicture(f, f.screens.display);
     if (f.text.saved.shown) NewPage(f);
@@ -347,7 +346,7 @@ void ChoiceClick(TForm1& f, MouseButton) {
     f.vars.S[sys::kSecondParts] = 0;
     NewPage(f);
     JumpToEntry(f, entry);
-    f.state.choice_kind = kChoiceNone;
+    f.choice.kind = kChoiceNone;
   } else {
     if (f.vars.S[sys::kSecondParts] != 0) {
       const PixelRect area = EntryRect(c.entries[entry]);
@@ -358,7 +357,7 @@ void ChoiceClick(TForm1& f, MouseButton) {
     }
     f.vars.S[sys::kSecondParts] = 0;
     JumpToEntry(f, entry);
-    f.state.choice_kind = kChoiceNone;
+    f.choice.kind = kChoiceNone;
   }
   c.hovered = 0;
 }
@@ -371,7 +370,7 @@ void ChoiceTick(TForm1& f) {
   f.vars.S[sys::kSecondParts] = 0;
   ShowPicture(f, f.screens.display);
   JumpToEntry(f, entry);
-  f.state.choice_kind = kChoiceNone;
+  f.choice.kind = kChoiceNone;
   c.hovered = 0;
 }
 
@@ -381,10 +380,10 @@ PlatePosition SelectPlate(const TForm1& f, int index) {
 }
 
 void DropWaitingSelect(TForm1& f) {
-  if (f.state.choice_kind != kChoiceSelect) return;
+  if (f.choice.kind != kChoiceSelect) return;
   f.screens.display = f.screens.saved_display;
   ShowPicture(f, f.screens.display);
-  f.state.choice_kind = kChoiceNone;
+  f.choice.kind = kChoiceNone;
 }
 
 }  // namespace tsumugi

@@ -155,22 +155,22 @@ int CmdCjmp(TForm1& f, char* args) {
 }
 
 int CmdSleep(TForm1& f, char* args) {
-  if (f.state.skip_mode != 0 || AutoSpeed(f) != 0) return kGoOn;
+  if (f.script.skip_mode != 0 || AutoSpeed(f) != 0) return kGoOn;
   const int passes = ReadLenientNumber(args) / 30;
   // A pause too short to count holds the runner until the next click.
-  f.state.runner_hold = passes == 0 ? -1 : passes;
+  f.script.runner_hold = passes == 0 ? -1 : passes;
   return kYield;
 }
 
 int CmdWaitVoiceEnd(TForm1& f, char*) {
-  if (f.state.sound_device_present) f.state.voice_wait = true;
+  if (f.sound.device_present) f.script.voice_wait = true;
   return kYield;
 }
 
 void StopSkip(TForm1& f) {
   f.vars.S[sys::kSkipIndicator] = 0;
   f.vars.S[sys::kAutoIndicator] = 0;
-  f.state.skip_mode = 0;
+  f.script.skip_mode = 0;
 }
 
 void BreakSkipAndAuto(TForm1& f, bool forced) {

@@ -81,13 +81,13 @@ bool RunInlineTag(TForm1& f, const std::string& tag) {
       SelectTextColour(f, ReadLenientNumber(args));
       return false;
     case kTagWait:
-      if (f.state.skip_mode == 0) f.state.tick_wait = ReadLenientNumber(args);
+      if (f.script.skip_mode == 0) f.script.saved.tick_wait = ReadLenientNumber(args);
       return true;
     case kTagVoice:
       PlayScriptVoice(f, std::string(args));
       return false;
     case kTagDelay:
-      f.state.char_delay = ReadLenientNumber(args);
+      f.script.saved.char_delay = ReadLenientNumber(args);
       return false;
     case kTagExpression: {
       bool failed = false;

@@ -37,15 +37,15 @@ constexpr int kMaxLinesPerCall = 100000;
 bool IsUnrecorded(int code) { return code == 0x819F || code == 0x8198 || code == 0x81E3; }
 
 void SetPageWait(TForm1& f, int wait_state) {
-  f.state.wait_state = wait_state;
-  f.state.auto_countdown =
+  f.script.saved.wait_state = wait_state;
+  f.script.auto_countdown =
       AutoCountdown(f.text.saved.page.char_count, f.config.SPD_MAX, AutoSpeed(f));
 }
 
 // The shared ending of `+`, `=`, `\` and `~`: the next call fetches the following line.
 Step YieldAfterLineWait(TForm1& f) {
   f.script.saved.fetch = true;
-  f.state.rest_of_page = false;
+  f.script.rest_of_page = false;
   return Step::kYield;
 }
 
@@ -81,10 +81,10 @@ bool FetchLine(TForm1& f) {
 // Step 11 of typing: whether the runner yields after a character.
 Step AfterCharacter(TForm1& f) {
   if (f.script.novel_name) return Step::kGoOn;
-  const int d = f.state.char_delay;
-  if (d != 0 && !f.state.rest_of_page && f.state.skip_mode == 0 &&
+  const int d = f.script.saved.char_delay;
+  if (d != 0 && !f.script.rest_of_page && f.script.skip_mode == 0 &&
       (f.settings.char_by_char || AutoSpeed(f) != 0)) {
-    f.state.tick_wait = d == 1 ? 0 : d - 1;
+    f.script.saved.tick_wait = d == 1 ? 0 : d - 1;
     return Step::kYield;
   }
   return Step::kGoOn;
@@ -106,7 +106,7 @@ Step EndOfTextLine(TForm1& f) {
   f.script.saved.fetch = true;
   MoveCursorToNextRow(f);
   f.script.novel_name = false;
-  return f.state.skip_mode == 0 ? Step::kYield : Step::kGoOn;
+  return f.script.skip_mode == 0 ? Step::kYield : Step::kGoOn;
 }
 
 // Types the text line from the line position until it yields or ends.
@@ -136,7 +136,7 @@ Step TypeText(TForm1& f) {
         s.saved.line_pos = static_cast<int>(end - line);
       }
       s.last_number = static_cast<int>(n);
-      if (f.state.skip_mode == 0) f.state.tick_wait = static_cast<int>(n);
+      if (f.script.skip_mode == 0) f.script.saved.tick_wait = static_cast<int>(n);
       return Step::kYield;
     }
     if (byte == '\\') return PageEnd(f, kWaitPage);
@@ -184,7 +184,7 @@ Step TypeText(TForm1& f) {
       } else {
         s.saved.fetch = true;
       }
-      f.state.rest_of_page = false;
+      f.script.rest_of_page = false;
       return Step::kYield;
     }
     if (code == kDollar) {
@@ -250,7 +250,7 @@ Step ExecuteLine(TForm1& f) {
       case '}':
         return Step::kGoOn;
       case '=':
-        if (f.state.skip_mode != 0) return Step::kGoOn;
+        if (f.script.skip_mode != 0) return Step::kGoOn;
         SetPageWait(f, kWaitLine);
         TakeRewindSnapshot(f);
         f.vars.S[sys::kRewindProvisional] = 1;
@@ -289,11 +289,11 @@ int AutoCountdown(int characters, int spd_max, int speed) {
 }
 
 void ResetRunner(TForm1& f) {
-  f.state.char_delay = 1;
-  f.state.rest_of_page = false;
-  f.state.wait_state = kWaitNone;
-  f.state.tick_wait = 0;
-  f.state.choice_kind = 0;
+  f.script.saved.char_delay = 1;
+  f.script.rest_of_page = false;
+  f.script.saved.wait_state = kWaitNone;
+  f.script.saved.tick_wait = 0;
+  f.choice.kind = 0;
   f.text.saved.page.column = 0;
   f.text.saved.page.row = 0;
 }
@@ -304,10 +304,10 @@ void RunScript(TForm1& f) {
   for (int lines = 0; lines < kMaxLinesPerCall; ++lines) {
     // The window closed, or the headless run ended, inside the last command's loop.
     if (f.closed) return;
-    if (f.state.trace_mode) {
+    if (f.script.trace_mode) {
       if (stepped) {
         s.fetch = true;
-        f.state.runner_hold = -1;
+        f.script.runner_hold = -1;
         return;
       }
       stepped = true;

@@ -16,6 +16,20 @@ inline constexpr std::size_t kLineBufferSize = 2048;
 inline constexpr std::size_t kScriptNameSize = kSaveNameSize;  // 29 bytes and the NUL
 inline constexpr int kCallStackDepth = 9;
 
+// Why the runner is waiting.
+enum WaitState : int {
+  kWaitNone = 0,
+  kWaitPage = 1,
+  kWaitLine = 2,
+  kWaitPageTilde = 4,  // a `~` page end: the click that ends it keeps the voice
+  kWaitPlus = 5,       // a `+` line: a page wait without the click-wait mark
+};
+
+// The waits that end with a new page: a click or auto mode turns the page.
+inline bool IsPageWait(int wait_state) {
+  return wait_state == kWaitPage || wait_state == kWaitPageTilde || wait_state == kWaitPlus;
+}
+
 struct CallStackEntry {
   std::string script;  // Shift-JIS, at most 29 bytes
   int offset = 0;
@@ -30,6 +44,10 @@ struct ScriptSaved {
   bool fetch = true;
   std::array<char, kLineBufferSize> line{};
   int line_pos = 0;
+  bool runner_enabled = false;  // the frame loop may call the runner
+  int wait_state = kWaitNone;
+  int tick_wait = 0;   // 55 ms ticks the runner still waits
+  int char_delay = 1;  // ticks between characters
 
   std::array<CallStackEntry, kCallStackDepth> call_stack;
   int call_depth = 0;
@@ -54,6 +72,10 @@ inline void SyncSaved(FieldIo& io, ScriptSaved& s) {
   io.I32(SavedRunnerOffset(kRunnerReadOffset), s.read_offset);
   io.I32(SavedRunnerOffset(kRunnerScriptLength), s.script_size);
   io.I32(SavedRunnerOffset(kRunnerLinePosition), s.line_pos);
+  io.Flag(SavedRunnerOffset(kRunnerEnabled), s.runner_enabled);
+  io.I32(SavedRunnerOffset(kRunnerWaitState), s.wait_state);
+  io.I32(SavedRunnerOffset(kRunnerTickWait), s.tick_wait);
+  io.I32(SavedRunnerOffset(kRunnerCharDelay), s.char_delay);
   io.Bytes(kSaveLineBuffer, s.line);
 }
 

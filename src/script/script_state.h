@@ -27,6 +27,14 @@ struct ScriptState {
 
   std::string title;  // the scene title saves show in their header, at most 63 bytes
 
+  int skip_mode = 0;          // 0 off, 1 fast-forward
+  int auto_countdown = 0;     // timer ticks before auto mode turns the page
+  int runner_hold = 0;        // passes without the runner; negative: until something clears it
+  bool voice_wait = false;    // @wait_v_end waits for the voice to stop
+  bool rest_of_page = false;  // a click asked for the rest of the page at once
+  bool read_flag = false;     // the last @mark was already read
+  bool trace_mode = false;    // the developer steps the runner line by line
+
   // The number the runner computed last (a `%` wait, a `[?...]` result); `[clrb]` uses it
   // as its transition.
   int last_number = 0;

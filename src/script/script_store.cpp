@@ -54,7 +54,7 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
     f.script.saved.script_size = static_cast<int>(size);
     f.script.saved.read_offset = 0;
     f.script.saved.fetch = true;
-    f.state.runner_enabled = true;
+    f.script.saved.runner_enabled = true;
     f.vars.S[sys::kResumePoint] = 0;
   } else {
     f.script.data_size = static_cast<int>(size);

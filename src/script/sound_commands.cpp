@@ -31,7 +31,7 @@ int CmdMusic(TForm1& f, char* args) {
 
 void PlayScriptVoice(TForm1& f, const std::string& name) {
   AppendBacklogVoice(f, name + " ");
-  if (f.state.skip_mode == 0) PlaySoundByName(f, name);
+  if (f.script.skip_mode == 0) PlaySoundByName(f, name);
   f.sound.saved.last_voice = name;
 }
 
@@ -46,7 +46,7 @@ int CmdCv(TForm1& f, char* args) {
 }
 
 int CmdSe(TForm1& f, char* args) {
-  if (f.state.skip_mode != 0 && f.settings.EFX_CUT != 0) return kGoOn;
+  if (f.script.skip_mode != 0 && f.settings.EFX_CUT != 0) return kGoOn;
   const std::string name = UpperCaseSjis(args);
   if (!CategoryMuted(f, EffectCategory(name))) PlaySoundByName(f, name);
   return kGoOn;

@@ -102,12 +102,12 @@ int CmdCgfull(TForm1&, char*) {
 }
 
 int CmdSetname(TForm1& f, char*) {
-  f.state.modal_lock = true;
+  f.guards.modal_lock = true;
   BreakSkipAndAuto(f, false);
   f.vars.S[sys::kNameChanged] =
       f.vars.String(0) == f.config.DEFAULT_NAME && f.vars.String(1) == f.config.DEFAULT_NAME2 ? 0
                                                                                               : 1;
-  f.state.modal_lock = false;
+  f.guards.modal_lock = false;
   return kYield;
 }
 
@@ -121,8 +121,8 @@ int CmdMark(TForm1& f, char* args) {
   ReadMarkResult result;
   SetReadMark(f.vars, ReadLenientNumber(args), f.settings.Seen, result);
   if (!result.in_range) return kGoOn;
-  f.state.read_flag = result.read_before;
-  if (result.stop_skip) f.state.skip_mode = 0;
+  f.script.read_flag = result.read_before;
+  if (result.stop_skip) f.script.skip_mode = 0;
   return kGoOn;
 }
 

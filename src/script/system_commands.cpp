@@ -33,7 +33,7 @@ constexpr std::uint8_t kCompletionWhite = 255;
 constexpr std::array<std::pair<int, int>, 7> kCompletionFlags = {
     {{1, 38}, {101, 131}, {201, 250}, {301, 337}, {401, 444}, {501, 521}, {601, 607}}};
 
-bool EffectsCut(const TForm1& f) { return f.state.skip_mode != 0 && f.settings.EFX_CUT != 0; }
+bool EffectsCut(const TForm1& f) { return f.script.skip_mode != 0 && f.settings.EFX_CUT != 0; }
 
 void ShowFor(TForm1& f, int ms) {
   InvalidateScreen(f);
@@ -74,13 +74,13 @@ void ShowCompletion(TForm1& f) {
 }
 
 void Sepia(TForm1& f) {
-  f.state.modal_lock = true;
+  f.guards.modal_lock = true;
   f.screens.saved_display = f.screens.display;
   ApplySepia(f.screens.scene);
   InvalidateWindowPanel(f);
   RecomposeScreen(f);
   ShortFade(f);
-  f.state.modal_lock = false;
+  f.guards.modal_lock = false;
 }
 
 }  // namespace
@@ -154,19 +154,18 @@ int CmdMovie(TForm1&, char*) {
 }
 
 int AnswerEffectAbort(TForm1& f) {
-  EngineState& s = f.state;
-  const int request = s.abort_request;
-  s.abort_request = kAbortNone;
+  const int request = f.guards.abort_request;
+  f.guards.abort_request = kAbortNone;
   if (request == kAbortClose) {
-    s.runner_enabled = false;
+    f.script.saved.runner_enabled = false;
     const Picture copy = f.PB;
     if (f.platform.ShowMessageBox("ゲームを終了しますか？", "確認", MessageBoxKind::kOkCancel) ==
         MessageBoxResult::kOk) {
-      s.exit_request = true;
+      f.exit_request = true;
     }
     f.PB = copy;
     InvalidateScreen(f);
-    s.runner_enabled = true;
+    f.script.saved.runner_enabled = true;
   }
   return request != kAbortNone ? kYield : kGoOn;
 }

@@ -9,10 +9,9 @@
 namespace tsumugi {
 
 void AppIdle(TForm1& f) {
-  EngineState& s = f.state;
-  ++s.frame_counter;
+  ++f.frame_counter;
   const std::uint32_t t0 = f.platform.Milliseconds();
-  if (s.click_guard > 0) --s.click_guard;
+  if (f.guards.click_guard > 0) --f.guards.click_guard;
   // The backlog runs its own pass; a question or the config screen holds the screen under it.
   Screen& screen = FrontScreen(f, {Overlay::kBacklog, Overlay::kQuestion, Overlay::kConfigScreen});
   if (!screen.FramePass(f, t0)) return;
@@ -21,14 +20,14 @@ void AppIdle(TForm1& f) {
 }
 
 void Timer1Timer(TForm1& f) {
-  ++f.state.tick_counter;
+  ++f.tick_counter;
   PollMusicStream(f);
   FrontScreen(f, {Overlay::kConfigScreen}).TimerTick(f);
 }
 
 void PBPaint(TForm1& f) {
   const Picture& source =
-      f.state.screen_mode == kScreenHiddenWindow ? f.screens.scene : f.screens.display;
+      f.saved.screen_mode == kScreenHiddenWindow ? f.screens.scene : f.screens.display;
   f.PB.pixels = source.pixels;
   InvalidateScreen(f);
   ApplyVolumes(f);

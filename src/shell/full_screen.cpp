@@ -17,12 +17,12 @@ void ShowStrip(TForm1& f, bool shown) {
 }  // namespace
 
 bool EnterFullScreen(TForm1& f) {
-  const int mode = f.state.full_screen_state;
+  const int mode = f.ui.full_screen_state;
   if (f.ui.full_screen || mode == 0) return f.ui.full_screen;
   const DisplayMode wanted = mode == 1 ? DisplayMode::kExclusive : DisplayMode::kBorderless;
   const DisplayMode reached = f.platform.SetDisplayMode(wanted);
   f.ui.full_screen = reached != DisplayMode::kWindow;
-  f.state.display_mode_changed = reached == DisplayMode::kExclusive;
+  f.ui.display_mode_changed = reached == DisplayMode::kExclusive;
   return f.ui.full_screen;
 }
 
@@ -30,7 +30,7 @@ void LeaveFullScreen(TForm1& f) {
   if (!f.ui.full_screen) return;
   f.platform.SetDisplayMode(DisplayMode::kWindow);
   f.ui.full_screen = false;
-  f.state.display_mode_changed = false;
+  f.ui.display_mode_changed = false;
   ShowStrip(f, false);
 }
 
@@ -40,7 +40,7 @@ void DropFullScreen(TForm1& f) {
 }
 
 void StoreScreenMode(TForm1& f, int mode) {
-  f.state.full_screen_state = mode;
+  f.ui.full_screen_state = mode;
   f.settings.SMode = mode;
   WriteSetting(f.options.config_dir, f.config, "SMode", mode);
 }

@@ -30,7 +30,7 @@ constexpr const char* kMissingData = "ゲームデータを読み込めません
 
 void ShowMissingData(TForm1& f) {
   f.platform.ShowMessageBox(kMissingData, "Error!", MessageBoxKind::kError);
-  f.state.exit_request = true;
+  f.exit_request = true;
 }
 
 // Reads `_config` into the layout; a value that is not a number stops start-up.
@@ -76,12 +76,11 @@ void InitialiseVariables(TForm1& f) {
 
 StartupResult FormCreate(TForm1& f) {
   StartupResult result;
-  EngineState& s = f.state;
   if (f.options.config_dir.empty()) f.options.config_dir = UserConfigDir();
-  s.exit_request = false;
+  f.exit_request = false;
   f.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
   for (int i = 0; i < sys::kSavedCount; ++i) f.vars.S[i] = 0;
-  s.sound_device_present = f.platform.HasAudioDevice();
+  f.sound.device_present = f.platform.HasAudioDevice();
 
   std::error_code ec;
   if (!std::filesystem::is_regular_file(f.options.game_dir / "kv_data.kvl", ec)) {
@@ -100,7 +99,7 @@ StartupResult FormCreate(TForm1& f) {
   if (f.settings.Left && f.settings.Top) {
     f.platform.SetWindowPosition(*f.settings.Left, *f.settings.Top);
   }
-  s.full_screen_state = f.settings.SMode;
+  f.ui.full_screen_state = f.settings.SMode;
   f.developer = ReadDeveloperSettings(f.options.config_dir);
 
   FillBlack(f.PB);
@@ -108,7 +107,7 @@ StartupResult FormCreate(TForm1& f) {
   // No secondary folder is a CD-ROM drive on this system.
   LoadMediaArchiveIndexes(f.archives, f.options.game_dir, ArchiveCountsOf(f.config),
                           f.settings.CDDir, false);
-  if (!s.exit_request && !HasPictureArchive(f.archives)) ShowMissingData(f);
+  if (!f.exit_request && !HasPictureArchive(f.archives)) ShowMissingData(f);
 
   ResetRunner(f);
   InitialiseVariables(f);
@@ -118,25 +117,25 @@ StartupResult FormCreate(TForm1& f) {
 
   f.text = TextWindow{};
   CreateMessageWindow(f);
-  s.question_state = 0;
-  s.backlog_open = false;
-  s.effect_loop = false;
-  s.abort_request = kAbortNone;
-  s.start_request = true;
+  f.ui.question_state = 0;
+  f.backlog.open = false;
+  f.guards.effect_loop = false;
+  f.guards.abort_request = kAbortNone;
+  f.start_request = true;
   InitialiseLayers(f);
   f.next_timer_tick = f.platform.Milliseconds() + kTimerPeriodMs;
   return result;
 }
 
 void StartGame(TForm1& f) {
-  if (f.state.exit_request) {
+  if (f.exit_request) {
     CloseMainWindow(f);
     return;
   }
   FillBlack(f.PB);
   FillBlack(f.screens.display);
   InvalidateScreen(f);
-  if (f.state.full_screen_state != 0 && !EnterFullScreen(f)) StoreScreenMode(f, 0);
+  if (f.ui.full_screen_state != 0 && !EnterFullScreen(f)) StoreScreenMode(f, 0);
   f.script.saved.call_depth = 0;
   f.script.saved.current_script_name = "main";
   LoadScript(f, "main", kTargetScript);
@@ -153,7 +152,7 @@ void LoadDroppedScript(TForm1& f, const std::string& path_utf8) {
   f.script.saved.current_script_name = ScriptNameField(name);
   LoadScript(f, name, kTargetScript);
   ResetRunner(f);
-  f.state.runner_enabled = true;
+  f.script.saved.runner_enabled = true;
 }
 
 }  // namespace tsumugi

@@ -20,16 +20,15 @@ constexpr int kPlatePointerDown = 31;
 
 // Step 1 of a click: what a script asked the next click to do. True when it took the click.
 bool PendingClickAction(TForm1& f, MouseButton button) {
-  EngineState& s = f.state;
   switch (f.vars.S[sys::kPendingClick]) {
     case 56:
       if (button == MouseButton::kRight) return true;
-      s.runner_hold = 0;
+      f.script.runner_hold = 0;
       StopVoice(f);
-      if (s.effect_loop) s.abort_request = kAbortClick;
-      s.menu_lock = false;
+      if (f.guards.effect_loop) f.guards.abort_request = kAbortClick;
+      f.guards.menu_lock = false;
       UpdateMenus(f);
-      s.question_state = 0;
+      f.ui.question_state = 0;
       f.vars.S[sys::kPendingClick] = 0;
       return true;
     case 57:
@@ -69,14 +68,13 @@ int SwappedModifier(int key_code, int cs_swap) {
 }
 
 void PBMouseDown(TForm1& f, MouseButton button, int x, int y) {
-  EngineState& s = f.state;
   const bool left = button == MouseButton::kLeft;
   f.pointer_x = x;
   f.pointer_y = y;
   if (PendingClickAction(f, button)) return;
-  if (s.effect_loop) {
+  if (f.guards.effect_loop) {
     StopVoiceUnlessThrough(f);
-    s.abort_request = kAbortClick;
+    f.guards.abort_request = kAbortClick;
     return;
   }
   if (Screen* question = OpenOverlay(f, {Overlay::kQuestion})) {
@@ -89,14 +87,15 @@ void PBMouseDown(TForm1& f, MouseButton button, int x, int y) {
   }
   if (left) {
     f.ui.popup = false;
-    if (s.modal_lock) return;
+    if (f.guards.modal_lock) return;
     // The config screen takes only the left button; the right one reaches the screen under it.
     if (Screen* config = OpenOverlay(f, {Overlay::kConfigScreen})) {
       config->MouseDown(f, button, x, y);
       return;
     }
   }
-  if (left && s.wait_state != kWaitPageTilde && s.click_guard < 3 && f.settings.CV_THROUGH == 0) {
+  if (left && f.script.saved.wait_state != kWaitPageTilde && f.guards.click_guard < 3 &&
+      f.settings.CV_THROUGH == 0) {
     StopVoice(f);
   }
   if (Screen* backlog = OpenOverlay(f, {Overlay::kBacklog})) {
@@ -107,11 +106,10 @@ void PBMouseDown(TForm1& f, MouseButton button, int x, int y) {
 }
 
 void PBMouseMove(TForm1& f, int x, int y) {
-  EngineState& s = f.state;
   f.pointer_x = x;
   f.pointer_y = y;
   f.ui.pointer_moved = true;
-  if (s.modal_lock || s.effect_loop) return;
+  if (f.guards.modal_lock || f.guards.effect_loop) return;
   FollowPointerWithStrip(f, y);
   FrontScreen(f, {Overlay::kQuestion, Overlay::kBacklog}).MouseMove(f, x, y);
 }
@@ -122,20 +120,18 @@ void PBMouseUp(TForm1& f, MouseButton button, int x, int y) {
 }
 
 void FormMouseWheel(TForm1& f, int delta) {
-  EngineState& s = f.state;
   if (f.ui.wheel_guard) return;
   if (Screen* overlay = OpenOverlay(f, {Overlay::kBacklog, Overlay::kQuestion})) {
     overlay->Wheel(f, delta);
     return;
   }
-  if (s.modal_lock) return;
+  if (f.guards.modal_lock) return;
   f.ui.wheel_guard = true;
   ModeScreen(f).Wheel(f, delta);
   f.ui.wheel_guard = false;
 }
 
 void FormKeyPress(TForm1& f, char key) {
-  EngineState& s = f.state;
   if (Screen* overlay = OpenOverlay(f, {Overlay::kQuestion, Overlay::kBacklog})) {
     overlay->KeyPress(f, key);
     return;
@@ -157,7 +153,7 @@ void FormKeyPress(TForm1& f, char key) {
     default:
       break;
   }
-  if (s.effect_loop || s.modal_lock) return;
+  if (f.guards.effect_loop || f.guards.modal_lock) return;
   switch (key) {
     case 27:
       f.ui.popup = false;
@@ -173,7 +169,6 @@ void FormKeyPress(TForm1& f, char key) {
 }
 
 void FormKeyDown(TForm1& f, int key_code) {
-  EngineState& s = f.state;
   const int code = SwappedModifier(key_code, f.settings.CS_SWAP);
   // Held modifiers repeat their key-down; only the first press counts.
   bool* held = code == key::kShift     ? &f.ui.shift_held
@@ -185,9 +180,9 @@ void FormKeyDown(TForm1& f, int key_code) {
     overlay->KeyDown(f, code);
     return;
   }
-  if (s.effect_loop || s.modal_lock) return;
+  if (f.guards.effect_loop || f.guards.modal_lock) return;
   // A waiting select takes Up and Down whichever screen shows.
-  if (s.choice_kind == kChoiceSelect) {
+  if (f.choice.kind == kChoiceSelect) {
     if (key_code == key::kUp || key_code == key::kDown) MovePointerToPlate(f, key_code);
     return;
   }
@@ -206,7 +201,7 @@ void FormKeyUp(TForm1& f, int key_code) {
   // Skip mode lasts while Ctrl is held, whichever screen shows.
   if (code == key::kControl) {
     f.vars.S[sys::kSkipIndicator] = 0;
-    f.state.skip_mode = 0;
+    f.script.skip_mode = 0;
   }
   ModeScreen(f).KeyUp(f, code);
 }

@@ -43,7 +43,7 @@ void ToggleAuto(TForm1& f) {
 void SkipOn(TForm1& f) {
   StopVoice(f);
   f.vars.S[sys::kSkipIndicator] = 2;
-  f.state.skip_mode = 1;
+  f.script.skip_mode = 1;
 }
 
 void StopVoiceUnlessThrough(TForm1& f) {
@@ -91,8 +91,8 @@ void EnterPanicScreen(TForm1& f) {
   }
   f.screens.display = shown;
   f.ui.panic = true;
-  f.state.menu_lock = true;
-  f.state.modal_lock = true;
+  f.guards.menu_lock = true;
+  f.guards.modal_lock = true;
   UpdateMenus(f);
   ShowPicture(f, f.screens.display);
 }
@@ -103,8 +103,8 @@ void LeavePanicScreen(TForm1& f) {
   f.ui.panic_kept = Picture();
   ShowPicture(f, f.screens.display);
   f.ui.panic = false;
-  f.state.modal_lock = false;
-  f.state.menu_lock = false;
+  f.guards.modal_lock = false;
+  f.guards.menu_lock = false;
   UpdateMenus(f);
 }
 

@@ -27,7 +27,7 @@ MenuItem Separator() { return MakeMenuItem(kMenuNone, ""); }
 
 MenuLocks LocksOf(const TForm1& f) {
   MenuLocks locks;
-  locks.menu_lock = f.state.menu_lock;
+  locks.menu_lock = f.guards.menu_lock;
   locks.save_load_lock = f.vars.S[sys::kSaveLoadLock];
   locks.saving_allowed = f.vars.S[sys::kSavingAllowed] != 0;
   locks.log_was_enabled = f.ui.menu.log_enabled;
@@ -36,7 +36,7 @@ MenuLocks LocksOf(const TForm1& f) {
 
 void AskOrIgnore(TForm1& f, const char* question, int action) {
   // A question over another one, or over a locked screen, would lose the first.
-  if (f.state.question_state != 0 || f.state.modal_lock) return;
+  if (f.ui.question_state != 0 || f.guards.modal_lock) return;
   AskQuestion(f, question, action);
 }
 
@@ -100,7 +100,7 @@ std::vector<MenuItem> DeveloperMenu(const TForm1& f) {
   MenuItem edit_enabled = MakeMenuItem(kDevEditEnabled, "編集有効");
   edit_enabled.checked = f.developer.DBG_EDIT_ENA != 0;
   MenuItem trace = MakeMenuItem(kDevTraceMode, "Trace Mode");
-  trace.checked = f.state.trace_mode;
+  trace.checked = f.script.trace_mode;
   // The editors' and the selector's windows are not built yet: their buttons stay disabled.
   panel.items = {MakeMenuItem(kDevScriptEditor, "Script Editor", false), edit_enabled,
                  MakeMenuItem(kDevFlagEditor, "Flag Editor", false),
@@ -146,7 +146,7 @@ void HandleMenuCommand(TForm1& f, int command) {
       break;
     case kPopupHideWindow:
     case kMenuHideWindow:
-      if (f.state.screen_mode == kScreenStory) HideWindow(f);
+      if (f.saved.screen_mode == kScreenStory) HideWindow(f);
       break;
     case kPopupReplayVoice:
       ReplayLastVoice(f);
@@ -169,10 +169,10 @@ void HandleMenuCommand(TForm1& f, int command) {
       break;
     case kMenuEndReplay:
     case kPopup1EndReplay:
-      if (!f.state.effect_loop) EndReplayFromMenu(f);
+      if (!f.guards.effect_loop) EndReplayFromMenu(f);
       break;
     case kStripQuit:
-      if (f.state.modal_lock) break;
+      if (f.guards.modal_lock) break;
       BreakSkipAndAuto(f, true);
       f.platform.ShowPopupMenu(QuitMenu(f), 4, f.ui.full_screen ? 21 : 40);
       break;
@@ -187,7 +187,7 @@ void HandleMenuCommand(TForm1& f, int command) {
       break;
     case kDevTraceMode:
       // Trace mode runs one script step per click.
-      f.state.trace_mode = !f.state.trace_mode;
+      f.script.trace_mode = !f.script.trace_mode;
       UpdateMenus(f);
       break;
     default:

@@ -162,7 +162,7 @@ void ShowBand(TForm1& f, const Picture& band) { Place(f, band, 0, kBannerTop); }
 }  // namespace
 
 void AskQuestion(TForm1& f, std::string_view text_utf8, int action) {
-  f.state.menu_lock = true;
+  f.guards.menu_lock = true;
   UpdateMenus(f);
   const std::string text = Sjis(text_utf8);
   PanelPictures pictures;
@@ -172,12 +172,12 @@ void AskQuestion(TForm1& f, std::string_view text_utf8, int action) {
     AskWithBand(f, text);
   }
   f.ui.question.hovered = 0;
-  f.state.question_state = action;
+  f.ui.question_state = action;
 }
 
 void QuestionHover(TForm1& f, int x, int y) {
   QuestionPictures& q = f.ui.question;
-  if (f.state.question_state == 0) return;
+  if (f.ui.question_state == 0) return;
   int hovered = 0;
   if (q.panel) {
     if (Inside(x, y, q.x + q.yes_x, q.y + q.yes_y, q.yes_button)) {
@@ -203,14 +203,14 @@ void QuestionHover(TForm1& f, int x, int y) {
 
 void QuestionClick(TForm1& f, MouseButton button) {
   QuestionPictures& q = f.ui.question;
-  const int action = f.state.question_state;
+  const int action = f.ui.question_state;
   const bool yes = button == MouseButton::kLeft && q.hovered == 1;
   CopyArea(q.kept, PixelRect{0, 0, q.kept.width, q.kept.height}, f.screens.display, q.x, q.y);
   Place(f, q.kept, q.x, q.y);
   q = QuestionPictures{};
-  f.state.menu_lock = false;
+  f.guards.menu_lock = false;
   UpdateMenus(f);
-  f.state.question_state = kQuestionNone;
+  f.ui.question_state = kQuestionNone;
   if (!yes) return;
   switch (action) {
     case kQuestionReturnToTitle:
@@ -224,7 +224,7 @@ void QuestionClick(TForm1& f, MouseButton button) {
 }
 
 void ShowBanner(TForm1& f, std::string_view text_utf8, int ms) {
-  f.state.menu_lock = true;
+  f.guards.menu_lock = true;
   UpdateMenus(f);
   Picture a = Cut(f.PB, 0, kBannerTop, kScreenWidth, kBannerHeight);
   const Picture b = a;
@@ -261,7 +261,7 @@ void ShowBanner(TForm1& f, std::string_view text_utf8, int ms) {
     w -= kBannerStep * WaitFrameSlot(f, kBannerSlotMs);
   }
   ShowBand(f, b);
-  f.state.menu_lock = false;
+  f.guards.menu_lock = false;
   UpdateMenus(f);
 }
 
@@ -279,16 +279,16 @@ void ReturnToTitle(TForm1& f) {
   menu.next_scene_visible = false;
   menu.end_replay_visible = false;
   menu.popup_saves_enabled = true;
-  f.state.replay_origin = 0;
-  f.state.question_state = kQuestionNone;
+  f.replay.origin = 0;
+  f.ui.question_state = kQuestionNone;
   DropWaitingSelect(f);
-  f.state.choice_kind = 0;
+  f.choice.kind = 0;
   CloseWindow(f);
   f.script.saved.call_depth = 0;
   f.script.saved.current_script_name = "STITLE";
   LoadScript(f, "STITLE", kTargetScript);
-  f.state.choice_kind = 0;
-  f.state.wait_state = kWaitNone;
+  f.choice.kind = 0;
+  f.script.saved.wait_state = kWaitNone;
   SwitchScreenMode(f, kScreenStory);
   UpdateMenus(f);
 }
@@ -301,19 +301,19 @@ void ApplyChangedSettings(TForm1& f, bool text_look_changed) {
       store.ReadInteger(section, "Delay", f.settings.char_by_char ? 0 : 1) == 0;
   f.settings.GMode = store.ReadInteger(section, "GMode", f.settings.GMode);
   const int wanted = store.ReadInteger(section, "SMode", f.settings.SMode);
-  if (wanted == f.state.full_screen_state) return;
-  f.state.modal_lock = true;
+  if (wanted == f.ui.full_screen_state) return;
+  f.guards.modal_lock = true;
   if (f.ui.full_screen) {
     ShowForMs(f, kSettleMs);
     LeaveFullScreen(f);
   }
-  f.state.full_screen_state = wanted;
+  f.ui.full_screen_state = wanted;
   bool reached = wanted == 0;
   if (wanted != 0) {
     reached = EnterFullScreen(f);
     ShowForMs(f, kSettleMs);
   }
-  f.state.modal_lock = false;
+  f.guards.modal_lock = false;
   StoreScreenMode(f, reached ? wanted : 0);
 }
 

@@ -6,28 +6,27 @@
 namespace tsumugi {
 
 bool FormCloseQuery(TForm1& f) {
-  EngineState& s = f.state;
-  if (s.exit_request) return true;
-  if (s.effect_loop) {
+  if (f.exit_request) return true;
+  if (f.guards.effect_loop) {
     // The command running the loop asks once its effect has finished.
-    s.abort_request = kAbortClose;
+    f.guards.abort_request = kAbortClose;
     return false;
   }
-  if (s.modal_lock) return false;
-  const bool was_enabled = s.runner_enabled;
-  s.runner_enabled = false;
+  if (f.guards.modal_lock) return false;
+  const bool was_enabled = f.script.saved.runner_enabled;
+  f.script.saved.runner_enabled = false;
   const MessageBoxResult answer = f.platform.ShowMessageBox(
       "ゲームを終了しますか？", SjisToUtf8(f.config.TITLE), MessageBoxKind::kOkCancel);
-  s.runner_enabled = was_enabled;
+  f.script.saved.runner_enabled = was_enabled;
   if (answer != MessageBoxResult::kOk) return false;
-  s.abort_request = kAbortClick;
+  f.guards.abort_request = kAbortClick;
   return true;
 }
 
 void FormDestroy(TForm1& f) {
-  if (f.state.display_mode_changed) {
+  if (f.ui.display_mode_changed) {
     f.platform.SetDisplayMode(DisplayMode::kWindow);
-    f.state.display_mode_changed = false;
+    f.ui.display_mode_changed = false;
   }
 }
 

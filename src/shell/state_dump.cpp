@@ -79,11 +79,11 @@ void DumpSound(json& dump, const SoundSaved& s) {
 
 json ChoiceDump(const TForm1& f) {
   json entries = json::array();
-  if (f.state.choice_kind != 0) {
+  if (f.choice.kind != 0) {
     for (int i = 1; i <= f.choice.count; ++i)
       entries.push_back(SjisToUtf8(f.choice.entries[i].text));
   }
-  return {{"kind", f.state.choice_kind}, {"entries", entries}, {"hovered", f.choice.hovered}};
+  return {{"kind", f.choice.kind}, {"entries", entries}, {"hovered", f.choice.hovered}};
 }
 
 // Every dialog shown, in order, as the platform logged it.
@@ -125,18 +125,18 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["auto"] = AutoSpeed(f);
   dump["title"] = SjisToUtf8(f.script.title);
   // What the engine waits on and shows now.
-  dump["wait_state"] = f.state.wait_state;
-  dump["screen_mode"] = f.state.screen_mode;
-  dump["choice_kind"] = f.state.choice_kind;
-  dump["skip"] = f.state.skip_mode;
-  dump["runner_hold"] = f.state.runner_hold;
+  dump["wait_state"] = f.script.saved.wait_state;
+  dump["screen_mode"] = f.saved.screen_mode;
+  dump["choice_kind"] = f.choice.kind;
+  dump["skip"] = f.script.skip_mode;
+  dump["runner_hold"] = f.script.runner_hold;
   dump["voice_playing"] = IsVoicePlaying(f);
-  dump["question"] = f.state.question_state;
-  dump["menu_lock"] = f.state.menu_lock;
-  dump["modal_lock"] = f.state.modal_lock;
+  dump["question"] = f.ui.question_state;
+  dump["menu_lock"] = f.guards.menu_lock;
+  dump["modal_lock"] = f.guards.modal_lock;
   dump["popup_open"] = f.platform.IsPopupMenuOpen();
   dump["choice"] = ChoiceDump(f);
-  dump["frame"] = f.state.frame_counter;
+  dump["frame"] = f.frame_counter;
   dump["dialog_log"] = DialogLog(f);
   dump["local_time"] = LocalTimeText(f.platform.LocalTime());
   dump["time_ms"] = time_ms;
@@ -150,10 +150,10 @@ std::uint64_t StateFingerprint(const TForm1& f) {
   mix(static_cast<std::uint64_t>(script.read_offset));
   mix(static_cast<std::uint64_t>(script.line_pos));
   mix(static_cast<std::uint64_t>(script.call_depth));
-  mix(static_cast<std::uint64_t>(f.state.wait_state));
-  mix(static_cast<std::uint64_t>(f.state.choice_kind));
-  mix(static_cast<std::uint64_t>(f.state.screen_mode));
-  mix(static_cast<std::uint64_t>(f.state.question_state));
+  mix(static_cast<std::uint64_t>(f.script.saved.wait_state));
+  mix(static_cast<std::uint64_t>(f.choice.kind));
+  mix(static_cast<std::uint64_t>(f.saved.screen_mode));
+  mix(static_cast<std::uint64_t>(f.ui.question_state));
   mix(std::hash<std::string>{}(script.current_script_name));
   for (const auto& row : f.text.saved.page.chars) {
     for (std::uint8_t b : row) mix(b);

@@ -18,16 +18,16 @@ namespace {
 
 constexpr int kClickGuardPasses = 5;
 
-bool ChoiceActive(const TForm1& f) { return f.state.choice_kind != kChoiceNone; }
+bool ChoiceActive(const TForm1& f) { return f.choice.kind != kChoiceNone; }
 
 // A click on the story: a page wait starts a new page, a line wait goes on.
 void Advance(TForm1& f) {
-  if (IsPageWait(f.state.wait_state)) {
+  if (IsPageWait(f.script.saved.wait_state)) {
     NewPage(f);
-  } else if (f.state.wait_state == kWaitLine) {
+  } else if (f.script.saved.wait_state == kWaitLine) {
     EraseClickWait(f);
   }
-  f.state.wait_state = kWaitNone;
+  f.script.saved.wait_state = kWaitNone;
 }
 
 // Auto mode on the story: the click shortens the wait or completes the typing.
@@ -36,16 +36,16 @@ void AutoModeClick(TForm1& f, MouseButton button) {
     f.vars.S[sys::kAutoSpeed] = 0;
     f.vars.S[sys::kAutoIndicator] = 0;
   } else if (button == MouseButton::kLeft) {
-    if (f.state.auto_countdown != 0) {
-      f.state.auto_countdown = 1;
+    if (f.script.auto_countdown != 0) {
+      f.script.auto_countdown = 1;
     } else {
-      f.state.rest_of_page = true;
+      f.script.rest_of_page = true;
     }
   }
 }
 
 void ToggleAutoWithShift(TForm1& f) {
-  f.state.skip_mode = 0;
+  f.script.skip_mode = 0;
   if (AutoSpeed(f) == 0) {
     if (f.vars.S[sys::kLastAutoSpeed] == 0) f.vars.S[sys::kLastAutoSpeed] = 4;
     f.vars.S[sys::kAutoSpeed] = f.vars.S[sys::kLastAutoSpeed];
@@ -55,8 +55,8 @@ void ToggleAutoWithShift(TForm1& f) {
 }
 
 void SkipWithControl(TForm1& f) {
-  if (f.state.modal_lock) return;
-  if (f.state.skip_mode != 0) {
+  if (f.guards.modal_lock) return;
+  if (f.script.skip_mode != 0) {
     StopSkip(f);
     return;
   }
@@ -78,8 +78,7 @@ class StoryScreen final : public Screen {
 };
 
 void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
-  EngineState& s = f.state;
-  if (f.text.saved.shown && s.skip_mode == 0 && AutoSpeed(f) != 0) {
+  if (f.text.saved.shown && f.script.skip_mode == 0 && AutoSpeed(f) != 0) {
     if (ClickAutoSpeedBar(f, x, y)) return;
     // A choice still takes its click while auto mode stays on through it.
     if (!ChoiceActive(f)) {
@@ -87,37 +86,37 @@ void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
       return;
     }
   }
-  if (f.settings.char_by_char && s.wait_state == kWaitNone && !ChoiceActive(f)) {
-    s.rest_of_page = true;
+  if (f.settings.char_by_char && f.script.saved.wait_state == kWaitNone && !ChoiceActive(f)) {
+    f.script.rest_of_page = true;
   }
-  if (s.runner_hold != 0) {
-    s.runner_hold = 0;
+  if (f.script.runner_hold != 0) {
+    f.script.runner_hold = 0;
     f.vars.S[sys::kCutShort] = 1;
     return;
   }
-  if (s.skip_mode != 0 && !ChoiceActive(f)) {
+  if (f.script.skip_mode != 0 && !ChoiceActive(f)) {
     StopSkip(f);
     return;
   }
   if (button == MouseButton::kLeft) {
     if (!ChoiceActive(f)) {
       Advance(f);
-    } else if (s.click_guard == 0) {
+    } else if (f.guards.click_guard == 0) {
       ChoiceClick(f, button);
     }
   } else if (button == MouseButton::kRight) {
-    if (s.choice_kind == kChoiceClickMap || s.choice_kind == kChoiceSelectionTree) {
+    if (f.choice.kind == kChoiceClickMap || f.choice.kind == kChoiceSelectionTree) {
       ChoiceClick(f, button);
     } else {
       RightClickAction(f);
     }
     return;
   }
-  s.click_guard = kClickGuardPasses;
+  f.guards.click_guard = kClickGuardPasses;
 }
 
 void StoryScreen::MouseMove(TForm1& f, int x, int y) {
-  const int kind = f.state.choice_kind;
+  const int kind = f.choice.kind;
   if (kind == kChoiceSelect || kind == kChoiceSelectNovel || kind == kChoiceClickMap) {
     ChoiceHover(f, x, y);
   }
@@ -160,59 +159,58 @@ void StoryScreen::KeyPress(TForm1& f, char key) {
 }
 
 bool StoryScreen::FramePass(TForm1& f, std::uint32_t t0) {
-  EngineState& s = f.state;
-  if (s.start_request) {
-    s.start_request = false;
+  if (f.start_request) {
+    f.start_request = false;
     StartGame(f);
     return true;
   }
-  if (s.modal_lock) return true;
+  if (f.guards.modal_lock) return true;
   NextRandom(f);
-  if (s.exit_request) {
+  if (f.exit_request) {
     CloseMainWindow(f);
     return true;
   }
-  if (s.skip_mode != 0) {
-    if (IsPageWait(s.wait_state)) NewPage(f);
-    s.wait_state = kWaitNone;
+  if (f.script.skip_mode != 0) {
+    if (IsPageWait(f.script.saved.wait_state)) NewPage(f);
+    f.script.saved.wait_state = kWaitNone;
   }
-  if (s.choice_kind != 0 || s.tick_wait > 0 || s.wait_state != kWaitNone || s.voice_wait) {
+  if (f.choice.kind != 0 || f.script.saved.tick_wait > 0 ||
+      f.script.saved.wait_state != kWaitNone || f.script.voice_wait) {
     return true;
   }
-  if (s.runner_hold == 0) {
-    if (s.runner_enabled) RunScript(f);
+  if (f.script.runner_hold == 0) {
+    if (f.script.saved.runner_enabled) RunScript(f);
     if (AutoSpeed(f) != 0) {
       SleepUntil(f, t0 + 4 * static_cast<std::uint32_t>(AutoSpeed(f)) + 15);
       return false;
     }
-  } else if (s.runner_hold > 0) {
-    --s.runner_hold;
+  } else if (f.script.runner_hold > 0) {
+    --f.script.runner_hold;
   }
   return true;
 }
 
 void StoryScreen::TimerTick(TForm1& f) {
-  EngineState& s = f.state;
   // The story's clock stands still under the backlog and while a modal dialog owns the program.
-  if (s.backlog_open || s.modal_lock) return;
+  if (f.backlog.open || f.guards.modal_lock) return;
   // Under a question a choice stops animating; the rest of the clock goes on.
-  if (s.choice_kind != 0 && s.question_state == 0) {
+  if (f.choice.kind != 0 && f.ui.question_state == 0) {
     ChoiceTick(f);
     return;
   }
-  if (!IsVoicePlaying(f)) s.voice_wait = false;
-  if (s.tick_wait > 0) {
-    --s.tick_wait;
+  if (!IsVoicePlaying(f)) f.script.voice_wait = false;
+  if (f.script.saved.tick_wait > 0) {
+    --f.script.saved.tick_wait;
     return;
   }
   CountDownPendingMusic(f);
-  if (s.wait_state == kWaitNone) return;
+  if (f.script.saved.wait_state == kWaitNone) return;
   if (AutoSpeed(f) != 0) {
-    if (s.auto_countdown > 0) --s.auto_countdown;
-    if (s.auto_countdown != 0) return;
-    if (IsPageWait(s.wait_state) && f.text.saved.shown) NewPage(f);
-    s.wait_state = kWaitNone;
-  } else if (s.wait_state != kWaitPlus) {
+    if (f.script.auto_countdown > 0) --f.script.auto_countdown;
+    if (f.script.auto_countdown != 0) return;
+    if (IsPageWait(f.script.saved.wait_state) && f.text.saved.shown) NewPage(f);
+    f.script.saved.wait_state = kWaitNone;
+  } else if (f.script.saved.wait_state != kWaitPlus) {
     AnimateClickWait(f);
   }
 }

@@ -31,7 +31,8 @@ inline constexpr int kPendingMusicTicks = 3;
 struct SoundEngine {
   SoundSaved saved;
 
-  bool ready = false;  // the output device is set up
+  bool device_present = false;  // the system reports an audio device
+  bool ready = false;           // the output device is set up
   std::unique_ptr<SoundOutput> output;
   int master_volume = 0;  // the settings dialog's master bar; not stored
   bool muted = false;

@@ -1,11 +1,16 @@
 #pragma once
-// The backlog's text and the scene-rewind history, as the runner feeds them.
+// The backlog's text and the scene-rewind history, as the runner feeds them, and the
+// backlog view.
 
 #include <string>
 
 namespace tsumugi {
 
 class TForm1;
+
+struct Backlog {
+  bool open = false;  // the player scrolls back through the text
+};
 
 void AppendBacklogText(TForm1& f, const char* bytes, int width);
 void AppendBacklogName(TForm1& f, const std::string& name);

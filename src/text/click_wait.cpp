@@ -32,7 +32,7 @@ int ClickWaitFrame(int ticks, int timing, int frame_count) {
 }
 
 void AnimateClickWait(TForm1& f) {
-  if (f.state.skip_mode != 0) return;
+  if (f.script.skip_mode != 0) return;
   const LayoutConfig& c = f.config;
   ClickWaitMark& m = f.text.mark;
   const int w = PictureExtent(c.CLICK_WAIT_SIZE_X, kScreenWidth);

@@ -27,7 +27,7 @@ void NewPage(TForm1& f) {
       f.screens.saved_display = f.screens.display;
       t.saved.shown = true;
       PasteWindowPanel(f);
-      if (f.state.skip_mode == 0) WindowFade(f, 1);
+      if (f.script.skip_mode == 0) WindowFade(f, 1);
     }
     ShowWholeDisplay(f);
     return;

@@ -49,7 +49,7 @@ void ApplyTextLookSettings(TForm1& f) {
   OpenFonts(f);
   BuildGlyphCache(f);
   SelectTextColour(f, f.text.saved.page.colour_index);
-  if (f.state.screen_mode != kScreenStory) return;
+  if (f.saved.screen_mode != kScreenStory) return;
   RecomposeScreen(f);
   ShowWholeDisplay(f);
 }

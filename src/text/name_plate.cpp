@@ -21,7 +21,7 @@ constexpr int kWhite = 0xFFFFFF;
 constexpr int kRewindSpeakerColour = 0x00FFFF;
 
 int SpeakerColourOf(const TForm1& f, const std::string& name) {
-  if (f.state.screen_mode == kScreenRewind) return kRewindSpeakerColour;
+  if (f.saved.screen_mode == kScreenRewind) return kRewindSpeakerColour;
   for (int i = 1; i < kSpeakerCount; ++i) {
     const SpeakerEntry& entry = f.config.NAME[i];
     if (entry.defined && entry.name == name) return entry.colour;

@@ -21,7 +21,7 @@ constexpr int kOpenClosePeriodMs = 10;
 // A close request that cut the fade short still gets its question.
 void FadeDisplayIn(TForm1& f, int step, int period_ms) {
   CrossFade(f, step, period_ms);
-  if (f.state.abort_request == kAbortClose) AnswerEffectAbort(f);
+  if (f.guards.abort_request == kAbortClose) AnswerEffectAbort(f);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void OpenWindow(TForm1& f) {
   t.saved.shown = true;
   t.window_state = IsNovelMode(f) ? 2 : 1;
   RecomposeScreen(f);
-  if (f.state.skip_mode == 0) FadeDisplayIn(f, kOpenCloseStep, kOpenClosePeriodMs);
+  if (f.script.skip_mode == 0) FadeDisplayIn(f, kOpenCloseStep, kOpenClosePeriodMs);
   ShowWholeDisplay(f);
   t.saved.page.page_empty = true;
 }
@@ -63,7 +63,7 @@ void CloseWindow(TForm1& f) {
   t.saved.speaker.clear();
   t.window_state = 0;
   if (!t.saved.shown) return;
-  if (f.state.skip_mode == 0) {
+  if (f.script.skip_mode == 0) {
     f.screens.saved_display = f.screens.display;
     f.screens.display = f.screens.scene;
     FadeDisplayIn(f, kOpenCloseStep, kOpenClosePeriodMs);
@@ -85,8 +85,8 @@ int CmdWinClose(TForm1& f, char*) {
 }
 
 void HideWindow(TForm1& f) {
-  if (f.vars.S[sys::kSavingAllowed] == 0 || f.state.screen_mode != kScreenStory) return;
-  f.state.menu_lock = true;
+  if (f.vars.S[sys::kSavingAllowed] == 0 || f.saved.screen_mode != kScreenStory) return;
+  f.guards.menu_lock = true;
   NotifyMenuStateChanged(f);
   f.text.hidden_display = f.screens.display;
   f.PB = f.screens.scene;
@@ -95,14 +95,14 @@ void HideWindow(TForm1& f) {
 }
 
 void RestoreWindow(TForm1& f) {
-  if (f.state.screen_mode != kScreenHiddenWindow) return;
+  if (f.saved.screen_mode != kScreenHiddenWindow) return;
   TextWindow& t = f.text;
   if (!t.hidden_display.empty()) f.PB = t.hidden_display;
   t.hidden_display = Picture();
   t.mark.visible = false;
   InvalidateScreen(f);
   SwitchScreenMode(f, kScreenStory);
-  f.state.menu_lock = false;
+  f.guards.menu_lock = false;
   NotifyMenuStateChanged(f);
 }
 

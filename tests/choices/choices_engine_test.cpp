@@ -58,13 +58,13 @@ TEST_F(Choices, ClickingAPlateRunsItsBodyAndGoesOnAfterTheConstruct) {
     SCOPED_TRACE(c.y);
     StartGame(kYesNo);
     engine_->RunFor(500);
-    ASSERT_EQ(f().state.choice_kind, kChoiceSelect);
+    ASSERT_EQ(f().choice.kind, kChoiceSelect);
     ASSERT_EQ(f().choice.count, 2);
     // The plates are on the screen in their normal colour.
     EXPECT_EQ(testing::PixelAt(f().PB, 250, 152), kNormalOnScreen);
     engine_->platform.QueueClick(engine_->platform.Now() + 100, 400, c.y);
     engine_->RunFor(2000);
-    EXPECT_EQ(f().state.choice_kind, kChoiceNone);
+    EXPECT_EQ(f().choice.kind, kChoiceNone);
     EXPECT_EQ(f().vars.V[1], c.v1);
     EXPECT_EQ(f().vars.V[2], c.v2);
     EXPECT_EQ(f().vars.V[3], 1);
@@ -101,8 +101,8 @@ TEST_F(Choices, PresetValuesChooseWithoutShowing) {
     StartGame("!V010=" + std::to_string(c.preset) +
               "\n@select V010\n{Yes\n!V001=1\n{No\n!V002=1\n}\n!V003=1\n");
     engine_->RunFor(300);
-    EXPECT_EQ(f().state.choice_kind, kChoiceNone);
-    EXPECT_FALSE(f().state.modal_lock);
+    EXPECT_EQ(f().choice.kind, kChoiceNone);
+    EXPECT_FALSE(f().guards.modal_lock);
     EXPECT_EQ(f().vars.V[1], c.v1);
     EXPECT_EQ(f().vars.V[2], c.v2);
     EXPECT_EQ(f().vars.V[3], 1);
@@ -127,10 +127,10 @@ TEST_F(Choices, BreakonSelectStopsSkipAndAutoAtEverySelect) {
     StartGame(kYesNo);
     f().settings.BreakonSelect = setting;
     f().vars.S[sys::kAutoSpeed] = 3;
-    f().state.skip_mode = 1;
+    f().script.skip_mode = 1;
     engine_->RunFor(300);
-    ASSERT_EQ(f().state.choice_kind, kChoiceSelect);
-    EXPECT_EQ(f().state.skip_mode, setting == 1 ? 0 : 1);
+    ASSERT_EQ(f().choice.kind, kChoiceSelect);
+    EXPECT_EQ(f().script.skip_mode, setting == 1 ? 0 : 1);
     EXPECT_EQ(f().vars.S[sys::kAutoSpeed], setting == 1 ? 0 : 3);
   }
 }
@@ -160,7 +160,7 @@ TEST_F(Choices, ReplayingARecordAnswersTheSelectAndSwitchesBackToRecording) {
   EXPECT_EQ(f().vars.S[sys::kChoiceRecord], 1);
   engine_->platform.QueueClick(engine_->platform.Now() + 10, 400, 215);
   engine_->RunFor(4000);
-  EXPECT_EQ(f().state.choice_kind, kChoiceNone);
+  EXPECT_EQ(f().choice.kind, kChoiceNone);
   // @rec clears the values; the second select was answered from the record.
   EXPECT_EQ(f().vars.V[2], 1);
   EXPECT_EQ(f().vars.V[1], 0);

@@ -21,9 +21,9 @@ using testing::Scripts;
 // Runs the runner until it has typed or waited `calls` times, releasing every wait between.
 void Step(TForm1& f, int calls) {
   for (int i = 0; i < calls; ++i) {
-    f.state.wait_state = kWaitNone;
-    f.state.tick_wait = 0;
-    f.state.runner_hold = 0;
+    f.script.saved.wait_state = kWaitNone;
+    f.script.saved.tick_wait = 0;
+    f.script.runner_hold = 0;
     RunScript(f);
   }
 }
@@ -141,9 +141,9 @@ TEST(Sleep, SkipAndAutoModeDoNotSleepAndAHoldEndsWithAClick) {
   for (bool skip : {true, false}) {
     Started engine(Scripts{{"main", "@sleep 3000\nawake\n"}});
     TForm1& f = *engine.form;
-    f.state.skip_mode = skip ? 1 : 0;
+    f.script.skip_mode = skip ? 1 : 0;
     RunScript(f);
-    EXPECT_EQ(f.state.runner_hold, skip ? 0 : 100) << skip;
+    EXPECT_EQ(f.script.runner_hold, skip ? 0 : 100) << skip;
     EXPECT_EQ(engine.Row(1), skip ? "  awake" : "") << skip;
   }
 }
@@ -194,14 +194,14 @@ TEST(GameState, StringTitleBacktoGameinitAndRec) {
 TEST(GameState, AnUnreadMarkStopsSkippingAndAReadOneSetsTheReadFlag) {
   Started engine(Scripts{{"main", "@mark 5\n\\\n@mark 5\n@mark 80001\n\\\n"}});
   TForm1& f = *engine.form;
-  f.state.skip_mode = 1;
+  f.script.skip_mode = 1;
   RunScript(f);
-  EXPECT_EQ(f.state.skip_mode, 0);  // new to the player, and Seen is on
-  EXPECT_FALSE(f.state.read_flag);
-  f.state.skip_mode = 1;
+  EXPECT_EQ(f.script.skip_mode, 0);  // new to the player, and Seen is on
+  EXPECT_FALSE(f.script.read_flag);
+  f.script.skip_mode = 1;
   Step(f, 1);
-  EXPECT_EQ(f.state.skip_mode, 1);
-  EXPECT_TRUE(f.state.read_flag);
+  EXPECT_EQ(f.script.skip_mode, 1);
+  EXPECT_TRUE(f.script.read_flag);
   EXPECT_EQ(f.vars.read_marks.CountSet(), 1u);
 }
 
@@ -209,11 +209,11 @@ TEST(GameState, BreakStopsSkipAndAuto) {
   Started engine(Scripts{{"main", "@break\n"}});
   TForm1& f = *engine.form;
   f.settings.BreakonSelect = 0;  // @break stops them whatever the setting
-  f.state.skip_mode = 1;
+  f.script.skip_mode = 1;
   f.vars.S[sys::kAutoSpeed] = 3;
   f.vars.S[sys::kSkipIndicator] = 2;
   RunScript(f);
-  EXPECT_EQ(f.state.skip_mode, 0);
+  EXPECT_EQ(f.script.skip_mode, 0);
   EXPECT_EQ(f.vars.S[sys::kAutoSpeed], 0);
   EXPECT_EQ(f.vars.S[sys::kSkipIndicator], 0);
 }
@@ -241,7 +241,7 @@ TEST(Special, FlashAndQuakeTakeTheirTimeAndPutEverythingBack) {
   EXPECT_EQ(engine.platform.WindowTop(), 200);
   EXPECT_EQ(engine.platform.WindowLeft(), 100);
   EXPECT_EQ(engine.platform.Now() - start, 280u + 500u);  // ten moves of 50 ms
-  f.state.skip_mode = 1;  // with EFX_CUT on, skipping passes the effects by
+  f.script.skip_mode = 1;  // with EFX_CUT on, skipping passes the effects by
   const std::uint32_t skipped = engine.platform.Now();
   ASSERT_TRUE(LoadScript(f, "main", kTargetScript));
   RunScript(f);

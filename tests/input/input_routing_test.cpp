@@ -25,7 +25,7 @@ class Routing : public ::testing::Test {
     engine_ = std::make_unique<Engine>(Scripts{{"main", "一頁目\\\n二頁目\\\n"}});
     ASSERT_TRUE(engine_->Start().ok);
     engine_->RunFor(1500);
-    ASSERT_EQ(f().state.wait_state, kWaitPage);
+    ASSERT_EQ(f().script.saved.wait_state, kWaitPage);
   }
   TForm1& f() { return *engine_->form; }
   std::unique_ptr<Engine> engine_;
@@ -38,27 +38,27 @@ TEST_F(Routing, MouseDownPrecedence) {
     MouseButton button;
     std::function<void(TForm1&)> check;
   };
-  const auto page_still_waits = [](TForm1& f) { EXPECT_EQ(f.state.wait_state, kWaitPage); };
+  const auto page_still_waits = [](TForm1& f) { EXPECT_EQ(f.script.saved.wait_state, kWaitPage); };
   const std::vector<Case> cases = {
       {"a plain click turns the page", [](TForm1&) {}, MouseButton::kLeft,
        [](TForm1& f) {
-         EXPECT_EQ(f.state.wait_state, kWaitNone);
-         EXPECT_EQ(f.state.click_guard, 5);
+         EXPECT_EQ(f.script.saved.wait_state, kWaitNone);
+         EXPECT_EQ(f.guards.click_guard, 5);
        }},
       {"pending action 56 releases the locks before anything else",
        [](TForm1& f) {
          f.vars.S[sys::kPendingClick] = 56;
-         f.state.menu_lock = true;
-         f.state.runner_hold = 3;
-         f.state.effect_loop = true;
+         f.guards.menu_lock = true;
+         f.script.runner_hold = 3;
+         f.guards.effect_loop = true;
        },
        MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
          EXPECT_EQ(f.vars.S[sys::kPendingClick], 0);
-         EXPECT_FALSE(f.state.menu_lock);
-         EXPECT_EQ(f.state.runner_hold, 0);
-         EXPECT_EQ(f.state.abort_request, kAbortClick);
+         EXPECT_FALSE(f.guards.menu_lock);
+         EXPECT_EQ(f.script.runner_hold, 0);
+         EXPECT_EQ(f.guards.abort_request, kAbortClick);
        }},
       {"pending action 56 ignores the right button",
        [](TForm1& f) { f.vars.S[sys::kPendingClick] = 56; }, MouseButton::kRight,
@@ -68,43 +68,43 @@ TEST_F(Routing, MouseDownPrecedence) {
        }},
       {"pending action 66 swallows the click", [](TForm1& f) { f.vars.S[sys::kPendingClick] = 66; },
        MouseButton::kLeft, page_still_waits},
-      {"an effect loop only records the abort", [](TForm1& f) { f.state.effect_loop = true; },
+      {"an effect loop only records the abort", [](TForm1& f) { f.guards.effect_loop = true; },
        MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.state.abort_request, kAbortClick);
+         EXPECT_EQ(f.guards.abort_request, kAbortClick);
        }},
       {"a question takes the click as its answer",
        [](TForm1& f) { AskQuestion(f, "タイトルへ戻りますか？", kQuestionReturnToTitle); },
        MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.state.question_state, 0);
-         EXPECT_FALSE(f.state.menu_lock);
+         EXPECT_EQ(f.ui.question_state, 0);
+         EXPECT_FALSE(f.guards.menu_lock);
        }},
       {"the panic screen is left", [](TForm1& f) { EnterPanicScreen(f); }, MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
          EXPECT_FALSE(f.ui.panic);
-         EXPECT_FALSE(f.state.modal_lock);
+         EXPECT_FALSE(f.guards.modal_lock);
        }},
-      {"the modal lock stops a left click", [](TForm1& f) { f.state.modal_lock = true; },
+      {"the modal lock stops a left click", [](TForm1& f) { f.guards.modal_lock = true; },
        MouseButton::kLeft, page_still_waits},
-      {"the hidden window comes back", [](TForm1& f) { f.state.screen_mode = kScreenHiddenWindow; },
+      {"the hidden window comes back", [](TForm1& f) { f.saved.screen_mode = kScreenHiddenWindow; },
        MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.state.screen_mode, kScreenStory);
+         EXPECT_EQ(f.saved.screen_mode, kScreenStory);
        }},
       {"auto mode shortens its countdown instead of turning the page",
        [](TForm1& f) {
          f.vars.S[sys::kAutoSpeed] = 3;
-         f.state.auto_countdown = 7;
+         f.script.auto_countdown = 7;
        },
        MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.state.auto_countdown, 1);
+         EXPECT_EQ(f.script.auto_countdown, 1);
        }},
       {"a right click in auto mode turns it off", [](TForm1& f) { f.vars.S[sys::kAutoSpeed] = 3; },
        MouseButton::kRight,
@@ -112,16 +112,16 @@ TEST_F(Routing, MouseDownPrecedence) {
          EXPECT_EQ(f.vars.S[sys::kAutoSpeed], 0);
          EXPECT_FALSE(f.platform.IsPopupMenuOpen());
        }},
-      {"a held runner goes on", [](TForm1& f) { f.state.runner_hold = -1; }, MouseButton::kLeft,
+      {"a held runner goes on", [](TForm1& f) { f.script.runner_hold = -1; }, MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.state.runner_hold, 0);
+         EXPECT_EQ(f.script.runner_hold, 0);
          EXPECT_EQ(f.vars.S[sys::kCutShort], 1);
        }},
-      {"skip mode stops", [](TForm1& f) { f.state.skip_mode = 1; }, MouseButton::kLeft,
+      {"skip mode stops", [](TForm1& f) { f.script.skip_mode = 1; }, MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.state.skip_mode, 0);
+         EXPECT_EQ(f.script.skip_mode, 0);
        }},
       {"a right click opens the popup at the pointer", [](TForm1&) {}, MouseButton::kRight,
        [&](TForm1& f) {
@@ -131,13 +131,13 @@ TEST_F(Routing, MouseDownPrecedence) {
        }},
       {"a choice under the click guard is not chosen",
        [](TForm1& f) {
-         f.state.choice_kind = kChoiceSelect;
-         f.state.click_guard = 2;
+         f.choice.kind = kChoiceSelect;
+         f.guards.click_guard = 2;
        },
        MouseButton::kLeft,
        [&](TForm1& f) {
          page_still_waits(f);
-         EXPECT_EQ(f.state.choice_kind, kChoiceSelect);
+         EXPECT_EQ(f.choice.kind, kChoiceSelect);
        }},
   };
   for (const Case& c : cases) {
@@ -156,8 +156,8 @@ TEST_F(Routing, RightClickModes) {
   };
   const std::vector<Case> cases = {
       {0, [](TForm1& f) { EXPECT_TRUE(f.platform.IsPopupMenuOpen()); }},
-      {1, [](TForm1& f) { EXPECT_EQ(f.state.screen_mode, kScreenHiddenWindow); }},
-      {2, [](TForm1& f) { EXPECT_EQ(f.state.skip_mode, 1); }},
+      {1, [](TForm1& f) { EXPECT_EQ(f.saved.screen_mode, kScreenHiddenWindow); }},
+      {2, [](TForm1& f) { EXPECT_EQ(f.script.skip_mode, 1); }},
       {3, [](TForm1& f) { EXPECT_EQ(f.vars.S[sys::kAutoSpeed], 5); }},
       {4, [](TForm1& f) { EXPECT_TRUE(f.ui.panic); }},
   };
@@ -203,13 +203,13 @@ TEST_F(Routing, HeldModifiersSkipOrToggleAutoByCsSwap) {
     FormKeyDown(f(), c.key);
     FormKeyDown(f(), c.key);  // the key repeats while held
     if (c.skips) {
-      EXPECT_EQ(f().state.skip_mode, 1);
+      EXPECT_EQ(f().script.skip_mode, 1);
       EXPECT_EQ(f().vars.S[sys::kSkipIndicator], 2);
       FormKeyUp(f(), c.key);
-      EXPECT_EQ(f().state.skip_mode, 0);
+      EXPECT_EQ(f().script.skip_mode, 0);
       EXPECT_EQ(f().vars.S[sys::kSkipIndicator], 0);
     } else {
-      EXPECT_EQ(f().state.skip_mode, 0);
+      EXPECT_EQ(f().script.skip_mode, 0);
       EXPECT_EQ(f().vars.S[sys::kAutoSpeed], f().vars.S[sys::kLastAutoSpeed]);
       EXPECT_NE(f().vars.S[sys::kAutoSpeed], 0);
       FormKeyUp(f(), c.key);
@@ -222,7 +222,7 @@ TEST_F(Routing, HeldModifiersSkipOrToggleAutoByCsSwap) {
 TEST_F(Routing, KeyPresses) {
   // Enter and z click at the last pointer position; Space toggles auto mode.
   FormKeyPress(f(), 'z');
-  EXPECT_EQ(f().state.wait_state, kWaitNone);
+  EXPECT_EQ(f().script.saved.wait_state, kWaitNone);
   f().vars.S[sys::kLastAutoSpeed] = 0;
   FormKeyPress(f(), ' ');
   EXPECT_EQ(f().vars.S[sys::kAutoSpeed], 4);
@@ -287,7 +287,7 @@ TEST_F(Routing, MenuBarAndStripFollowTheMenuLock) {
   EXPECT_EQ(bar[0].caption, "終了");
   EXPECT_TRUE(bar[0].enabled);
   EXPECT_FALSE(bar[3].visible);  // 制御 is hidden
-  f().state.menu_lock = true;
+  f().guards.menu_lock = true;
   UpdateMenus(f());
   EXPECT_FALSE(engine_->platform.MainMenu()[0].enabled);
   for (const MenuItem& button : engine_->platform.FullScreenStrip()) {

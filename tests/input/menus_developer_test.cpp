@@ -28,7 +28,7 @@ TEST(DeveloperPanel, ShowsOnlyInDeveloperModeAndTogglesTraceAndEditing) {
   EXPECT_FALSE(panel->items[0].enabled);  // the script editor's window comes later
 
   f.OnMenuCommand(kDevTraceMode);
-  EXPECT_TRUE(f.state.trace_mode);
+  EXPECT_TRUE(f.script.trace_mode);
   EXPECT_TRUE(FindTop(engine.platform.MainMenu(), "Developer")->items[4].checked);
 
   f.OnMenuCommand(kDevEditEnabled);
@@ -39,10 +39,10 @@ TEST(DeveloperPanel, TraceModeRunsOneStepPerClick) {
   testing::Engine engine(testing::Scripts{{"main", "!V001=1\n!V001=2\n!V001=3\n"}});
   ASSERT_TRUE(engine.Start().ok);
   TForm1& f = *engine.form;
-  f.state.trace_mode = true;
+  f.script.trace_mode = true;
   engine.RunFor(500);
   EXPECT_EQ(f.vars.V[1], 1);
-  EXPECT_EQ(f.state.runner_hold, -1);
+  EXPECT_EQ(f.script.runner_hold, -1);
   engine.platform.QueueClick(engine.platform.Now(), 10, 10);
   engine.RunFor(500);
   EXPECT_EQ(f.vars.V[1], 2);

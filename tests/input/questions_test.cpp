@@ -42,15 +42,15 @@ TEST(Questions, ReturnToTitleAnsweredYesNoAndByTheRightButton) {
     ASSERT_EQ(f.script.saved.call_depth, 1);
     const Picture before = f.PB;
     AskQuestion(f, "タイトルへ戻りますか？", kQuestionReturnToTitle);
-    EXPECT_TRUE(f.state.menu_lock);
+    EXPECT_TRUE(f.guards.menu_lock);
     EXPECT_NE(f.PB.pixels, before.pixels);
     engine.RunFor(200);  // the story does not go on under a question
-    EXPECT_EQ(f.state.question_state, kQuestionReturnToTitle);
+    EXPECT_EQ(f.ui.question_state, kQuestionReturnToTitle);
     PBMouseMove(f, c.x, c.y);
     EXPECT_EQ(f.ui.question.hovered, c.x == 310 ? 1 : 0);
     PBMouseDown(f, c.button, c.x, c.y);
-    EXPECT_EQ(f.state.question_state, 0);
-    EXPECT_FALSE(f.state.menu_lock);
+    EXPECT_EQ(f.ui.question_state, 0);
+    EXPECT_FALSE(f.guards.menu_lock);
     if (!c.returns) {
       EXPECT_EQ(f.PB.pixels, before.pixels);  // the band is gone, nothing else changed
       EXPECT_EQ(f.script.saved.call_depth, 1);
@@ -96,7 +96,7 @@ TEST(Questions, PicturePanelHighlightsTheButtonUnderThePointer) {
   EXPECT_EQ(at(225, 185), (testing::Bgr{0, 99, 0}));
   EXPECT_EQ(at(325, 185), (testing::Bgr{0, 0, 249}));
   PBMouseDown(f, MouseButton::kLeft, 325, 185);
-  EXPECT_EQ(f.state.question_state, 0);
+  EXPECT_EQ(f.ui.question_state, 0);
   EXPECT_EQ(at(205, 105), (testing::Bgr{0, 0, 0}));
 }
 
@@ -112,7 +112,7 @@ TEST(FullScreen, StatesOneAndTwoAndTheStripInTheTopRows) {
     Engine engine(Scripts{{"main", "本文\\\n"}});
     ASSERT_TRUE(engine.Start().ok);
     TForm1& f = *engine.form;
-    f.state.full_screen_state = mode;
+    f.ui.full_screen_state = mode;
     ASSERT_TRUE(EnterFullScreen(f));
     EXPECT_EQ(engine.platform.CurrentDisplayMode(),
               mode == 1 ? DisplayMode::kExclusive : DisplayMode::kBorderless);
@@ -138,7 +138,7 @@ TEST(FullScreen, ARefusedModeFallsBackToTheWindowAndStoresSModeZero) {
   ASSERT_TRUE(WriteSetting(options.config_dir, f.config, "SMode", 1));
   ApplyChangedSettings(f, false);
   EXPECT_FALSE(f.ui.full_screen);
-  EXPECT_EQ(f.state.full_screen_state, 0);
+  EXPECT_EQ(f.ui.full_screen_state, 0);
   const RegistryStore store(options.config_dir, f.config.MAKER_REG);
   EXPECT_EQ(store.ReadInteger(f.config.GAME_ID, "SMode", -1), 0);
 }
@@ -155,14 +155,14 @@ TEST(PanicPicture, ARightClickShowsItAndTheNextClickRestoresTheGame) {
   const Picture before = f.PB;
   PBMouseDown(f, MouseButton::kRight, 10, 10);
   EXPECT_TRUE(f.ui.panic);
-  EXPECT_TRUE(f.state.menu_lock);
+  EXPECT_TRUE(f.guards.menu_lock);
   EXPECT_EQ(testing::PixelAt(f.PB, 0, 0), (testing::Bgr{0, 0, 255}));
   EXPECT_EQ(testing::PixelAt(f.PB, 400, 300), (testing::Bgr{0, 0, 0}));
   PBMouseDown(f, MouseButton::kLeft, 10, 10);
   EXPECT_FALSE(f.ui.panic);
-  EXPECT_FALSE(f.state.menu_lock);
+  EXPECT_FALSE(f.guards.menu_lock);
   EXPECT_EQ(f.PB.pixels, before.pixels);
-  EXPECT_EQ(f.state.wait_state, kWaitPage);  // leaving it does not turn the page
+  EXPECT_EQ(f.script.saved.wait_state, kWaitPage);  // leaving it does not turn the page
 }
 
 }  // namespace

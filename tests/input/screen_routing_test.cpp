@@ -130,30 +130,30 @@ TEST_F(ScreenRouting, EachEventReachesTheOpenOverlayOrTheScreenUnderIt) {
        [](TForm1&) {},
        {"story", "story", "story", "story", "story", "story", "story", "story", "story", "story"}},
       {"hidden window",
-       [](TForm1& f) { f.state.screen_mode = kScreenHiddenWindow; },
+       [](TForm1& f) { f.saved.screen_mode = kScreenHiddenWindow; },
        {"hidden", "hidden", "hidden", "hidden", "hidden", "hidden", "hidden", "hidden", "hidden",
         "hidden"}},
       // Releases, key releases and the timer pass a question by.
       {"question",
-       [](TForm1& f) { f.state.question_state = 3; },
+       [](TForm1& f) { f.ui.question_state = 3; },
        {"question", "question", "question", "story", "question", "question", "question", "story",
         "question", "story"}},
       // The backlog takes all input; the story's timer sees it open and stands still itself.
       {"backlog",
-       [](TForm1& f) { f.state.backlog_open = true; },
+       [](TForm1& f) { f.backlog.open = true; },
        {"backlog", "backlog", "backlog", "backlog", "backlog", "backlog", "backlog", "backlog",
         "backlog", "story"}},
       // The config screen takes the left button, the frame pass and the timer only.
       {"config screen",
-       [](TForm1& f) { f.state.config_screen_active = true; },
+       [](TForm1& f) { f.config_screen.active = true; },
        {"config", "story", "story", "story", "story", "story", "story", "story", "config",
         "config"}},
       // Over the backlog a question takes the clicks and the moves, the backlog the wheel and
       // the frame pass.
       {"question over the backlog",
        [](TForm1& f) {
-         f.state.backlog_open = true;
-         f.state.question_state = 3;
+         f.backlog.open = true;
+         f.ui.question_state = 3;
        },
        {"question", "question", "question", "backlog", "backlog", "question", "question", "backlog",
         "backlog", "story"}},
@@ -176,19 +176,18 @@ TEST_F(ScreenRouting, GlobalGuardsStopEventsBeforeAnyScreen) {
     Event event;
   };
   const Case cases[] = {
-      {"a click during an effect loop", [](TForm1& f) { f.state.effect_loop = true; }, kLeftClick},
+      {"a click during an effect loop", [](TForm1& f) { f.guards.effect_loop = true; }, kLeftClick},
       {"a click a script swallows", [](TForm1& f) { f.vars.S[sys::kPendingClick] = 66; },
        kLeftClick},
       {"a click leaving the panic screen", [](TForm1& f) { EnterPanicScreen(f); }, kRightClick},
-      {"a left click under the modal lock", [](TForm1& f) { f.state.modal_lock = true; },
+      {"a left click under the modal lock", [](TForm1& f) { f.guards.modal_lock = true; },
        kLeftClick},
-      {"a move under the modal lock", [](TForm1& f) { f.state.modal_lock = true; }, kMove},
-      {"a wheel notch under the modal lock", [](TForm1& f) { f.state.modal_lock = true; },
+      {"a move under the modal lock", [](TForm1& f) { f.guards.modal_lock = true; }, kMove},
+      {"a wheel notch under the modal lock", [](TForm1& f) { f.guards.modal_lock = true; },
        kWheelDown},
-      {"a key during an effect loop", [](TForm1& f) { f.state.effect_loop = true; }, kKeyW},
-      {"a key down under the modal lock", [](TForm1& f) { f.state.modal_lock = true; }, kTab},
-      {"a key down while a select waits", [](TForm1& f) { f.state.choice_kind = kChoiceSelect; },
-       kTab},
+      {"a key during an effect loop", [](TForm1& f) { f.guards.effect_loop = true; }, kKeyW},
+      {"a key down under the modal lock", [](TForm1& f) { f.guards.modal_lock = true; }, kTab},
+      {"a key down while a select waits", [](TForm1& f) { f.choice.kind = kChoiceSelect; }, kTab},
       {"a wheel notch inside a wheel event", [](TForm1& f) { f.ui.wheel_guard = true; },
        kWheelDown},
   };
@@ -214,7 +213,7 @@ TEST_F(ScreenRouting, HeldModifiersReachTheScreenOnceAndKeysThatClickReachItAsCl
 TEST_F(ScreenRouting, SwitchingTheModeLeavesTheOldScreenAndEntersTheNew) {
   f().vars.S[sys::kSavingAllowed] = 1;  // hiding the window needs saving to be allowed
   HideWindow(f());
-  EXPECT_EQ(f().state.screen_mode, kScreenHiddenWindow);
+  EXPECT_EQ(f().saved.screen_mode, kScreenHiddenWindow);
   RestoreWindow(f());
   SwitchScreenMode(f(), kScreenStory);  // already there: nothing leaves or enters
   EXPECT_EQ(log_, (Log{"story.Leave", "hidden.Enter", "hidden.Leave", "story.Enter"}));
@@ -229,15 +228,16 @@ TEST(HiddenWindow, AClickOrWBringsTheWindowBackAndWHidesItAgain) {
     TForm1& f = *engine.form;
     f.vars.S[sys::kSavingAllowed] = 1;
     FormKeyPress(f, 'w');
-    ASSERT_EQ(f.state.screen_mode, kScreenHiddenWindow);
+    ASSERT_EQ(f.saved.screen_mode, kScreenHiddenWindow);
     if (by_key) {
       FormKeyPress(f, 'W');
     } else {
       PBMouseDown(f, MouseButton::kRight, 10, 10);
     }
-    EXPECT_EQ(f.state.screen_mode, kScreenStory);
-    EXPECT_FALSE(f.state.menu_lock);
-    EXPECT_EQ(f.state.wait_state, kWaitPage);  // the page did not turn under the hidden window
+    EXPECT_EQ(f.saved.screen_mode, kScreenStory);
+    EXPECT_FALSE(f.guards.menu_lock);
+    EXPECT_EQ(f.script.saved.wait_state,
+              kWaitPage);  // the page did not turn under the hidden window
   }
 }
 

@@ -432,7 +432,7 @@ TEST(Parts, DirectShowsAPictureForAWhileWithTheRunnerHeld) {
   engine.Command("@direct P01,500,30,40");
   EXPECT_GE(engine.platform.Now() - start, 500u);
   EXPECT_LT(engine.platform.Now() - start, 520u);
-  EXPECT_TRUE(f.state.runner_enabled);
+  EXPECT_TRUE(f.script.saved.runner_enabled);
   EXPECT_EQ(engine.Screen(35, 45), (Bgr{255, 255, 0}));
   EXPECT_EQ(engine.Screen(45, 45), (Bgr{0, 0, 250}));
   EXPECT_EQ(engine.Screen(50, 45), kRoomColour);

@@ -34,19 +34,19 @@ TEST_P(LineKinds, RunnerTypesAndWaitsAsTheLineSays) {
   f.vars.SetString(0, *Utf8ToSjis("ユウ"));
   f.vars.V[1] = 4;
   f.settings.char_by_char = !c.whole_lines;
-  f.state.skip_mode = c.skip ? 1 : 0;
+  f.script.skip_mode = c.skip ? 1 : 0;
   f.script.saved.current_script_name = "main";
   ASSERT_TRUE(LoadScript(f, "main", kTargetScript));
   for (int i = 0; i < c.calls; ++i) {
-    f.state.wait_state = kWaitNone;
-    f.state.tick_wait = 0;
+    f.script.saved.wait_state = kWaitNone;
+    f.script.saved.tick_wait = 0;
     RunScript(f);
   }
   for (std::size_t row = 0; row < c.rows.size(); ++row) {
     EXPECT_EQ(engine.Row(static_cast<int>(row)), c.rows[row]) << "row " << row;
   }
-  EXPECT_EQ(f.state.wait_state, c.wait_state);
-  EXPECT_EQ(f.state.tick_wait, c.tick_wait);
+  EXPECT_EQ(f.script.saved.wait_state, c.wait_state);
+  EXPECT_EQ(f.script.saved.tick_wait, c.tick_wait);
 }
 
 const LineCase kCases[] = {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_saved.h"
 #include "core/field_io.h"
 #include "core/save_layout.h"
 #include "graphics/layer_saved.h"
@@ -21,6 +22,7 @@ namespace tsumugi {
 namespace {
 
 struct SavedParts {
+  CoreSaved core;
   Variables vars;
   ScriptSaved script;
   TextSaved text;
@@ -29,6 +31,7 @@ struct SavedParts {
 };
 
 void SyncAll(FieldIo& io, SavedParts& p) {
+  SyncSaved(io, p.core);
   SyncSaved(io, p.vars);
   SyncSaved(io, p.script);
   SyncSaved(io, p.text);
@@ -39,6 +42,7 @@ void SyncAll(FieldIo& io, SavedParts& p) {
 // Every saved field away from its default, each with a value of its own.
 SavedParts Filled() {
   SavedParts p;
+  p.core.screen_mode = kScreenStatus;
   p.vars.F.Set(9);
   p.vars.F.Set(1023);
   p.vars.V[0] = -1;
@@ -59,6 +63,10 @@ SavedParts Filled() {
   s.fetch = false;
   std::strcpy(s.line.data(), "@gra A01,4");
   s.line_pos = 3;
+  s.runner_enabled = true;
+  s.wait_state = kWaitPageTilde;
+  s.tick_wait = 12;
+  s.char_delay = 3;
   s.call_stack[0] = {"SMAIN", 100};
   s.call_stack[8] = {std::string(29, 'D'), 900};
   s.call_depth = 9;
@@ -105,6 +113,7 @@ TEST(SavedParts, EveryAreaComesBackFromOneSlotFileAsItWent) {
   SyncAll(reader, loaded);
   EXPECT_TRUE(reader.ok());
   // Fields of two areas that shared bytes would come back as the other area's.
+  EXPECT_TRUE(loaded.core == filled.core) << "core";
   EXPECT_TRUE(loaded.vars == filled.vars) << "variables";
   EXPECT_TRUE(loaded.script == filled.script) << "script";
   EXPECT_TRUE(loaded.text == filled.text) << "text";
@@ -137,11 +146,12 @@ TEST(SavedParts, KnownFieldsLandAtTheirLayoutOffsets) {
       {"call depth", 17570, Le32(9)},
       {"first return offset", 17570 + 4, Le32(100)},
       {"ninth return offset", 17570 + 36, Le32(900)},
-      {"window shown", 17570 + 40, Le32(1)},
+      {"window shown, tick wait, character delay, wait state, screen mode", 17570 + 40,
+       Le32(1) + Le32(12) + Le32(3) + Le32(4) + Le32(10)},
       {"prepare flag", 17570 + 60, Le32(1)},
       {"cursor column and row", 17570 + 68, Le32(6) + Le32(1)},
       {"wide spacing and colour", 17570 + 76, Le32(1) + Le32(4)},
-      {"fetch flag", 17570 + 96, Le32(0)},
+      {"runner enabled and fetch flag", 17570 + 92, Le32(1) + Le32(0)},
       {"line start, read offset, script length, line position", 17570 + 100,
        Le32(1200) + Le32(1234) + Le32(5000) + Le32(3)},
       {"novel mode", 17570 + 116, Le32(1)},

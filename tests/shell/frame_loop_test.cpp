@@ -21,9 +21,9 @@ TEST(FrameLoop, PassesArePacedToTwentyAndTicksToFiftyFiveMilliseconds) {
   Engine engine(Scripts{{"main", "\\\n"}});
   ASSERT_TRUE(engine.Start().ok);
   engine.RunUntil(1100);
-  EXPECT_EQ(engine.form->state.frame_counter, 1100u / 20u);
+  EXPECT_EQ(engine.form->frame_counter, 1100u / 20u);
   // The timer's first tick comes 55 ms after start-up: 55, 110, ... 1045.
-  EXPECT_EQ(engine.form->state.tick_counter, 1100u / 55u - 1);
+  EXPECT_EQ(engine.form->tick_counter, 1100u / 55u - 1);
 }
 
 TEST(FrameLoop, FirstPassStartsMainAndTheFirstPageWaitsForAClick) {
@@ -33,11 +33,11 @@ TEST(FrameLoop, FirstPassStartsMainAndTheFirstPageWaitsForAClick) {
   TForm1& f = *engine.form;
   EXPECT_EQ(f.script.saved.current_script_name, "main");
   EXPECT_EQ(engine.Row(1), "  一頁目");
-  EXPECT_EQ(f.state.wait_state, kWaitPage);
+  EXPECT_EQ(f.script.saved.wait_state, kWaitPage);
   engine.platform.QueueClick(engine.platform.Now() + 10, 400, 300);
   engine.RunFor(2000);
   EXPECT_EQ(engine.Row(1), "  二頁目");
-  EXPECT_EQ(f.state.wait_state, kWaitPage);
+  EXPECT_EQ(f.script.saved.wait_state, kWaitPage);
 }
 
 TEST(FrameLoop, SkipModeClearsPageWaitsWithANewPageAndLineWaitsWithout) {
@@ -45,13 +45,13 @@ TEST(FrameLoop, SkipModeClearsPageWaitsWithANewPageAndLineWaitsWithout) {
   ASSERT_TRUE(engine.Start().ok);
   engine.RunFor(100);
   TForm1& f = *engine.form;
-  f.state.runner_enabled = false;
-  f.state.skip_mode = 1;
+  f.script.saved.runner_enabled = false;
+  f.script.skip_mode = 1;
   for (int wait : {kWaitPage, kWaitPageTilde, kWaitPlus, kWaitLine}) {
     f.text.saved.page.chars[1][2] = 'x';
-    f.state.wait_state = wait;
+    f.script.saved.wait_state = wait;
     AppIdle(f);
-    EXPECT_EQ(f.state.wait_state, kWaitNone) << wait;
+    EXPECT_EQ(f.script.saved.wait_state, kWaitNone) << wait;
     EXPECT_EQ(f.text.saved.page.chars[1][2], wait == kWaitLine ? 'x' : 0) << wait;
   }
 }
@@ -66,18 +66,18 @@ TEST(FrameLoop, RunnerWaitsWhileAnythingIsPendingButTheRandomGeneratorAdvances) 
     void (*set)(TForm1&);
   };
   const Pending pending[] = {
-      {"choice", [](TForm1& g) { g.state.choice_kind = 1; }},
-      {"tick wait", [](TForm1& g) { g.state.tick_wait = 3; }},
-      {"wait state", [](TForm1& g) { g.state.wait_state = kWaitLine; }},
-      {"voice wait", [](TForm1& g) { g.state.voice_wait = true; }},
-      {"runner hold", [](TForm1& g) { g.state.runner_hold = -1; }},
+      {"choice", [](TForm1& g) { g.choice.kind = 1; }},
+      {"tick wait", [](TForm1& g) { g.script.saved.tick_wait = 3; }},
+      {"wait state", [](TForm1& g) { g.script.saved.wait_state = kWaitLine; }},
+      {"voice wait", [](TForm1& g) { g.script.voice_wait = true; }},
+      {"runner hold", [](TForm1& g) { g.script.runner_hold = -1; }},
   };
   for (const Pending& p : pending) {
-    f.state.choice_kind = 0;
-    f.state.tick_wait = 0;
-    f.state.wait_state = kWaitNone;
-    f.state.voice_wait = false;
-    f.state.runner_hold = 0;
+    f.choice.kind = 0;
+    f.script.saved.tick_wait = 0;
+    f.script.saved.wait_state = kWaitNone;
+    f.script.voice_wait = false;
+    f.script.runner_hold = 0;
     p.set(f);
     const int offset = f.script.saved.read_offset;
     std::ostringstream before;
@@ -112,7 +112,7 @@ TEST(FrameLoop, SleepHoldsTheRunnerForPassesOrUntilAClick) {
   EXPECT_EQ(engine.Row(1), "  a");
   engine.RunFor(5000);
   EXPECT_EQ(engine.Row(2), "");
-  EXPECT_EQ(engine.form->state.runner_hold, -1);
+  EXPECT_EQ(engine.form->script.runner_hold, -1);
   engine.platform.QueueClick(engine.platform.Now(), 10, 10);
   engine.RunFor(100);
   EXPECT_EQ(engine.Row(2), "  b");
@@ -130,7 +130,7 @@ TEST(Startup, MissingScriptArchiveShowsTheErrorAndClosesWithoutRunningAScript) {
     EXPECT_EQ(engine.platform.MessageBoxes()[0], "Error!: ゲームデータを読み込めません。");
     EXPECT_TRUE(engine.form->closed);
     EXPECT_EQ(engine.form->script.saved.script_size, 0);
-    EXPECT_EQ(engine.form->state.frame_counter, 1u);
+    EXPECT_EQ(engine.form->frame_counter, 1u);
   }
 }
 
@@ -150,7 +150,7 @@ TEST(Startup, InitialValuesAndCaption) {
   EXPECT_EQ(f.vars.S[sys::kSaveLoadLock], 3);
   EXPECT_EQ(f.vars.S[sys::kLastAutoSpeed], 5);
   EXPECT_EQ(f.vars.S[sys::kSpeakerColour], 0xFFFFFF);
-  EXPECT_TRUE(f.state.start_request);
+  EXPECT_TRUE(f.start_request);
   EXPECT_FALSE(f.text.saved.shown);
 }
 
@@ -163,7 +163,7 @@ TEST(Shutdown, CloseAsksAndOnlyOkCloses) {
   EXPECT_FALSE(engine.form->closed);
   ASSERT_EQ(engine.platform.MessageBoxes().size(), 1u);
   EXPECT_EQ(engine.platform.MessageBoxes()[0], "テスト: ゲームを終了しますか？");
-  EXPECT_TRUE(engine.form->state.runner_enabled);
+  EXPECT_TRUE(engine.form->script.saved.runner_enabled);
   engine.platform.QueueAnswer(true);
   engine.platform.QueueClose(engine.platform.Now());
   engine.RunFor(100);
@@ -174,15 +174,15 @@ TEST(Shutdown, CloseDuringAnEffectLoopIsRefusedAndLeftAsAnAbortRequest) {
   Engine engine(Scripts{{"main", "\\\n"}});
   ASSERT_TRUE(engine.Start().ok);
   engine.RunFor(100);
-  engine.form->state.effect_loop = true;
+  engine.form->guards.effect_loop = true;
   engine.form->OnCloseRequest();
   EXPECT_FALSE(engine.form->closed);
-  EXPECT_EQ(engine.form->state.abort_request, kAbortClose);
+  EXPECT_EQ(engine.form->guards.abort_request, kAbortClose);
   EXPECT_TRUE(engine.platform.MessageBoxes().empty());
   // A click during the loop only leaves its own request.
-  engine.form->state.abort_request = kAbortNone;
+  engine.form->guards.abort_request = kAbortNone;
   engine.form->OnMouseDown(MouseButton::kLeft, 1, 1);
-  EXPECT_EQ(engine.form->state.abort_request, kAbortClick);
+  EXPECT_EQ(engine.form->guards.abort_request, kAbortClick);
 }
 
 TEST(DroppedFile, ADotSFileRestartsAtThatScript) {
@@ -194,7 +194,7 @@ TEST(DroppedFile, ADotSFileRestartsAtThatScript) {
   EXPECT_EQ(engine.form->script.saved.current_script_name, "CHAPTER2");
   engine.form->OnFileDropped("/tmp/picture.png");
   EXPECT_EQ(engine.form->script.saved.current_script_name, "CHAPTER2");
-  engine.form->state.wait_state = kWaitNone;
+  engine.form->script.saved.wait_state = kWaitNone;
   engine.RunFor(100);
   EXPECT_EQ(engine.Row(1), "  第二章");
 }

@@ -78,7 +78,8 @@ TEST(SoundChannels, EachNameGoesToTheChannelOfTheArchiveThatHoldsIt) {
     } else {
       EXPECT_NEAR(game.PeakSince(from), c.peak, c.peak * 0.12);
     }
-    EXPECT_EQ(game.f().sound.saved.loop_effect, c.channel == MixerChannel::kLoopEffect ? c.name : "");
+    EXPECT_EQ(game.f().sound.saved.loop_effect,
+              c.channel == MixerChannel::kLoopEffect ? c.name : "");
   }
 }
 
@@ -87,7 +88,7 @@ TEST(SoundChannels, AVoiceEndsWhenItsSamplesHavePlayedAndReleasesTheVoiceWait) {
   game.engine.RunUntil(100);
   TForm1& f = game.f();
   ASSERT_TRUE(IsVoicePlaying(f));
-  EXPECT_TRUE(f.state.voice_wait);
+  EXPECT_TRUE(f.script.voice_wait);
   EXPECT_FALSE(PageShows(game, "続き"));
 
   // 22,050 Hz doubled to the output rate: output frame 2k plays sample k, and the frame before
@@ -103,7 +104,7 @@ TEST(SoundChannels, AVoiceEndsWhenItsSamplesHavePlayedAndReleasesTheVoiceWait) {
   EXPECT_EQ(game.PeakSince(end), 0);
 
   game.engine.RunFor(150);
-  EXPECT_FALSE(f.state.voice_wait);
+  EXPECT_FALSE(f.script.voice_wait);
   EXPECT_TRUE(PageShows(game, "続き"));
 
   // The replay key plays the same voice again.
@@ -232,7 +233,7 @@ TEST(SoundChannels, WithoutADeviceTheGameRunsSilently) {
   TForm1& f = game.f();
   EXPECT_FALSE(f.sound.ready);
   EXPECT_FALSE(IsVoicePlaying(f));
-  EXPECT_FALSE(f.state.voice_wait);
+  EXPECT_FALSE(f.script.voice_wait);
   EXPECT_TRUE(PageShows(game, "続き"));
   EXPECT_EQ(f.sound.saved.last_voice, "V001");
   EXPECT_EQ(PlaySoundByName(f, "V001"), 0);

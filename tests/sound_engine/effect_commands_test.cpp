@@ -27,16 +27,16 @@ TEST(EffectCommands, CategoriesSkippingAndLevelsDecideWhatPlays) {
        MixerChannel::kEffect, true, ""},
       {"category 2 off", CmdSe, "SEH2X", [](TForm1& f) { f.settings.SE[2] = 0; },
        MixerChannel::kEffect, false, ""},
-      {"cut while skipping", CmdSe, "SE01", [](TForm1& f) { f.state.skip_mode = 1; },
+      {"cut while skipping", CmdSe, "SE01", [](TForm1& f) { f.script.skip_mode = 1; },
        MixerChannel::kEffect, false, ""},
       {"kept while skipping", CmdSe, "SE01",
        [](TForm1& f) {
-         f.state.skip_mode = 1;
+         f.script.skip_mode = 1;
          f.settings.EFX_CUT = 0;
        },
        MixerChannel::kEffect, true, ""},
       {"loops are not cut while skipping", CmdSeloop, "sel01",
-       [](TForm1& f) { f.state.skip_mode = 1; }, MixerChannel::kLoopEffect, true, "SEL01"},
+       [](TForm1& f) { f.script.skip_mode = 1; }, MixerChannel::kLoopEffect, true, "SEL01"},
       {"level 0 keeps the variant", CmdSeloop, "SEH4LOOP2A1", [](TForm1&) {},
        MixerChannel::kLoopEffect, true, "SEH4LOOP2A1"},
       {"level 2 raises it by two", CmdSeloop, "SEH4LOOP2A1",

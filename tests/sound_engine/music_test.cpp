@@ -70,7 +70,7 @@ TEST(Music, AFadeLowersTheVolumeEachTickFromWhereItIsAndStopsBelowMinus3000) {
         200));
     EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 0);
     EXPECT_EQ(f.vars.S[sys::kMusicRequested], 0);
-    const std::uint32_t fade_tick = f.state.tick_counter;
+    const std::uint32_t fade_tick = f.tick_counter;
     const std::uint64_t fade_frame = game.Frames();
     ASSERT_TRUE(game.SleepUntil(
         [&] {
@@ -78,7 +78,7 @@ TEST(Music, AFadeLowersTheVolumeEachTickFromWhereItIsAndStopsBelowMinus3000) {
           return !game.Playing(MixerChannel::kMusic);
         },
         5000));
-    EXPECT_EQ(f.state.tick_counter - fade_tick, c.ticks);
+    EXPECT_EQ(f.tick_counter - fade_tick, c.ticks);
     // Softer tick after tick (a step of 500 outweighs the track's own swell), then silence.
     const std::uint64_t tick = SoundGame::FrameAt(kTimerPeriodMs);
     for (std::uint64_t from = fade_frame + tick; c.step >= 500 && from + 2 * tick < game.Frames();
@@ -112,15 +112,15 @@ TEST(Music, ATrackAskedForInTheBackgroundStartsSoonAfterTheWindowIsActiveAgain) 
   EXPECT_EQ(f.vars.S[sys::kMusicPlaying], 1);
 
   game.engine.platform.SetWindowActive(true);
-  const std::uint32_t active_tick = f.state.tick_counter;
+  const std::uint32_t active_tick = f.tick_counter;
   ASSERT_TRUE(game.SleepUntil(
       [&] {
         game.engine.RunFor(1);
         return game.Playing(MixerChannel::kMusic);
       },
       1000));
-  EXPECT_GE(f.state.tick_counter - active_tick, 1u);
-  EXPECT_LE(f.state.tick_counter - active_tick, static_cast<std::uint32_t>(kPendingMusicTicks));
+  EXPECT_GE(f.tick_counter - active_tick, 1u);
+  EXPECT_LE(f.tick_counter - active_tick, static_cast<std::uint32_t>(kPendingMusicTicks));
 }
 
 TEST(Music, AStopWhileTheStartIsPutOffCancelsIt) {

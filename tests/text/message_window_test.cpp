@@ -245,8 +245,8 @@ TEST(MessageWindow, ClickDuringTheOpeningFadeJumpsToTheOpenWindow) {
     if (click) e.platform.QueueClick(e.platform.Now() + 60, 400, 300);
     const int before = e.platform.PresentCount();
     const std::uint32_t start = e.platform.Now();
-    while (!e.f().text.saved.shown || e.f().state.effect_loop) e.Pass();
-    while (e.f().state.modal_lock) e.Pass();
+    while (!e.f().text.saved.shown || e.f().guards.effect_loop) e.Pass();
+    while (e.f().guards.modal_lock) e.Pass();
     struct Result {
       std::uint32_t fade_ms;
       int presents;
@@ -281,16 +281,16 @@ TEST(MessageWindow, HiddenWindowModeShowsTheSceneUntilRestored) {
 
   f.vars.S[sys::kSavingAllowed] = 0;  // saving not allowed: the window stays
   HideWindow(f);
-  EXPECT_EQ(f.state.screen_mode, kScreenStory);
+  EXPECT_EQ(f.saved.screen_mode, kScreenStory);
 
   f.vars.S[sys::kSavingAllowed] = 1;
   HideWindow(f);
-  EXPECT_EQ(f.state.screen_mode, kScreenHiddenWindow);
+  EXPECT_EQ(f.saved.screen_mode, kScreenHiddenWindow);
   EXPECT_EQ(f.PB.pixels, f.screens.scene.pixels);
-  EXPECT_TRUE(f.state.menu_lock);
+  EXPECT_TRUE(f.guards.menu_lock);
   RestoreWindow(f);
-  EXPECT_EQ(f.state.screen_mode, kScreenStory);
-  EXPECT_FALSE(f.state.menu_lock);
+  EXPECT_EQ(f.saved.screen_mode, kScreenStory);
+  EXPECT_FALSE(f.guards.menu_lock);
   EXPECT_EQ(PixelAt(f.PB, kWindowX + 5, kWindowY + 100), kPanelColour);
   EXPECT_EQ(BrightestPixel(f.PB, TextCell(1, 2)), BrightestPixel(shown, TextCell(1, 2)));
 }
@@ -425,7 +425,7 @@ TEST(MessageWindow, OddLayoutValuesStayInsideThePictures) {
   Engine e({{"main", ">ツムギ\n<るび>漢字。[2]あいう\\\n"}, {"_config", config}}, WindowPictures());
   ASSERT_TRUE(e.Start().ok);
   e.RunFor(3000);
-  EXPECT_EQ(e.form->state.wait_state, kWaitPage);
+  EXPECT_EQ(e.form->script.saved.wait_state, kWaitPage);
   for (int i = 0; i < 40; ++i) AnimateClickWait(*e.form);
   NewPage(*e.form);
   EXPECT_TRUE(e.form->text.saved.shown);

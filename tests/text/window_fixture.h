@@ -125,7 +125,7 @@ class TextEngine : public Engine {
   // Runs until the runner waits for a click (or `limit_ms` of virtual time passed).
   void RunToWait(std::uint32_t limit_ms = 20000) {
     const std::uint32_t end = platform.Now() + limit_ms;
-    while (f().state.wait_state == kWaitNone && platform.Now() < end && !f().closed) Pass();
+    while (f().script.saved.wait_state == kWaitNone && platform.Now() < end && !f().closed) Pass();
     ProcessMessages(f());
   }
 

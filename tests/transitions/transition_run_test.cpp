@@ -73,8 +73,8 @@ TEST_F(TransitionRun, EveryNumberEndsOnTheNewPictureAfterItsPacedDuration) {
     EXPECT_TRUE(ScreenShowsNew());
     EXPECT_EQ(f().vars.S[sys::kTransitionSpeed], 0) << "the speed applies to one transition only";
     EXPECT_EQ(f().vars.S[sys::kCutShort], 0);
-    EXPECT_FALSE(f().state.effect_loop);
-    EXPECT_FALSE(f().state.modal_lock);
+    EXPECT_FALSE(f().guards.effect_loop);
+    EXPECT_FALSE(f().guards.modal_lock);
   }
 }
 
@@ -83,13 +83,13 @@ TEST_F(TransitionRun, TransitionZeroDrawsNothingButEndsTheSpeed) {
   EXPECT_EQ(Run(0), 0u);
   EXPECT_EQ(f().PB.pixels, f().screens.saved_display.pixels);
   EXPECT_EQ(f().vars.S[sys::kTransitionSpeed], 0);
-  EXPECT_FALSE(f().state.effect_loop);
+  EXPECT_FALSE(f().guards.effect_loop);
 }
 
 TEST_F(TransitionRun, FastGraphicsAndSkipModeCutEveryTransition) {
   for (const bool skip : {false, true}) {
     f().settings.GMode = skip ? 0 : 1;
-    f().state.skip_mode = skip ? 1 : 0;
+    f().script.skip_mode = skip ? 1 : 0;
     for (const int n : {1, 3, 6, 17, 5000}) {
       f().PB = f().screens.saved_display;
       EXPECT_EQ(Run(n), 0u) << n << (skip ? " in skip mode" : " in fast mode");
@@ -109,8 +109,8 @@ TEST_F(TransitionRun, AClickEndsItOnTheNewPictureAndMarksCatalogueEffects) {
     EXPECT_LE(Run(number), 30u + 2 * 60u);
     EXPECT_TRUE(ScreenShowsNew());
     EXPECT_EQ(f().vars.S[sys::kCutShort], number >= 5 && number <= 22 ? 1 : 0);
-    EXPECT_EQ(f().state.abort_request, kAbortClick) << "left for the command to answer";
-    EXPECT_FALSE(f().state.effect_loop);
+    EXPECT_EQ(f().guards.abort_request, kAbortClick) << "left for the command to answer";
+    EXPECT_FALSE(f().guards.effect_loop);
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(TransitionRun, FadesOfTheOtherScreens) {
   CrossFade(f(), 24, 40);
   EXPECT_EQ(engine.platform.Now() - start, 11u * 40u);
   EXPECT_TRUE(ScreenShowsNew());
-  EXPECT_FALSE(f().state.effect_loop);
+  EXPECT_FALSE(f().guards.effect_loop);
 
   // The sepia fade ignores clicks: weights 48..248 by 8, every 20 ms.
   f().PB = f().screens.saved_display;
@@ -199,7 +199,7 @@ TEST(PictureTransitions, AClickDuringGraShowsThePictureAndMakesTheRunnerYield) {
   EXPECT_LT(engine.platform.Now(), 200u);
   EXPECT_EQ(testing::PixelAt(f.PB, 4, 4), (testing::Bgr{1, 2, 3}));
   EXPECT_EQ(f.vars.S[sys::kCutShort], 1);
-  EXPECT_EQ(f.state.abort_request, kAbortNone);
+  EXPECT_EQ(f.guards.abort_request, kAbortNone);
   EXPECT_TRUE(engine.platform.MessageBoxes().empty());
 }
 
@@ -217,9 +217,9 @@ TEST(PictureTransitions, CloseDuringGraAsksToQuit) {
     ASSERT_EQ(engine.platform.MessageBoxes().size(), 1u);
     EXPECT_EQ(engine.platform.MessageBoxes()[0], "確認: ゲームを終了しますか？");
     EXPECT_EQ(f.closed, quit);
-    EXPECT_EQ(f.state.abort_request, kAbortNone);
+    EXPECT_EQ(f.guards.abort_request, kAbortNone);
     if (!quit) {
-      EXPECT_TRUE(f.state.runner_enabled);
+      EXPECT_TRUE(f.script.saved.runner_enabled);
       EXPECT_EQ(f.layers.saved.background_name, "A02") << "the game goes on after Cancel";
     }
   }
