@@ -7,6 +7,15 @@
 namespace tsumugi {
 namespace {
 
+// Parses a script of one line that must give exactly one event.
+void ParseOneLine(const char* line, ScriptedEvent& event) {
+  std::string error;
+  const auto events = ParseInputScript(line, &error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 1u);
+  event = events->front();
+}
+
 struct GoodLine {
   const char* line;
   ScriptedEventKind kind;
@@ -50,11 +59,8 @@ TEST(InputScriptTest, ParsesEveryKindOfLine) {
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);
-    std::string error;
-    const auto events = ParseInputScript(c.line, &error);
-    ASSERT_TRUE(events) << error;
-    ASSERT_EQ(events->size(), 1u);
-    const ScriptedEvent& e = events->front();
+    ScriptedEvent e;
+    ASSERT_NO_FATAL_FAILURE(ParseOneLine(c.line, e));
     EXPECT_EQ(e.kind, c.kind);
     EXPECT_EQ(e.ms, c.ms);
     EXPECT_EQ(e.x, c.x);
@@ -143,11 +149,8 @@ TEST(InputScriptTest, ParsesDialogActions) {
   };
   for (const DialogLine& c : cases) {
     SCOPED_TRACE(c.line);
-    std::string error;
-    const auto events = ParseInputScript(c.line, &error);
-    ASSERT_TRUE(events) << error;
-    ASSERT_EQ(events->size(), 1u);
-    const ScriptedEvent& e = events->front();
+    ScriptedEvent e;
+    ASSERT_NO_FATAL_FAILURE(ParseOneLine(c.line, e));
     EXPECT_EQ(e.kind, ScriptedEventKind::kDialog);
     EXPECT_EQ(e.dialog.kind, c.kind);
     EXPECT_EQ(e.dialog.target, c.target);
