@@ -18,6 +18,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
 #include "shell/headless_runner.h"
+#include "shell/shutdown.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ int RunWindow(int argc, char** argv) {
     return 1;
   }
   tsumugi::RunMainLoop(form);
+  tsumugi::FormDestroy(form);
   return form.exit_code;
 }
 

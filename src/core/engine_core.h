@@ -4,6 +4,7 @@
 // hooks, so that the areas below the shell never call up into it.
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/core_saved.h"
 #include "core/input_guards.h"
@@ -36,10 +37,18 @@ class EngineCore : public EventSink {
   virtual void OnTimerTick() = 0;
   // A state the menus show has changed (the locks, the save and menu system variables).
   virtual void OnMenuStateChanged() = 0;
+  // A blocking notification band over the game (UTF-8 text), shown for `ms` between its fades.
+  virtual void OnBanner(std::string_view text_utf8, int ms) = 0;
+  // The player's data that outlives a playthrough changed and is to be written now.
+  virtual void OnPersistentDataChanged() = 0;
 };
 
 // Calls through the core so that the areas never bind to the shell's engine object.
 inline void NotifyMenuStateChanged(EngineCore& f) { f.OnMenuStateChanged(); }
 inline void RequestWindowClose(EngineCore& f) { f.OnCloseRequest(); }
+inline void RequestPersistentWrite(EngineCore& f) { f.OnPersistentDataChanged(); }
+inline void RequestBanner(EngineCore& f, std::string_view text_utf8, int ms) {
+  f.OnBanner(text_utf8, ms);
+}
 
 }  // namespace tsumugi

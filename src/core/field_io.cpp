@@ -71,8 +71,9 @@ void FieldIo::Flag(std::size_t at, bool& value) {
 void FieldIo::Text(std::size_t at, std::string& value, std::size_t width) {
   if (!Fits(at, width)) return;
   if (reading_) {
+    // The last byte is the NUL a writer puts there; a damaged field without one is cut there.
     const auto* field = reinterpret_cast<const char*>(in_.data() + at);
-    value.assign(field, std::find(field, field + width, '\0'));
+    value.assign(field, std::find(field, field + (width > 0 ? width - 1 : 0), '\0'));
   } else if (width > 0) {
     std::uint8_t* field = out_.data() + at;
     const std::size_t length = std::min(value.size(), width - 1);

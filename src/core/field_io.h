@@ -32,8 +32,9 @@ class FieldIo {
   void Bytes(std::size_t at, std::span<char> value);
   // A flag as the 32-bit integer 1 or 0; any value but 0 reads as set.
   void Flag(std::size_t at, bool& value);
-  // Shift-JIS bytes in a field of `width`: read up to the first NUL (or the whole field);
-  // written cut to width - 1 bytes and padded with NULs, so a NUL always ends the text.
+  // Shift-JIS bytes in a field of `width`, at most width - 1 of them: read up to the first NUL
+  // (a field without one is cut before its last byte); written cut to width - 1 bytes and
+  // padded with NULs, so a NUL always ends the text.
   void Text(std::size_t at, std::string& value, std::size_t width);
 
  private:

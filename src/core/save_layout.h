@@ -8,17 +8,28 @@ namespace tsumugi {
 
 inline constexpr std::size_t kSaveFileSize = 220738;
 
+inline constexpr std::size_t kSaveHeaderSize = 128;
+inline constexpr std::size_t kSaveDetail = 0;  // date, time and scene title
+inline constexpr std::size_t kSaveDetailSize = 96;
+inline constexpr std::size_t kSaveComment = 96;  // the player's comment
+inline constexpr std::size_t kSaveCommentSize = 32;
 inline constexpr std::size_t kSaveFlags = 128;             // F000..F999, 1024 bits
 inline constexpr std::size_t kSaveValues = 1280;           // V000..V999
 inline constexpr std::size_t kSaveSystemVariables = 5280;  // S000..S199, sys::kSavedCount
 inline constexpr std::size_t kSaveReadMarks = 6080;        // 10240 bytes
 inline constexpr std::size_t kSaveExtraFlags = 16320;      // T0000..T9999
 inline constexpr std::size_t kSaveRunner = 17570;          // 64 integers, indexed below
-inline constexpr std::size_t kSaveLineBuffer = 31826;      // the script line being executed
-inline constexpr std::size_t kSaveNames = 33874;           // 1024 bytes, laid out below
-inline constexpr std::size_t kSaveStrings = 34898;         // $0..$9, 64 bytes each
-inline constexpr std::size_t kSavePageChars = 35538;       // the text page's grids, 20 rows of 100
+inline constexpr std::size_t kSaveBacklog = 17826;         // 200 entries of 70 bytes
+inline constexpr std::size_t kSaveBacklogSize = 14000;
+inline constexpr std::size_t kSaveLineBuffer = 31826;  // the script line being executed
+inline constexpr std::size_t kSaveNames = 33874;       // 1024 bytes, laid out below
+inline constexpr std::size_t kSaveStrings = 34898;     // $0..$9, 64 bytes each
+inline constexpr std::size_t kSavePageChars = 35538;   // the text page's grids, 20 rows of 100
 inline constexpr std::size_t kSavePageAttrs = 37538;
+inline constexpr std::size_t kSaveRewindHistory = 39538;  // 50 entries, up to the thumbnail
+inline constexpr std::size_t kSaveThumbnail = 163138;     // 160x120, BGR rows top first
+inline constexpr int kThumbnailWidth = 160;
+inline constexpr int kThumbnailHeight = 120;
 
 // The integers of the runner block.
 enum SavedRunnerField : int {
@@ -34,6 +45,8 @@ enum SavedRunnerField : int {
   kRunnerCursorRow = 18,
   kRunnerWideSpacing = 19,
   kRunnerColourIndex = 20,
+  kRunnerBacklogCount = 21,
+  kRunnerBacklogLength = 22,
   kRunnerEnabled = 23,
   kRunnerFetch = 24,
   kRunnerLineStart = 25,
@@ -41,6 +54,7 @@ enum SavedRunnerField : int {
   kRunnerScriptLength = 27,
   kRunnerLinePosition = 28,
   kRunnerNovelMode = 29,
+  kRunnerRewindPages = 30,
   kRunnerPageEmpty = 32,
 };
 

@@ -18,6 +18,7 @@
 #include "graphics/layers.h"
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
+#include "save/save_state.h"
 #include "script/choice_state.h"
 #include "script/script_state.h"
 #include "script/variables.h"
@@ -59,6 +60,7 @@ class TForm1 final : public EngineCore {
   Backlog backlog;
   ConfigScreen config_screen;
   Replay replay;
+  SaveState saves;
   UiState ui;
   ScreenTable screen_table;
 
@@ -83,6 +85,8 @@ class TForm1 final : public EngineCore {
   // EngineCore: the timer's tick and the menus are the shell's.
   void OnTimerTick() override;
   void OnMenuStateChanged() override;
+  void OnBanner(std::string_view text_utf8, int ms) override;
+  void OnPersistentDataChanged() override;
 };
 
 // Auto mode is the auto speed system variable; 0 is off.

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace tsumugi {
 namespace {
@@ -17,6 +20,75 @@ std::filesystem::path FromEnv(const char* name, const char* home_fallback) {
   if (value != nullptr && value[0] == '/') return value;
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home != nullptr ? home : "/tmp") / home_fallback;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;  // mkstemp's XXXXXX
+
+std::function<int(WriteStep)>& WriteFault() {
+  static std::function<int(WriteStep)> fault;
+  return fault;
+}
+
+const char* StepName(WriteStep step) {
+  switch (step) {
+    case WriteStep::kCreate:
+      return "create the temporary file";
+    case WriteStep::kWrite:
+      return "write";
+    case WriteStep::kSyncFile:
+      return "flush the file to disk";
+    case WriteStep::kClose:
+      return "close";
+    case WriteStep::kRename:
+      return "replace the old file";
+    case WriteStep::kSyncFolder:
+      return "flush the folder to disk";
+  }
+  return "write";
+}
+
+// Runs one step, or fails it as the test's fault asks; false leaves errno set.
+template <typename Call>
+bool Step(WriteStep step, Call call) {
+  if (const auto& fault = WriteFault()) {
+    if (const int injected = fault(step); injected != 0) {
+      errno = injected;
+      return false;
+    }
+  }
+  return call();
+}
+
+bool Fail(std::string* error, const std::filesystem::path& path, WriteStep step) {
+  if (error != nullptr) {
+    *error = std::string("cannot ") + StepName(step) + " for " + path.string() + ": " +
+             std::strerror(errno);
+  }
+  return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -47,29 +119,74 @@ std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::pa
   return bytes;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::string temp = path.string() + ".tmp-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  std::string temp = path.string() + std::string(kTemporaryMark) + "XXXXXX";
+  int fd = -1;
+  if (!Step(WriteStep::kCreate, [&] { return (fd = mkstemp(temp.data())) >= 0; })) {
+    return Fail(error, path, WriteStep::kCreate);
   }
-  ok = ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
+  WriteStep failed = WriteStep::kWrite;
+  bool ok = Step(WriteStep::kWrite, [&] { return WriteAll(fd, bytes) && fchmod(fd, 0644) == 0; });
+  if (ok) {
+    ok = Step(WriteStep::kSyncFile, [&] { return fsync(fd) == 0; });
+    if (!ok) failed = WriteStep::kSyncFile;
+  }
+  // The descriptor is given back whatever happened before.
+  const int saved_errno = errno;
+  const bool closed = Step(WriteStep::kClose, [&] { return close(fd) == 0; });
+  if (!closed) {
+    if (ok) failed = WriteStep::kClose;
+    close(fd);  // an injected failure left it open
+  } else if (!ok) {
+    errno = saved_errno;
+  }
+  ok = ok && closed;
+  if (ok) {
+    ok = Step(WriteStep::kRename, [&] { return std::rename(temp.c_str(), path.c_str()) == 0; });
+    if (!ok) failed = WriteStep::kRename;
+  }
+  if (!ok) {
+    const int reason = errno;
+    unlink(temp.c_str());
+    errno = reason;
+    return Fail(error, path, failed);
+  }
+  // The rename is only lasting once the folder is on disk too.
+  if (!Step(WriteStep::kSyncFolder, [&] { return SyncFolder(path.parent_path()); })) {
+    return Fail(error, path, WriteStep::kSyncFolder);
+  }
+  return true;
+}
+
+void SetWriteFaultForTesting(std::function<int(WriteStep)> fault) {
+  WriteFault() = std::move(fault);
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::function<bool(std::string_view)>& ours) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0 ||
+        name.size() != mark + kTemporaryMark.size() + kTemporaryRandomLength) {
+      continue;
+    }
+    if (!entry.is_regular_file(ec) || !ours(std::string_view(name).substr(0, mark))) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+bool IsFolderWritable(const std::filesystem::path& folder) {
+  std::string probe = (folder / ".tsumugi-probe-XXXXXX").string();
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(probe.c_str());
+  return true;
 }
 
 std::filesystem::path UserConfigDir() { return FromEnv("XDG_CONFIG_HOME", ".config") / "tsumugi"; }

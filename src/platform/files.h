@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +17,26 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::path& path,
                                                        std::uint64_t offset, std::uint64_t size);
 
-// Writes through a temporary file in the same folder, fsync and rename, so a crash leaves
-// either the old file or the new one. Creates missing parent folders.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Writes through a temporary file in the same folder ("NAME.tmp-XXXXXX"), fsyncs it, renames
+// it over the old file and fsyncs the folder, so a crash leaves either the old file or the new
+// one. Creates missing parent folders. On failure the temporary file is removed and `error`
+// (when given) names the step and the system's reason.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+// The steps of an atomic write, in order.
+enum class WriteStep { kCreate, kWrite, kSyncFile, kClose, kRename, kSyncFolder };
+// For tests: `fault` is asked before each step and makes it fail with the errno it returns
+// (0 lets the step run). An empty function ends the injection.
+void SetWriteFaultForTesting(std::function<int(WriteStep)> fault);
+
+// Removes what atomic writes interrupted by a crash left in `folder`: the temporary files of
+// the targets whose file name `ours` accepts.
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::function<bool(std::string_view)>& ours);
+
+// Whether a file can be created in `folder` (tried, not guessed from the permission bits).
+bool IsFolderWritable(const std::filesystem::path& folder);
 
 // $XDG_CONFIG_HOME/tsumugi, $XDG_DATA_HOME/tsumugi, $XDG_RUNTIME_DIR (with the usual fall-backs).
 std::filesystem::path UserConfigDir();

@@ -35,6 +35,16 @@ void ScanFolderInto(const std::filesystem::path& folder, DeveloperFolder& out) {
   }
 }
 
+// The runner starts at the top of a script now in the script buffer.
+void StartLoadedScript(TForm1& f, const std::string& name, int size) {
+  f.script.saved.loaded_script_name = ScriptNameField(name);
+  f.script.saved.script_size = size;
+  f.script.saved.read_offset = 0;
+  f.script.saved.fetch = true;
+  f.script.saved.runner_enabled = true;
+  f.vars.S[sys::kResumePoint] = 0;
+}
+
 }  // namespace
 
 bool LoadScript(TForm1& f, const std::string& name, int target) {
@@ -50,17 +60,30 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
 
   UnlockRecollectionScene(f, upper);
   if (target == kTargetScript) {
-    f.script.saved.loaded_script_name = ScriptNameField(name);
-    f.script.saved.script_size = static_cast<int>(size);
-    f.script.saved.read_offset = 0;
-    f.script.saved.fetch = true;
-    f.script.saved.runner_enabled = true;
-    f.vars.S[sys::kResumePoint] = 0;
+    StartLoadedScript(f, name, static_cast<int>(size));
   } else {
     f.script.data_size = static_cast<int>(size);
     f.script.data_offset = 0;
   }
   return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadScriptBytes(const TForm1& f, const std::string& name) {
+  std::vector<std::uint8_t> bytes(kScriptBufferSize);
+  const std::int64_t size =
+      ReadScriptMember(f.archives, UpperCaseSjis(name), bytes.data(), kScriptBufferSize);
+  if (size < 0) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(size));
+  return bytes;
+}
+
+void InstallScript(TForm1& f, const std::string& name, std::span<const std::uint8_t> bytes) {
+  const std::string upper = UpperCaseSjis(name);
+  NoteSceneLoaded(f, upper);
+  f.script.pending_insertion.clear();
+  std::copy(bytes.begin(), bytes.end(), f.script.script_buffer.begin());
+  UnlockRecollectionScene(f, upper);
+  StartLoadedScript(f, name, static_cast<int>(bytes.size()));
 }
 
 int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name) {

@@ -1,6 +1,9 @@
 #pragma once
 // Scripts by name from the script archives, labels, and the data-script line reader.
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,12 @@ enum ScriptTarget : int { kTargetScript = 1, kTargetData = 2 };
 // Loads a script into the script buffer (target 1) or the data buffer (target 2). A name no
 // archive holds changes nothing and returns false.
 bool LoadScript(TForm1& f, const std::string& name, int target);
+
+// A script read by name without touching the engine, for a load that checks a save whole
+// before it changes anything; nothing when no archive holds it.
+std::optional<std::vector<std::uint8_t>> ReadScriptBytes(const TForm1& f, const std::string& name);
+// Puts a script read by ReadScriptBytes into the script buffer as LoadScript would have.
+void InstallScript(TForm1& f, const std::string& name, std::span<const std::uint8_t> bytes);
 
 // Offset of the line after the first `:name` in the script buffer (not only at line starts),
 // or -1.

@@ -18,11 +18,12 @@ int EffectCategory(const std::string& upper_name) {
   return c >= '0' && c <= '4' ? c - '0' : -1;
 }
 
-bool CategoryMuted(const TForm1& f, int category) {
+}  // namespace
+
+bool EffectCategoryMuted(const TForm1& f, const std::string& upper_name) {
+  const int category = EffectCategory(upper_name);
   return category >= 0 && f.settings.SE[category] == 0;
 }
-
-}  // namespace
 
 int CmdMusic(TForm1& f, char* args) {
   SetMusic(f, ReadLenientNumber(args));
@@ -48,7 +49,7 @@ int CmdCv(TForm1& f, char* args) {
 int CmdSe(TForm1& f, char* args) {
   if (f.script.skip_mode != 0 && f.settings.EFX_CUT != 0) return kGoOn;
   const std::string name = UpperCaseSjis(args);
-  if (!CategoryMuted(f, EffectCategory(name))) PlaySoundByName(f, name);
+  if (!EffectCategoryMuted(f, name)) PlaySoundByName(f, name);
   return kGoOn;
 }
 
@@ -62,7 +63,7 @@ std::string LoopEffectVariant(const std::string& upper_name, const std::array<in
 
 int CmdSeloop(TForm1& f, char* args) {
   const std::string name = UpperCaseSjis(args);
-  if (!CategoryMuted(f, EffectCategory(name))) {
+  if (!EffectCategoryMuted(f, name)) {
     PlaySoundByName(f, LoopEffectVariant(name, f.settings.SE_LVL));
   }
   return kGoOn;

@@ -18,6 +18,9 @@ int CmdSeoff(TForm1& f, char* args);
 // skipping) and remembers it for the replay key.
 void PlayScriptVoice(TForm1& f, const std::string& name);
 
+// An "SEHc..." effect (upper case) whose category c is switched off in the settings.
+bool EffectCategoryMuted(const TForm1& f, const std::string& upper_name);
+
 // The variant of a loop effect of category 4 for the player's level setting.
 std::string LoopEffectVariant(const std::string& upper_name, const std::array<int, 5>& levels);
 

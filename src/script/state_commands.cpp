@@ -114,6 +114,7 @@ int CmdSetname(TForm1& f, char*) {
 int CmdGameclr(TForm1& f, char*) {
   f.vars.S[sys::kClearCount] = IncrementClearCount(f.options.config_dir);
   f.vars.E.Set(kClearedSceneFlag);
+  RequestPersistentWrite(f);
   return kGoOn;
 }
 

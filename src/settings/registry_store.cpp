@@ -44,8 +44,8 @@ void AppendConverted(std::string& out, std::string& sjis) {
   sjis.clear();
 }
 
-// Keeps letters, digits, '-', '_', ' ' and non-ASCII characters (as UTF-8); anything else,
-// '.' included, becomes '_', so no part can climb out of the folder.
+}  // namespace
+
 std::string SafeComponent(std::string_view part) {
   std::string out;
   std::string sjis;
@@ -67,8 +67,6 @@ std::string SafeComponent(std::string_view part) {
   }
   return out;
 }
-
-}  // namespace
 
 std::filesystem::path RegistryFilePath(const std::filesystem::path& config_dir,
                                        std::string_view key_path) {

@@ -18,6 +18,11 @@ struct NamedInteger {
   int value = 0;
 };
 
+// A name from game data (Shift-JIS) as one file-name component that stays in its folder:
+// letters, digits, '-', '_', ' ' and non-ASCII characters (as UTF-8) are kept, anything
+// else, '.' included, becomes '_'.
+std::string SafeComponent(std::string_view part);
+
 // Maps a registry key path from game data to a file that stays inside `config_dir`:
 // "Software\Maker" becomes config_dir/"Software/Maker.ini".
 std::filesystem::path RegistryFilePath(const std::filesystem::path& config_dir,

@@ -4,10 +4,12 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "save/persistent_data.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/questions.h"
 #include "shell/screen_setup.h"
 #include "shell/shutdown.h"
 #include "shell/state_dump.h"
@@ -37,5 +39,7 @@ std::string TForm1::OnSnapshot() { return DumpState(*this, platform.Milliseconds
 void TForm1::OnRunEnd() { closed = true; }
 void TForm1::OnTimerTick() { Timer1Timer(*this); }
 void TForm1::OnMenuStateChanged() { UpdateMenus(*this); }
+void TForm1::OnBanner(std::string_view text_utf8, int ms) { ShowBanner(*this, text_utf8, ms); }
+void TForm1::OnPersistentDataChanged() { WritePersistentData(*this, false); }
 
 }  // namespace tsumugi

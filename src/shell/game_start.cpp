@@ -13,6 +13,7 @@
 #include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "save/persistent_data.h"
 #include "script/runner.h"
 #include "script/script_store.h"
 #include "settings/registry_store.h"
@@ -111,6 +112,10 @@ StartupResult FormCreate(TForm1& f) {
 
   ResetRunner(f);
   InitialiseVariables(f);
+  if (const std::string error = StartPersistentData(f); !error.empty()) {
+    f.platform.ShowMessageBox("ゲームの記録を保存できません。\n" + error,
+                              SjisToUtf8(f.config.TITLE), MessageBoxKind::kError);
+  }
   UpdateMenus(f);
   SelectTextColour(f, 1);
   SelectTextColour(f, 0);

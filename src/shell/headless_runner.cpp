@@ -10,6 +10,7 @@
 #include "platform/headless_platform.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
+#include "shell/shutdown.h"
 #include "shell/state_dump.h"
 
 namespace tsumugi {
@@ -81,6 +82,7 @@ HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptio
     WriteSnapshots(platform, result);
   }
   WriteSnapshots(platform, result);
+  FormDestroy(f);
 
   // A stop time reached inside an effect or a dialog was captured at that moment.
   if (const std::optional<HeadlessSnapshot>& last = platform.FinalSnapshot()) {

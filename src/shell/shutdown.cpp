@@ -2,6 +2,7 @@
 
 #include "engine/form.h"
 #include "platform/encoding.h"
+#include "save/persistent_data.h"
 
 namespace tsumugi {
 
@@ -24,6 +25,7 @@ bool FormCloseQuery(TForm1& f) {
 }
 
 void FormDestroy(TForm1& f) {
+  ShutDownPersistentData(f);
   if (f.ui.display_mode_changed) {
     f.platform.SetDisplayMode(DisplayMode::kWindow);
     f.ui.display_mode_changed = false;

@@ -119,11 +119,12 @@ struct TextCase {
   Bytes written_field;  // what the field then holds
 };
 
-TEST(FieldIo, TextFieldsEndAtTheirNulOrWidth) {
+TEST(FieldIo, TextFieldsEndAtTheirNulOrBeforeTheirLastByte) {
   const TextCase cases[] = {
       {"empty", {0, 'x', 'y', 'z'}, "", "", {0, 0, 0, 0}},
       {"short", {'a', 'b', 0, 'z'}, "ab", "ab", {'a', 'b', 0, 0}},
-      {"full", {'a', 'b', 'c', 'd'}, "abcd", "abc", {'a', 'b', 'c', 0}},
+      // A damaged field without its NUL reads as a writer would have written it.
+      {"full", {'a', 'b', 'c', 'd'}, "abc", "abc", {'a', 'b', 'c', 0}},
       {"long", {'a', 'b', 'c', 0}, "abc", "abcdef", {'a', 'b', 'c', 0}},
       // A cut may split a two-byte character: the field is a byte count.
       {"split", {0x83, 0x43, 0x83, 0}, "\x83\x43\x83", "\x83\x43\x83\x63", {0x83, 0x43, 0x83, 0}},

@@ -1,0 +1,54 @@
+#include "save/slot_checks.h"
+
+#include "core/save_layout.h"
+#include "script/script_state.h"
+#include "text/text_page.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int kBacklogEntries = 200;
+constexpr int kRewindEntries = 50;
+constexpr int kTextColours = 8;
+constexpr int kLastScreenMode = kScreenStatus;
+
+bool Within(int value, int low, int high) { return value >= low && value <= high; }
+
+bool IsWaitState(int w) {
+  return w == kWaitNone || w == kWaitPage || w == kWaitLine || w == kWaitPageTilde ||
+         w == kWaitPlus;
+}
+
+}  // namespace
+
+std::string SlotPartsProblem(const SlotParts& p, int script_size) {
+  const ScriptSaved& s = p.script;
+  if (!Within(s.call_depth, 0, kCallStackDepth)) return "call depth out of range";
+  for (int i = 0; i < s.call_depth; ++i) {
+    if (!Within(s.call_stack[i].offset, 0, static_cast<int>(kScriptBufferSize))) {
+      return "return offset out of range";
+    }
+  }
+  if (!Within(s.read_offset, 0, script_size) || !Within(s.line_start, 0, script_size)) {
+    return "script position outside the script";
+  }
+  if (!Within(s.line_pos, 0, static_cast<int>(kLineBufferSize) - 1)) {
+    return "line position out of range";
+  }
+  if (!IsWaitState(s.wait_state)) return "unknown wait state";
+  if (s.tick_wait < 0 || s.char_delay < 0) return "negative wait";
+  const TextPage& page = p.text.page;
+  if (!Within(page.column, 0, kTextColumns) || !Within(page.row, 0, kTextRows - 1)) {
+    return "text cursor outside the page";
+  }
+  if (!Within(page.colour_index, 0, kTextColours - 1)) return "colour index out of range";
+  if (!Within(p.core.screen_mode, 0, kLastScreenMode)) return "unknown screen mode";
+  if (!Within(p.backlog_count, 0, kBacklogEntries) ||
+      !Within(p.backlog_length, 0, static_cast<int>(kSaveBacklogSize))) {
+    return "backlog size out of range";
+  }
+  if (!Within(p.rewind_pages, 0, kRewindEntries)) return "rewind page count out of range";
+  return {};
+}
+
+}  // namespace tsumugi
