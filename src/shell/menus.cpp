@@ -2,6 +2,7 @@
 
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "save/save_game.h"
 #include "script/flow_commands.h"
 #include "shell/full_screen.h"
 #include "shell/input_actions.h"
@@ -12,11 +13,10 @@
 namespace tsumugi {
 namespace {
 
-// Entries whose screens this build does not have yet (the save/load dialog, quick saves, the
-// backlog, the config screen and the settings dialog) stay disabled, so that nothing in the
-// menus looks usable and does nothing.
+// Entries whose screens this build does not have yet (the save/load dialog, the backlog, the
+// config screen and the settings dialog) stay disabled, so that nothing in the menus looks
+// usable and does nothing.
 constexpr bool kSaveLoadDialogBuilt = false;
-constexpr bool kQuickSaveBuilt = false;
 constexpr bool kBacklogBuilt = false;
 constexpr bool kSettingsScreensBuilt = false;
 
@@ -118,7 +118,7 @@ std::vector<MenuItem> RightClickMenu(const TForm1& f) {
           MakeMenuItem(kPopupReplayVoice, "直前の音声を再生"),
           Separator(),
           MakeMenuItem(kPopupQuickLoad, "クイックロード", e.quick_load && saves),
-          MakeMenuItem(kPopupQuickSave, "クイックセーブ", e.quick_save && saves && kQuickSaveBuilt),
+          MakeMenuItem(kPopupQuickSave, "クイックセーブ", e.quick_save && saves),
           MakeMenuItem(kPopupLoad, "ロード", e.load && saves && kSaveLoadDialogBuilt),
           MakeMenuItem(kPopupSave, "セーブ", e.save && saves && kSaveLoadDialogBuilt),
           Separator(),
@@ -153,6 +153,9 @@ void HandleMenuCommand(TForm1& f, int command) {
       break;
     case kPopupQuickLoad:
       AskOrIgnore(f, kAskQuickLoad, kQuestionQuickLoad);
+      break;
+    case kPopupQuickSave:
+      if (!f.guards.modal_lock) QuickSave(f);
       break;
     case kPopupToTitle:
     case kMenuToTitle:
@@ -191,7 +194,8 @@ void HandleMenuCommand(TForm1& f, int command) {
       UpdateMenus(f);
       break;
     default:
-      // Load, save, backlog and settings entries are disabled until their screens exist.
+      // The save/load dialog, backlog and settings entries are disabled until their screens
+      // exist.
       break;
   }
 }

@@ -13,6 +13,7 @@
 #include "image/picture_copy.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
+#include "save/save_game.h"
 #include "script/choices.h"
 #include "script/script_store.h"
 #include "settings/registry_store.h"
@@ -213,12 +214,15 @@ void QuestionClick(TForm1& f, MouseButton button) {
   f.ui.question_state = kQuestionNone;
   if (!yes) return;
   switch (action) {
+    case kQuestionQuickLoad:
+      QuickLoad(f);
+      break;
     case kQuestionReturnToTitle:
       ReturnToTitle(f);
       break;
     default:
-      // Quick load and the end of the viewer's replay belong to screens this build does not
-      // have yet: there is no quick save to load and no replay to end.
+      // The end of the viewer's replay belongs to the viewer, which this build does not have
+      // yet: there is no replay to end.
       break;
   }
 }

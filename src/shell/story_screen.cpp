@@ -3,6 +3,7 @@
 #include "core/frame_clock.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "save/save_game.h"
 #include "script/choice_state.h"
 #include "script/choices.h"
 #include "script/flow_commands.h"
@@ -153,9 +154,9 @@ void StoryScreen::KeyDown(TForm1& f, int key_code) {
 }
 
 void StoryScreen::KeyPress(TForm1& f, char key) {
-  // Backspace, L, S and Q open the backlog and the save screens, which this build does not
-  // have yet.
+  // Backspace, L and S open the backlog and the save/load dialog, which come with their screens.
   if (key == 'W' || key == 'w') HideWindow(f);
+  if ((key == 'Q' || key == 'q') && f.vars.S[sys::kSaveLoadLock] == 0) QuickSave(f);
 }
 
 bool StoryScreen::FramePass(TForm1& f, std::uint32_t t0) {
