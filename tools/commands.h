@@ -37,4 +37,7 @@ int RunPicture(const CommandArgs& args);
 extern const char kSoundHelp[];
 int RunSound(const CommandArgs& args);
 
+extern const char kSaveInfoHelp[];
+int RunSaveInfo(const CommandArgs& args);
+
 }  // namespace tsumugi::tool

@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"list", "show the members of a .kvl archive", kListHelp, RunList},
     {"picture", "convert a PNG file into a packed picture", kPictureHelp, RunPicture},
     {"sound", "convert a WAV file into an effect, music or voice member", kSoundHelp, RunSound},
+    {"save-info", "show what a slot file or save0.dat holds", kSaveInfoHelp, RunSaveInfo},
 };
 
 void PrintUsage(std::FILE* out) {

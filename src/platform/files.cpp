@@ -33,17 +33,17 @@ std::function<int(WriteStep)>& WriteFault() {
 const char* StepName(WriteStep step) {
   switch (step) {
     case WriteStep::kCreate:
-      return "create the temporary file";
+      return "create a temporary file beside";
     case WriteStep::kWrite:
       return "write";
     case WriteStep::kSyncFile:
-      return "flush the file to disk";
+      return "flush to disk";
     case WriteStep::kClose:
       return "close";
     case WriteStep::kRename:
-      return "replace the old file";
+      return "replace";
     case WriteStep::kSyncFolder:
-      return "flush the folder to disk";
+      return "flush the folder of";
   }
   return "write";
 }
@@ -62,8 +62,8 @@ bool Step(WriteStep step, Call call) {
 
 bool Fail(std::string* error, const std::filesystem::path& path, WriteStep step) {
   if (error != nullptr) {
-    *error = std::string("cannot ") + StepName(step) + " for " + path.string() + ": " +
-             std::strerror(errno);
+    *error =
+        std::string("cannot ") + StepName(step) + " " + path.string() + ": " + std::strerror(errno);
   }
   return false;
 }

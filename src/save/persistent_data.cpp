@@ -83,15 +83,24 @@ std::vector<std::uint8_t> EncodePersistentData(const PersistentBits& bits) {
   return file;
 }
 
-std::optional<PersistentBits> DecodePersistentData(std::span<const std::uint8_t> file) {
-  if (file.size() != kPersistentFileSize) return std::nullopt;
+bool PersistentFileIsWhole(std::span<const std::uint8_t> file) {
+  if (file.size() != kPersistentFileSize) return false;
   FieldIo reader = FieldIo::Reader(file);
   std::uint32_t stored = 0;
   reader.U32(kChecksum, stored);
-  if (stored != PersistentChecksum(file.first(kChecksum))) return std::nullopt;
+  return stored == PersistentChecksum(file.first(kChecksum));
+}
+
+PersistentBits ReadPersistentBits(std::span<const std::uint8_t> file) {
   PersistentBits bits;
+  FieldIo reader = FieldIo::Reader(file);
   SyncPersistent(reader, bits);
-  return bits;
+  return reader.ok() ? bits : PersistentBits{};
+}
+
+std::optional<PersistentBits> DecodePersistentData(std::span<const std::uint8_t> file) {
+  if (!PersistentFileIsWhole(file)) return std::nullopt;
+  return ReadPersistentBits(file);
 }
 
 void MergePersistentBits(PersistentBits& memory, const PersistentBits& file, bool take_counter) {

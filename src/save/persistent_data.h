@@ -33,6 +33,10 @@ struct PersistentBits {
 std::uint32_t PersistentChecksum(std::span<const std::uint8_t> bytes);
 
 std::vector<std::uint8_t> EncodePersistentData(const PersistentBits& bits);
+// Whether a file has the size of save0.dat and its stored checksum matches its bytes.
+bool PersistentFileIsWhole(std::span<const std::uint8_t> file);
+// The blocks of a file of the right size, whatever its checksum says (for the tool).
+PersistentBits ReadPersistentBits(std::span<const std::uint8_t> file);
 // Nothing when the size or the checksum is wrong: such a file counts as empty.
 std::optional<PersistentBits> DecodePersistentData(std::span<const std::uint8_t> file);
 

@@ -77,6 +77,14 @@ void DumpSound(json& dump, const SoundSaved& s) {
   dump["last_voice"] = SjisToUtf8(s.last_voice);
 }
 
+// The player's data beside the playthrough, and where the save files go.
+void DumpPersistent(json& dump, const TForm1& f) {
+  dump["save_dir"] = f.saves.folder.string();
+  dump["picture_seen"] = SetBits(f.vars.picture_seen);
+  dump["recollection_bits"] = SetBits(f.vars.recollection);
+  dump["picture_changes"] = f.layers.picture_changes;
+}
+
 json ChoiceDump(const TForm1& f) {
   json entries = json::array();
   if (f.choice.kind != 0) {
@@ -121,6 +129,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   DumpText(dump, f.text.saved);
   DumpLayers(dump, f.layers.saved, f.vars.S[sys::kOverlayShown] != 0);
   DumpSound(dump, f.sound.saved);
+  DumpPersistent(dump, f);
   dump["novel"] = IsNovelMode(f);
   dump["auto"] = AutoSpeed(f);
   dump["title"] = SjisToUtf8(f.script.title);
