@@ -24,6 +24,8 @@ std::filesystem::path FromEnv(const char* name, const char* home_fallback) {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryRandomLength = 6;  // mkstemp's XXXXXX
+// The named probe of IsFolderWritable is a temporary of its own, removed with ours.
+constexpr std::string_view kProbeTarget = ".tsumugi-probe";
 
 std::function<int(WriteStep)>& WriteFault() {
   static std::function<int(WriteStep)> fault;
@@ -175,14 +177,23 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
         name.size() != mark + kTemporaryMark.size() + kTemporaryRandomLength) {
       continue;
     }
-    if (!entry.is_regular_file(ec) || !ours(std::string_view(name).substr(0, mark))) continue;
+    const std::string_view target = std::string_view(name).substr(0, mark);
+    if (!entry.is_regular_file(ec) || (target != kProbeTarget && !ours(target))) continue;
     std::filesystem::remove(entry.path(), ec);
   }
 }
 
 bool IsFolderWritable(const std::filesystem::path& folder) {
-  std::string probe = (folder / ".tsumugi-probe-XXXXXX").string();
-  const int fd = mkstemp(probe.data());
+  // An unnamed file leaves nothing behind even when the process dies here.
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR) return false;
+  std::string probe =
+      (folder / (std::string(kProbeTarget) + std::string(kTemporaryMark) + "XXXXXX")).string();
+  fd = mkstemp(probe.data());
   if (fd < 0) return false;
   close(fd);
   unlink(probe.c_str());

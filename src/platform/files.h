@@ -31,7 +31,7 @@ enum class WriteStep { kCreate, kWrite, kSyncFile, kClose, kRename, kSyncFolder 
 void SetWriteFaultForTesting(std::function<int(WriteStep)> fault);
 
 // Removes what atomic writes interrupted by a crash left in `folder`: the temporary files of
-// the targets whose file name `ours` accepts.
+// the targets whose file name `ours` accepts (and those of IsFolderWritable).
 void RemoveStaleTemporaries(const std::filesystem::path& folder,
                             const std::function<bool(std::string_view)>& ours);
 

@@ -49,35 +49,6 @@ void ShowError(TForm1& f, const char* what, const std::string& reason) {
 // A comment that has no Shift-JIS form is left out rather than written half.
 std::string SjisComment(std::string_view utf8) { return Utf8ToSjis(utf8).value_or(std::string()); }
 
-// A slot file read whole and checked, with the script it resumes in.
-struct CheckedSlot {
-  SlotParts parts;
-  std::vector<std::uint8_t> script;
-};
-
-std::optional<CheckedSlot> ReadCheckedSlot(const TForm1& f, const std::filesystem::path& path,
-                                           std::string& problem) {
-  const auto image = ReadWholeFile(path);
-  if (!image) {
-    problem = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  auto parts = ReadSlotImage(*image);
-  if (!parts) {
-    problem = "the file has " + std::to_string(image->size()) + " bytes, not " +
-              std::to_string(kSaveFileSize);
-    return std::nullopt;
-  }
-  auto script = ReadScriptBytes(f, parts->script.loaded_script_name);
-  if (!script) {
-    problem = "the script '" + SjisToUtf8(parts->script.loaded_script_name) + "' does not load";
-    return std::nullopt;
-  }
-  problem = SlotPartsProblem(*parts, static_cast<int>(script->size()));
-  if (!problem.empty()) return std::nullopt;
-  return CheckedSlot{std::move(*parts), std::move(*script)};
-}
-
 void ReportPersistentFailure(TForm1& f, const std::string& error) {
   if (!error.empty()) ShowError(f, kPersistentFailed, error);
 }

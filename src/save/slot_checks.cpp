@@ -1,7 +1,11 @@
 #include "save/slot_checks.h"
 
 #include "core/save_layout.h"
+#include "engine/form.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
 #include "script/script_state.h"
+#include "script/script_store.h"
 #include "text/text_page.h"
 
 namespace tsumugi {
@@ -49,6 +53,29 @@ std::string SlotPartsProblem(const SlotParts& p, int script_size) {
   }
   if (!Within(p.rewind_pages, 0, kRewindEntries)) return "rewind page count out of range";
   return {};
+}
+
+std::optional<CheckedSlot> ReadCheckedSlot(const TForm1& f, const std::filesystem::path& path,
+                                           std::string& problem) {
+  const auto image = ReadWholeFile(path);
+  if (!image) {
+    problem = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  auto parts = ReadSlotImage(*image);
+  if (!parts) {
+    problem = "the file has " + std::to_string(image->size()) + " bytes, not " +
+              std::to_string(kSaveFileSize);
+    return std::nullopt;
+  }
+  auto script = ReadScriptBytes(f, parts->script.loaded_script_name);
+  if (!script) {
+    problem = "the script '" + SjisToUtf8(parts->script.loaded_script_name) + "' does not load";
+    return std::nullopt;
+  }
+  problem = SlotPartsProblem(*parts, static_cast<int>(script->size()));
+  if (!problem.empty()) return std::nullopt;
+  return CheckedSlot{std::move(*parts), std::move(*script)};
 }
 
 }  // namespace tsumugi
