@@ -64,8 +64,22 @@ TEST(SaveCrash, KillsDuringQuickSavesLeaveWholeFilesAndTheNextStartNoTemporaries
     std::ofstream out(input);
     for (int ms = 500; ms < 600000; ms += 100) out << ms << " key q\n";
   }
+  // How long this build takes to its first quick save; the kills fall around and after it.
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t first = StartEngine(game, input, "600000");
+  while (!std::filesystem::exists(game / "save" / "save99.dat") &&
+         std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const auto to_first_save = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - started)
+                                 .count();
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  ASSERT_TRUE(std::filesystem::exists(game / "save" / "save99.dat")) << "no save was reached";
+
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delay_us(2000, 60000);
+  std::uniform_int_distribution<long> delay_us(to_first_save / 2, to_first_save + 80000);
   for (int i = 0; i < kKills; ++i) {
     SCOPED_TRACE(i);
     const pid_t pid = StartEngine(game, input, "600000");
@@ -77,7 +91,6 @@ TEST(SaveCrash, KillsDuringQuickSavesLeaveWholeFilesAndTheNextStartNoTemporaries
     ASSERT_TRUE(WholeOrMissing(game / "save" / "save99.dat", false));
     ASSERT_TRUE(WholeOrMissing(game / "save0.dat", true));
   }
-  EXPECT_TRUE(std::filesystem::exists(game / "save" / "save99.dat")) << "no save was reached";
 
   const pid_t pid = StartEngine(game, game / "no input", "100");
   int status = 0;
