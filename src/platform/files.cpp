@@ -93,6 +93,32 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return ok;
 }
 
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void ListInto(const std::filesystem::path& folder, std::string_view extension, int depth,
+              const FolderWalkLimits& limits, std::vector<std::filesystem::path>& out) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (out.size() >= limits.max_files) return;
+    const std::filesystem::directory_entry& entry = *it;
+    // A link to a folder can lead back up the tree.
+    const bool link = entry.is_symlink(ec);
+    if (entry.is_directory(ec)) {
+      if (link) continue;
+      if (depth < limits.max_depth) ListInto(entry.path(), extension, depth + 1, limits, out);
+    } else if (entry.is_regular_file(ec) &&
+               UpperAscii(entry.path().extension().string()) == extension) {
+      out.push_back(entry.path());
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
@@ -198,6 +224,47 @@ bool IsFolderWritable(const std::filesystem::path& folder) {
   close(fd);
   unlink(probe.c_str());
   return true;
+}
+
+std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& root,
+                                                          std::string_view upper_extension,
+                                                          FolderWalkLimits limits) {
+  std::vector<std::filesystem::path> files;
+  ListInto(root, upper_extension, 0, limits, files);
+  return files;
+}
+
+std::string ReplaceFileKeepingBackups(const std::filesystem::path& path, std::string_view bytes,
+                                      const std::vector<std::filesystem::path>& backups) {
+  const std::filesystem::path staged = path.string() + ".new";
+  std::string error;
+  if (!WriteFileAtomically(staged, bytes, &error)) return error;
+  const auto fail = [&](const std::string& reason) {
+    unlink(staged.c_str());
+    return reason;
+  };
+  const auto because = [](const std::filesystem::path& what) {
+    return "cannot keep the backup " + what.string() + ": " + std::strerror(errno);
+  };
+  if (!backups.empty()) {
+    if (unlink(backups.back().c_str()) != 0 && errno != ENOENT)
+      return fail(because(backups.back()));
+    for (std::size_t i = backups.size() - 1; i > 0; --i) {
+      if (std::rename(backups[i - 1].c_str(), backups[i].c_str()) != 0 && errno != ENOENT) {
+        return fail(because(backups[i - 1]));
+      }
+    }
+    // A copy, not a rename: the file stays in place until the new text replaces it.
+    if (const auto old = ReadWholeFile(path)) {
+      const std::string_view text(reinterpret_cast<const char*>(old->data()), old->size());
+      if (!WriteFileAtomically(backups.front(), text, &error)) return fail(error);
+    }
+  }
+  if (std::rename(staged.c_str(), path.c_str()) != 0) {
+    return fail("cannot replace " + path.string() + ": " + std::strerror(errno));
+  }
+  SyncFolder(path.parent_path());
+  return {};
 }
 
 std::filesystem::path UserConfigDir() { return FromEnv("XDG_CONFIG_HOME", ".config") / "tsumugi"; }

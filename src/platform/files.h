@@ -38,6 +38,27 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
 // Whether a file can be created in `folder` (tried, not guessed from the permission bits).
 bool IsFolderWritable(const std::filesystem::path& folder);
 
+// How far a folder walk may go: links to folders are never followed, so only a deep or huge
+// tree can make it long.
+struct FolderWalkLimits {
+  int max_depth = 16;             // folders below the root
+  std::size_t max_files = 10000;  // files listed
+};
+
+// The regular files under `root` (depth first, in the order the folder lists them) whose
+// extension, with ASCII letters upper-cased, is `upper_extension` (".S").
+std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& root,
+                                                          std::string_view upper_extension,
+                                                          FolderWalkLimits limits = {});
+
+// Replaces `path` by `bytes` keeping older versions: the new text is first written and synced
+// beside it ("NAME.new"); then backups[n-1] is dropped, backups[i] moves to backups[i+1], the
+// current file is copied to backups[0], and the new text is renamed into place. When any step
+// fails the file keeps its old contents, nothing new is left behind and the reason is
+// returned; empty on success.
+std::string ReplaceFileKeepingBackups(const std::filesystem::path& path, std::string_view bytes,
+                                      const std::vector<std::filesystem::path>& backups);
+
 // $XDG_CONFIG_HOME/tsumugi, $XDG_DATA_HOME/tsumugi, $XDG_RUNTIME_DIR (with the usual fall-backs).
 std::filesystem::path UserConfigDir();
 std::filesystem::path UserDataDir();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/developer_folder.h"
 #include "script/script_saved.h"
 
 namespace tsumugi {
@@ -24,6 +25,9 @@ struct ScriptState {
   std::vector<std::uint8_t> data_buffer = std::vector<std::uint8_t>(kScriptBufferSize);
   int data_size = 0;
   int data_offset = 0;
+
+  DeveloperFolder developer_folder;  // scanned at start-up in developer mode
+  int developer_script = -1;         // the folder's entry the running script came from, or -1
 
   std::string title;  // the scene title saves show in their header, at most 63 bytes
 

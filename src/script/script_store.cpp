@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
-#include "platform/encoding.h"
-#include "settings/developer_settings.h"
+#include "platform/files.h"
+#include "script/script_file.h"
 
 namespace tsumugi {
 namespace {
@@ -19,20 +18,25 @@ namespace {
 void NoteSceneLoaded(TForm1&, const std::string&) {}
 void UnlockRecollectionScene(TForm1&, const std::string&) {}
 
-void ScanFolderInto(const std::filesystem::path& folder, DeveloperFolder& out) {
-  std::error_code ec;
-  std::vector<std::filesystem::directory_entry> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    entries.push_back(entry);
-  for (const auto& entry : entries) {
-    if (entry.is_directory(ec)) {
-      ScanFolderInto(entry.path(), out);
-    } else if (UpperCaseSjis(entry.path().extension().string()) == ".S") {
-      const std::string file = entry.path().filename().string();
-      out.paths.push_back(entry.path().string());
-      out.names.push_back(file.substr(0, file.size() - 2));
-    }
+// The developer folder's file of that name, as script lines; -1 when there is none, or it
+// cannot be read or does not fit.
+std::int64_t ReadDeveloperScript(const TForm1& f, std::string_view name, std::uint8_t* buffer,
+                                 int& entry) {
+  entry = f.developer.DBG_MODE != 0 ? f.script.developer_folder.Find(name) : -1;
+  if (entry < 0) return -1;
+  const auto bytes =
+      ReadWholeFile(f.script.developer_folder.paths[static_cast<std::size_t>(entry)]);
+  std::optional<std::string> lines;
+  if (bytes) {
+    lines = ScriptBufferFromFile(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   }
+  if (!lines || lines->size() > kScriptBufferSize) {
+    entry = -1;
+    return -1;
+  }
+  std::memcpy(buffer, lines->data(), lines->size());
+  return static_cast<std::int64_t>(lines->size());
 }
 
 // The runner starts at the top of a script now in the script buffer.
@@ -55,12 +59,15 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
   std::uint8_t* buffer =
       target == kTargetScript ? f.script.script_buffer.data() : f.script.data_buffer.data();
   // The member reader writes the buffer only when the whole member was read.
-  const std::int64_t size = ReadScriptMember(f.archives, upper, buffer, kScriptBufferSize);
+  int entry = -1;
+  std::int64_t size = ReadDeveloperScript(f, upper, buffer, entry);
+  if (size < 0) size = ReadScriptMember(f.archives, upper, buffer, kScriptBufferSize);
   if (size < 0) return false;
 
   UnlockRecollectionScene(f, upper);
   if (target == kTargetScript) {
     StartLoadedScript(f, name, static_cast<int>(size));
+    f.script.developer_script = entry;
   } else {
     f.script.data_size = static_cast<int>(size);
     f.script.data_offset = 0;
@@ -70,8 +77,10 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
 
 std::optional<std::vector<std::uint8_t>> ReadScriptBytes(const TForm1& f, const std::string& name) {
   std::vector<std::uint8_t> bytes(kScriptBufferSize);
-  const std::int64_t size =
-      ReadScriptMember(f.archives, UpperCaseSjis(name), bytes.data(), kScriptBufferSize);
+  const std::string upper = UpperCaseSjis(name);
+  int entry = -1;
+  std::int64_t size = ReadDeveloperScript(f, upper, bytes.data(), entry);
+  if (size < 0) size = ReadScriptMember(f.archives, upper, bytes.data(), kScriptBufferSize);
   if (size < 0) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(size));
   return bytes;
@@ -84,6 +93,9 @@ void InstallScript(TForm1& f, const std::string& name, std::span<const std::uint
   std::copy(bytes.begin(), bytes.end(), f.script.script_buffer.begin());
   UnlockRecollectionScene(f, upper);
   StartLoadedScript(f, name, static_cast<int>(bytes.size()));
+  // ReadScriptBytes took the developer folder's file when there is one.
+  f.script.developer_script =
+      f.developer.DBG_MODE != 0 ? f.script.developer_folder.Find(upper) : -1;
 }
 
 int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name) {
@@ -121,21 +133,6 @@ std::string_view ReadDataLine(const TForm1& f, int& offset) {
                           : static_cast<std::size_t>(size - offset);
   offset += static_cast<int>(length) + 1;
   return std::string_view(start, length);
-}
-
-DeveloperFolder ScanDeveloperFolder(TForm1& f) {
-  for (;;) {
-    DeveloperFolder folder;
-    if (!f.developer.DBG_SCRIPT_PATH.empty()) ScanFolderInto(f.developer.DBG_SCRIPT_PATH, folder);
-    const bool has_config =
-        std::any_of(folder.names.begin(), folder.names.end(),
-                    [](const std::string& n) { return EqualsNoCase(n, "_CONFIG"); });
-    if (has_config) return folder;
-    const auto chosen = f.platform.ChooseFolder(f.options.game_dir.string());
-    if (!chosen) return folder;
-    f.developer.DBG_SCRIPT_PATH = *chosen;
-    WriteDeveloperSettings(f.options.config_dir, f.developer);
-  }
 }
 
 }  // namespace tsumugi

@@ -14,8 +14,9 @@ class TForm1;
 
 enum ScriptTarget : int { kTargetScript = 1, kTargetData = 2 };
 
-// Loads a script into the script buffer (target 1) or the data buffer (target 2). A name no
-// archive holds changes nothing and returns false.
+// Loads a script into the script buffer (target 1) or the data buffer (target 2). In developer
+// mode a file of the developer folder comes before the archives. A name nothing holds changes
+// nothing and returns false.
 bool LoadScript(TForm1& f, const std::string& name, int target);
 
 // A script read by name without touching the engine, for a load that checks a save whole
@@ -33,16 +34,6 @@ void GotoLabel(TForm1& f, std::string_view name);
 
 // The NUL-terminated text at `offset` in the data buffer; advances `offset` past its NUL.
 std::string_view ReadDataLine(const TForm1& f, int& offset);
-
-struct DeveloperFolder {
-  std::vector<std::string> names;  // file names without ".S"
-  std::vector<std::string> paths;
-  std::vector<std::string> editor_lines;
-};
-
-// Lists the loose ".S" files under DBG_SCRIPT_PATH; while the folder holds no _CONFIG.S the
-// player is asked for another folder, until they cancel.
-DeveloperFolder ScanDeveloperFolder(TForm1& f);
 
 // Pure helpers over a script buffer, shared with the tests.
 int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name);

@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "save/persistent_data.h"
+#include "script/developer_folder.h"
 #include "script/runner.h"
 #include "script/script_store.h"
 #include "settings/registry_store.h"
@@ -89,6 +90,11 @@ StartupResult FormCreate(TForm1& f) {
   } else {
     LoadScriptArchiveIndexes(f.archives, f.options.game_dir);
   }
+  // Developer mode reads the author's loose files first, `_config` among them.
+  f.developer = ReadDeveloperSettings(f.options.config_dir);
+  if (f.developer.DBG_MODE != 0) {
+    f.script.developer_folder = ListDeveloperFolder(f.developer.DBG_SCRIPT_PATH);
+  }
   if (!ReadLayoutConfiguration(f, result.error)) {
     result.ok = false;
     return result;
@@ -101,7 +107,6 @@ StartupResult FormCreate(TForm1& f) {
     f.platform.SetWindowPosition(*f.settings.Left, *f.settings.Top);
   }
   f.ui.full_screen_state = f.settings.SMode;
-  f.developer = ReadDeveloperSettings(f.options.config_dir);
 
   FillBlack(f.PB);
   InvalidateScreen(f);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/system_variables.h"
+#include "script/developer_folder.h"
 #include "settings/developer_settings.h"
 #include "support/engine_harness.h"
 
