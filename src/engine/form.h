@@ -12,6 +12,7 @@
 #include "config/layout_config.h"
 #include "core/engine_core.h"
 #include "core/system_variables.h"
+#include "devtools/devtools_state.h"
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
 #include "extras/replay.h"
@@ -61,6 +62,7 @@ class TForm1 final : public EngineCore {
   ConfigScreen config_screen;
   Replay replay;
   SaveState saves;
+  DevTools devtools;
   UiState ui;
   ScreenTable screen_table;
 

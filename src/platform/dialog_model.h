@@ -50,6 +50,9 @@ struct DialogControl {
   bool same_line = false;  // right of the previous control instead of below it
   int width = 0;           // pixels; 0: the control's natural width
   int height = 0;          // pixels, lists and multi-line edits; 0: a few rows
+  // Edits: every change of the text reaches on_change as it is typed, not only the finished
+  // edit, for owners that react while the player types.
+  bool live_text = false;
 };
 
 enum class DialogIcon : std::uint8_t { kNone, kError, kInfo, kQuestion };

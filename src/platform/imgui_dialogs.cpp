@@ -258,14 +258,18 @@ void ImGuiDialog::DrawEdit(DialogControl& control) {
   // The box edits the model's text directly; the owner hears of it once the player is done.
   if (control.kind == ControlKind::kEdit) {
     ImGui::SetNextItemWidth(ItemWidth(control));
-    ImGui::InputText("##edit", &control.text);
+    if (ImGui::InputText("##edit", &control.text) && control.live_text) {
+      Act(Kind::kText, control, control.text);
+    }
   } else {
     const float height =
         control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 8;
     ImGui::InputTextMultiline("##edit", &control.text, ImVec2(ItemWidth(control), height));
   }
   if (ImGui::IsItemActive()) typing_ = true;
-  if (ImGui::IsItemDeactivatedAfterEdit()) Act(Kind::kText, control, control.text);
+  if (ImGui::IsItemDeactivatedAfterEdit() && !control.live_text) {
+    Act(Kind::kText, control, control.text);
+  }
 }
 
 void ImGuiDialog::DrawList(DialogControl& control) {

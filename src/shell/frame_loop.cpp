@@ -2,6 +2,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "devtools/devtools.h"
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "sound/sound_engine.h"
@@ -22,6 +23,7 @@ void AppIdle(TForm1& f) {
 void Timer1Timer(TForm1& f) {
   ++f.tick_counter;
   PollMusicStream(f);
+  TickDevTools(f);
   FrontScreen(f, {Overlay::kConfigScreen}).TimerTick(f);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "core/system_variables.h"
+#include "devtools/script_selector.h"
 #include "engine/form.h"
 #include "save/save_game.h"
 #include "script/flow_commands.h"
@@ -101,10 +102,10 @@ std::vector<MenuItem> DeveloperMenu(const TForm1& f) {
   edit_enabled.checked = f.developer.DBG_EDIT_ENA != 0;
   MenuItem trace = MakeMenuItem(kDevTraceMode, "Trace Mode");
   trace.checked = f.script.trace_mode;
-  // The editors' and the selector's windows are not built yet: their buttons stay disabled.
+  // The editors' windows are not built yet: their buttons stay disabled.
   panel.items = {MakeMenuItem(kDevScriptEditor, "Script Editor", false), edit_enabled,
                  MakeMenuItem(kDevFlagEditor, "Flag Editor", false),
-                 MakeMenuItem(kDevScriptSelector, "Script Selector", false), trace};
+                 MakeMenuItem(kDevScriptSelector, "Script Selector"), trace};
   return {panel};
 }
 
@@ -187,6 +188,9 @@ void HandleMenuCommand(TForm1& f, int command) {
       f.developer.DBG_EDIT_ENA = f.developer.DBG_EDIT_ENA != 0 ? 0 : 1;
       WriteDeveloperSettings(f.options.config_dir, f.developer);
       UpdateMenus(f);
+      break;
+    case kDevScriptSelector:
+      RunScriptSelector(f);
       break;
     case kDevTraceMode:
       // Trace mode runs one script step per click.

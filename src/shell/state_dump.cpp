@@ -113,6 +113,12 @@ json DialogLog(const TForm1& f) {
   return log;
 }
 
+json DevToolsDump(const DevTools& d) {
+  const ScriptSelector& selector = d.selector;
+  return {{"selector",
+           {{"open", selector.IsShown()}, {"mask", selector.Mask()}, {"shown", selector.Shown()}}}};
+}
+
 std::string LocalTimeText(const DateTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
@@ -147,6 +153,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["choice"] = ChoiceDump(f);
   dump["frame"] = f.frame_counter;
   dump["dialog_log"] = DialogLog(f);
+  dump["devtools"] = DevToolsDump(f.devtools);
   dump["local_time"] = LocalTimeText(f.platform.LocalTime());
   dump["time_ms"] = time_ms;
   return dump.dump(1) + "\n";

@@ -1,0 +1,11 @@
+#pragma once
+// What the developer tools do on the engine's timer.
+
+namespace tsumugi {
+
+class TForm1;
+
+// Every timer tick, modal dialogs included: the selector's delayed filter.
+void TickDevTools(TForm1& f);
+
+}  // namespace tsumugi
