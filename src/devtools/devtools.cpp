@@ -4,6 +4,9 @@
 
 namespace tsumugi {
 
-void TickDevTools(TForm1& f) { f.devtools.selector.Tick(f.platform.Milliseconds()); }
+void TickDevTools(TForm1& f) {
+  f.devtools.selector.Tick(f.platform.Milliseconds());
+  f.devtools.var_editor.Tick(f.tick_counter);
+}
 
 }  // namespace tsumugi

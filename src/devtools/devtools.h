@@ -5,7 +5,7 @@ namespace tsumugi {
 
 class TForm1;
 
-// Every timer tick, modal dialogs included: the selector's delayed filter.
+// Every timer tick, modal dialogs included: the selector's delayed filter and the watcher.
 void TickDevTools(TForm1& f);
 
 }  // namespace tsumugi

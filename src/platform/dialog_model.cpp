@@ -67,6 +67,7 @@ std::optional<std::pair<int, int>> ValueRange(const DialogControl& control) {
     case ControlKind::kEdit:
     case ControlKind::kMultiLineEdit:
     case ControlKind::kGroup:
+    case ControlKind::kCanvas:
       break;
   }
   return std::nullopt;
@@ -153,10 +154,46 @@ std::string DialogModel::Apply(const DialogAction& action) {
       return {};
     case Kind::kSet:
       return SetValue(*control, action.argument);
+    case Kind::kPointerPress:
+    case Kind::kPointerMove:
+    case Kind::kPointerRelease:
+      return Point(*control, action.kind, action.argument);
     case Kind::kTab:
     case Kind::kKey:
       break;
   }
+  return {};
+}
+
+std::string DialogModel::Point(DialogControl& canvas, Kind kind, std::string_view where) {
+  using Phase = CanvasPointer::Phase;
+  using Button = CanvasPointer::Button;
+  if (canvas.kind != ControlKind::kCanvas) return Quoted(canvas.id) + " is no canvas";
+  CanvasPointer pointer;
+  pointer.phase = kind == Kind::kPointerPress  ? Phase::kPress
+                  : kind == Kind::kPointerMove ? Phase::kMove
+                                               : Phase::kRelease;
+  const auto word = [&where]() {
+    const std::size_t start = where.find_first_not_of(' ');
+    where.remove_prefix(std::min(start, where.size()));
+    const std::string_view w = where.substr(0, where.find(' '));
+    where.remove_prefix(w.size());
+    return w;
+  };
+  const std::optional<int> x = ParseNumber(word());
+  const std::optional<int> y = ParseNumber(word());
+  const std::string_view button = word();
+  if (!x || !y) return "a pointer on " + Quoted(canvas.id) + " needs X and Y";
+  if (button == "right") {
+    pointer.button = Button::kRight;
+  } else if (button == "middle") {
+    pointer.button = Button::kMiddle;
+  } else if (!button.empty() && button != "left") {
+    return "unknown button " + Quoted(button);
+  }
+  pointer.x = *x;
+  pointer.y = *y;
+  if (on_pointer) on_pointer(*this, canvas, pointer);
   return {};
 }
 

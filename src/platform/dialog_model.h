@@ -30,6 +30,27 @@ enum class ControlKind : std::uint8_t {
   kSpinBox,        // value in [min, max]
   kGroup,          // a captioned frame around `children`
   kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
+  kCanvas,         // `texts` on a plain ground of `width` x `height` pixels, taking the pointer
+};
+
+// A text a canvas draws with its top-left corner at (x, y), in the canvas's pixels.
+struct CanvasText {
+  int x = 0;
+  int y = 0;
+  std::string text;  // UTF-8
+
+  bool operator==(const CanvasText&) const = default;
+};
+
+// The pointer over a canvas, in the canvas's pixels: a button pressed, a move (with or
+// without a button held) or a release.
+struct CanvasPointer {
+  enum class Phase : std::uint8_t { kPress, kMove, kRelease };
+  enum class Button : std::uint8_t { kLeft, kRight, kMiddle };
+  Phase phase = Phase::kMove;
+  int x = 0;
+  int y = 0;
+  Button button = Button::kLeft;  // presses and releases
 };
 
 struct DialogControl {
@@ -44,6 +65,7 @@ struct DialogControl {
   std::vector<std::string> columns{};             // list headers
   std::vector<std::vector<std::string>> rows{};   // list cells, row by row
   std::vector<DialogControl> children{};          // groups and tab pages
+  std::vector<CanvasText> texts{};                // canvases
   std::optional<int> closes_with = std::nullopt;  // a button that closes with this result
   bool enabled = true;
   bool visible = true;
@@ -63,9 +85,22 @@ inline constexpr int kDialogCancelled = -1;
 
 // What the player did, in the words of the headless input's `dialog` lines: `target` names a
 // control by id (or, for clicks, by caption); `argument` is the row ("03", or "#2" for the
-// second), the text, the value, the tab page's caption or the key (Return, Escape, Up, Down).
+// second), the text, the value, the tab page's caption or the key (Return, Escape, Up, Down);
+// for the pointer over a canvas it is "X Y" and, for presses and releases, the button
+// ("left", "right", "middle").
 struct DialogAction {
-  enum class Kind : std::uint8_t { kClick, kSelect, kDoubleClick, kText, kSet, kTab, kKey };
+  enum class Kind : std::uint8_t {
+    kClick,
+    kSelect,
+    kDoubleClick,
+    kText,
+    kSet,
+    kTab,
+    kKey,
+    kPointerPress,
+    kPointerMove,
+    kPointerRelease,
+  };
   Kind kind = Kind::kClick;
   std::string target{};
   std::string argument{};
@@ -94,6 +129,8 @@ class DialogModel {
   // the callback refused or closed the dialog itself.
   ControlCallback on_click;
   std::function<void(DialogModel&, int result)> on_close;
+  // The pointer pressed, moved or released over a canvas.
+  std::function<void(DialogModel&, DialogControl&, const CanvasPointer&)> on_pointer;
 
   // Makes a closed model ready to be shown again.
   void Reopen();
@@ -116,6 +153,7 @@ class DialogModel {
   std::string Click(DialogControl& control);
   std::string Select(DialogControl& list, std::string_view row);
   std::string SetValue(DialogControl& control, std::string_view value);
+  std::string Point(DialogControl& canvas, DialogAction::Kind kind, std::string_view where);
   std::string ChooseTab(std::string_view caption);
   std::string PressKey(std::string_view key);
   void Step(DialogControl& control, int delta);

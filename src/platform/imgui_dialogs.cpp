@@ -78,6 +78,7 @@ void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
     for (const std::vector<std::string>& row : control.rows) {
       for (const std::string& cell : row) font.NoteText(cell);
     }
+    for (const CanvasText& text : control.texts) font.NoteText(text.text);
     NoteControls(control.children, font);
   }
 }
@@ -246,6 +247,9 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
     case ControlKind::kTabs:
       DrawTabs(control);
       return;
+    case ControlKind::kCanvas:
+      DrawCanvas(control);
+      return;
   }
 }
 
@@ -330,6 +334,50 @@ void ImGuiDialog::DrawTabs(DialogControl& control) {
     ImGui::PopID();
   }
   ImGui::EndTabBar();
+}
+
+// A canvas is drawn 1:1, white on dark blue as a terminal; the pointer is told in its pixels.
+void ImGuiDialog::DrawCanvas(DialogControl& control) {
+  const ImVec2 size(static_cast<float>(std::max(1, control.width)),
+                    static_cast<float>(std::max(1, control.height)));
+  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  const ImVec2 end(origin.x + size.x, origin.y + size.y);
+  ImGui::InvisibleButton("##canvas", size,
+                         ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                             ImGuiButtonFlags_MouseButtonMiddle);
+  const bool hovered = ImGui::IsItemHovered();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddRectFilled(origin, end, IM_COL32(0, 0, 160, 255));
+  draw->PushClipRect(origin, end, true);
+  for (const CanvasText& text : control.texts) {
+    draw->AddText(
+        ImVec2(origin.x + static_cast<float>(text.x), origin.y + static_cast<float>(text.y)),
+        IM_COL32(255, 255, 255, 255), text.text.c_str());
+  }
+  draw->PopClipRect();
+
+  static constexpr const char* kButtons[] = {"left", "right", "middle"};
+  CanvasPointerState& state = canvas_pointers_[control.id];
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  const int x = static_cast<int>(mouse.x - origin.x);
+  const int y = static_cast<int>(mouse.y - origin.y);
+  const std::string at = std::to_string(x) + " " + std::to_string(y);
+  if ((hovered || state.held >= 0) && (x != state.x || y != state.y)) {
+    Act(Kind::kPointerMove, control, at);
+    state.x = x;
+    state.y = y;
+  }
+  if (state.held < 0 && hovered) {
+    for (int button = 0; button < 3; ++button) {
+      if (!ImGui::IsMouseClicked(button)) continue;
+      state.held = button;
+      Act(Kind::kPointerPress, control, at + " " + kButtons[button]);
+      break;
+    }
+  } else if (state.held >= 0 && ImGui::IsMouseReleased(state.held)) {
+    Act(Kind::kPointerRelease, control, at + " " + kButtons[state.held]);
+    state.held = -1;
+  }
 }
 
 float ImGuiDialog::ItemWidth(const DialogControl& control) const {

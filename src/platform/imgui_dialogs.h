@@ -40,6 +40,7 @@ class ImGuiDialog {
   void DrawEdit(DialogControl& control);
   void DrawList(DialogControl& control);
   void DrawTabs(DialogControl& control);
+  void DrawCanvas(DialogControl& control);
   float ItemWidth(const DialogControl& control) const;
   void Act(DialogAction::Kind kind, const DialogControl& control, std::string argument);
 
@@ -47,6 +48,12 @@ class ImGuiDialog {
   bool modal_;
   std::string window_id_;
   std::map<std::string, int> shown_tabs_;  // tabs id -> the page ImGui shows
+  struct CanvasPointerState {
+    int x = -1;
+    int y = -1;
+    int held = -1;  // the ImGui button pressed on the canvas, -1 for none
+  };
+  std::map<std::string, CanvasPointerState> canvas_pointers_;  // canvas id -> last seen
   std::vector<DialogAction>* actions_ = nullptr;
   bool typing_ = false;      // an edit box has the keyboard in this frame
   bool was_typing_ = false;  // ... or had it in the last, when Enter ended the edit

@@ -226,6 +226,15 @@ class LineParser {
         return Fail("dialog set needs a control id and a number");
       return AtEnd();
     }
+    if (name == "press" || name == "move" || name == "release") {
+      action.kind = name == "press"  ? Kind::kPointerPress
+                    : name == "move" ? Kind::kPointerMove
+                                     : Kind::kPointerRelease;
+      action.target = std::string(NextWord(rest_));
+      action.argument = std::string(rest_);
+      return !action.argument.empty() ||
+             Fail("dialog " + name + " needs a canvas id, X and Y (and a button)");
+    }
     if (name == "key") {
       action.kind = Kind::kKey;
       const std::string key = Lower(rest_);
@@ -235,7 +244,7 @@ class LineParser {
       return !action.argument.empty() || Fail("dialog key takes Return, Escape, Up or Down");
     }
     return Fail("unknown dialog action " + Quoted(name) +
-                " (click, select, double-click, text, set, tab or key)");
+                " (click, select, double-click, text, set, tab, key, press, move or release)");
   }
 
   bool AtEnd() {

@@ -19,8 +19,15 @@ std::string FilterName(int i) {
   return "DBG_FILTER" + std::string(i < 10 ? "0" : "") + std::to_string(i);
 }
 
-std::optional<int> FindInteger(const IniFile& ini, std::string_view name) {
-  const auto text = ini.Find(kSection, name);
+constexpr int kMaxWatches = 100;  // Watch00..Watch99
+
+std::string WatchName(int i) {
+  return "Watch" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+}
+
+std::optional<int> FindInteger(const IniFile& ini, std::string_view name,
+                               std::string_view section = kSection) {
+  const auto text = ini.Find(section, name);
   int value = 0;
   if (!text || ParseDecimal(*text, value) != DecimalStatus::kOk) return std::nullopt;
   return value;
@@ -75,6 +82,32 @@ bool WriteDeveloperSettings(const std::filesystem::path& config_dir, const Devel
   set_or_remove("WinTop", s.WinTop);
   set_or_remove("WinLeft", s.WinLeft);
   ini->Set(kSection, "EDIT_FONTSIZE", std::to_string(s.EDIT_FONTSIZE));
+  return SaveIniFile(path, *ini);
+}
+
+std::vector<std::string> ReadWatchList(const std::filesystem::path& config_dir,
+                                       const std::string& section) {
+  const IniFile ini = LoadIniFile(DeveloperSettingsPath(config_dir)).value_or(IniFile::Parse({}));
+  const int count = std::clamp(FindInteger(ini, "WatchCount", section).value_or(0), 0, kMaxWatches);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back(ini.Find(section, WatchName(i)).value_or(""));
+  return names;
+}
+
+bool WriteWatchList(const std::filesystem::path& config_dir, const std::string& section,
+                    const std::vector<std::string>& names) {
+  const std::filesystem::path path = DeveloperSettingsPath(config_dir);
+  auto ini = LoadIniFile(path);
+  if (!ini) return false;
+  const int count = std::min(static_cast<int>(names.size()), kMaxWatches);
+  ini->Set(section, "WatchCount", std::to_string(count));
+  for (int i = 0; i < kMaxWatches; ++i) {
+    if (i < count) {
+      ini->Set(section, WatchName(i), names[static_cast<std::size_t>(i)]);
+    } else {
+      ini->Remove(section, WatchName(i));
+    }
+  }
   return SaveIniFile(path, *ini);
 }
 

@@ -32,4 +32,11 @@ DeveloperSettings ReadDeveloperSettings(const std::filesystem::path& config_dir)
 bool WriteDeveloperSettings(const std::filesystem::path& config_dir,
                             const DeveloperSettings& settings);
 
+// The variable editor's watch list, kept in the same file in the section named by the game's
+// GAME_ID as `WatchCount` and `Watch00`...: the entries' names in order.
+std::vector<std::string> ReadWatchList(const std::filesystem::path& config_dir,
+                                       const std::string& section);
+bool WriteWatchList(const std::filesystem::path& config_dir, const std::string& section,
+                    const std::vector<std::string>& names);
+
 }  // namespace tsumugi

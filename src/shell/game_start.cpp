@@ -9,6 +9,7 @@
 #include "core/game_screen.h"
 #include "core/system_variables.h"
 #include "core/text_compare.h"
+#include "devtools/variable_editor.h"
 #include "engine/form.h"
 #include "graphics/scene.h"
 #include "platform/encoding.h"
@@ -107,6 +108,7 @@ StartupResult FormCreate(TForm1& f) {
     f.platform.SetWindowPosition(*f.settings.Left, *f.settings.Top);
   }
   f.ui.full_screen_state = f.settings.SMode;
+  if (f.developer.DBG_MODE != 0) LoadWatchList(f);
 
   FillBlack(f.PB);
   InvalidateScreen(f);

@@ -2,6 +2,7 @@
 
 #include "core/system_variables.h"
 #include "devtools/script_selector.h"
+#include "devtools/variable_editor.h"
 #include "engine/form.h"
 #include "save/save_game.h"
 #include "script/flow_commands.h"
@@ -102,9 +103,9 @@ std::vector<MenuItem> DeveloperMenu(const TForm1& f) {
   edit_enabled.checked = f.developer.DBG_EDIT_ENA != 0;
   MenuItem trace = MakeMenuItem(kDevTraceMode, "Trace Mode");
   trace.checked = f.script.trace_mode;
-  // The editors' windows are not built yet: their buttons stay disabled.
+  // The script editor's window is not built yet: its button stays disabled.
   panel.items = {MakeMenuItem(kDevScriptEditor, "Script Editor", false), edit_enabled,
-                 MakeMenuItem(kDevFlagEditor, "Flag Editor", false),
+                 MakeMenuItem(kDevFlagEditor, "Flag Editor"),
                  MakeMenuItem(kDevScriptSelector, "Script Selector"), trace};
   return {panel};
 }
@@ -188,6 +189,9 @@ void HandleMenuCommand(TForm1& f, int command) {
       f.developer.DBG_EDIT_ENA = f.developer.DBG_EDIT_ENA != 0 ? 0 : 1;
       WriteDeveloperSettings(f.options.config_dir, f.developer);
       UpdateMenus(f);
+      break;
+    case kDevFlagEditor:
+      OpenVariableEditor(f);
       break;
     case kDevScriptSelector:
       RunScriptSelector(f);

@@ -115,7 +115,17 @@ json DialogLog(const TForm1& f) {
 
 json DevToolsDump(const DevTools& d) {
   const ScriptSelector& selector = d.selector;
-  return {{"selector",
+  const VariableEditor& vars = d.var_editor;
+  json watch = json::array();
+  for (const WatchEntry& entry : vars.Watches().entries) {
+    watch.push_back({{"name", entry.name}, {"value", entry.value}});
+  }
+  return {{"var_editor",
+           {{"view", kVariableViewNames[static_cast<std::size_t>(vars.View())]},
+            {"page", vars.Page()},
+            {"hover_label", vars.HoverText()}}},
+          {"watch", watch},
+          {"selector",
            {{"open", selector.IsShown()}, {"mask", selector.Mask()}, {"shown", selector.Shown()}}}};
 }
 
