@@ -226,10 +226,10 @@ class LineParser {
         return Fail("dialog set needs a control id and a number");
       return AtEnd();
     }
-    if (name == "press" || name == "move" || name == "release") {
-      action.kind = name == "press"  ? Kind::kPointerPress
-                    : name == "move" ? Kind::kPointerMove
-                                     : Kind::kPointerRelease;
+    if (name == "mouse-down" || name == "mouse-move" || name == "mouse-up") {
+      action.kind = name == "mouse-down"   ? Kind::kPointerPress
+                    : name == "mouse-move" ? Kind::kPointerMove
+                                           : Kind::kPointerRelease;
       action.target = std::string(NextWord(rest_));
       action.argument = std::string(rest_);
       return !action.argument.empty() ||
@@ -243,8 +243,9 @@ class LineParser {
       }
       return !action.argument.empty() || Fail("dialog key takes Return, Escape, Up or Down");
     }
-    return Fail("unknown dialog action " + Quoted(name) +
-                " (click, select, double-click, text, set, tab, key, press, move or release)");
+    return Fail(
+        "unknown dialog action " + Quoted(name) +
+        " (click, select, double-click, text, set, tab, key, mouse-down, mouse-move or mouse-up)");
   }
 
   bool AtEnd() {
