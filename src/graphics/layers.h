@@ -27,6 +27,7 @@ struct LayerEditorRecord {
   std::string background;
   std::string sprites;
   int line_start = 0;
+  int developer_script = -1;  // the developer folder's file that line is in, or -1
 };
 
 struct Layers {

@@ -106,7 +106,7 @@ void RestoreLayers(TForm1& f) {
 
 void RecordEditorScene(TForm1& f) {
   f.layers.editor = {f.layers.saved.background_name, f.layers.saved.sprite_state,
-                     f.script.saved.line_start};
+                     f.script.saved.line_start, f.script.developer_script};
 }
 
 }  // namespace tsumugi

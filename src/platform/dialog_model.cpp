@@ -158,10 +158,47 @@ std::string DialogModel::Apply(const DialogAction& action) {
     case Kind::kPointerMove:
     case Kind::kPointerRelease:
       return Point(*control, action.kind, action.argument);
+    case Kind::kCaret:
+    case Kind::kLine:
+      return EditLine(*control, action.kind, action.argument);
     case Kind::kTab:
     case Kind::kKey:
       break;
   }
+  return {};
+}
+
+std::string DialogModel::EditLine(DialogControl& edit, Kind kind, std::string_view argument) {
+  if (edit.kind != ControlKind::kMultiLineEdit) return Quoted(edit.id) + " is no multi-line edit";
+  const std::size_t space = argument.find(' ');
+  const std::optional<int> number = ParseNumber(argument.substr(0, space));
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = edit.text.find('\n', start);
+    lines.push_back(edit.text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  const int count = static_cast<int>(lines.size());
+  const int last = kind == Kind::kLine ? count + 1 : count;
+  if (!number || *number < 1 || *number > last) {
+    return "no line " + Quoted(argument.substr(0, space)) + " in " + Quoted(edit.id);
+  }
+  edit.caret_line = *number - 1;
+  if (kind == Kind::kCaret) return {};
+  const std::string text(space == std::string_view::npos ? std::string_view()
+                                                         : argument.substr(space + 1));
+  if (*number > count) {
+    lines.push_back(text);
+  } else {
+    lines[static_cast<std::size_t>(*number - 1)] = text;
+  }
+  edit.text.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) edit.text += '\n';
+    edit.text += lines[i];
+  }
+  Changed(edit);
   return {};
 }
 

@@ -75,6 +75,12 @@ struct DialogControl {
   // Edits: every change of the text reaches on_change as it is typed, not only the finished
   // edit, for owners that react while the player types.
   bool live_text = false;
+  // Multi-line edits: a column of line numbers beside the text; the caret's line and the first
+  // line shown, both from 0. The platform tells the caret; the owner sets the first line to
+  // scroll there.
+  bool line_numbers = false;
+  int caret_line = 0;
+  int top_line = 0;
 };
 
 enum class DialogIcon : std::uint8_t { kNone, kError, kInfo, kQuestion };
@@ -87,7 +93,9 @@ inline constexpr int kDialogCancelled = -1;
 // control by id (or, for clicks, by caption); `argument` is the row ("03", or "#2" for the
 // second), the text, the value, the tab page's caption or the key (Return, Escape, Up, Down);
 // for the pointer over a canvas it is "X Y" and, for presses and releases, the button
-// ("left", "right", "middle").
+// ("left", "right", "middle"). A caret names a multi-line edit's line from 1; a line action's
+// argument is "N TEXT", which replaces line N (N one past the last appends) and puts the caret
+// there.
 struct DialogAction {
   enum class Kind : std::uint8_t {
     kClick,
@@ -100,6 +108,8 @@ struct DialogAction {
     kPointerPress,
     kPointerMove,
     kPointerRelease,
+    kCaret,
+    kLine,
   };
   Kind kind = Kind::kClick;
   std::string target{};
@@ -154,6 +164,7 @@ class DialogModel {
   std::string Select(DialogControl& list, std::string_view row);
   std::string SetValue(DialogControl& control, std::string_view value);
   std::string Point(DialogControl& canvas, DialogAction::Kind kind, std::string_view where);
+  std::string EditLine(DialogControl& edit, DialogAction::Kind kind, std::string_view argument);
   std::string ChooseTab(std::string_view caption);
   std::string PressKey(std::string_view key);
   void Step(DialogControl& control, int delta);

@@ -1,10 +1,12 @@
 #include "platform/imgui_dialogs.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 
 #include "platform/ui_font.h"
 
@@ -266,14 +268,84 @@ void ImGuiDialog::DrawEdit(DialogControl& control) {
       Act(Kind::kText, control, control.text);
     }
   } else {
-    const float height =
-        control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 8;
-    ImGui::InputTextMultiline("##edit", &control.text, ImVec2(ItemWidth(control), height));
+    DrawMultiLineEdit(control);
+    return;
   }
   if (ImGui::IsItemActive()) typing_ = true;
   if (ImGui::IsItemDeactivatedAfterEdit() && !control.live_text) {
     Act(Kind::kText, control, control.text);
   }
+}
+
+namespace {
+
+// The caret's line, as the text box's callback sees it on every frame it is active.
+int CaretCallback(ImGuiInputTextCallbackData* data) {
+  int line = 0;
+  for (int i = 0; i < data->CursorPos && i < data->BufTextLen; ++i) {
+    if (data->Buf[i] == '\n') ++line;
+  }
+  *static_cast<int*>(data->UserData) = line;
+  return 0;
+}
+
+}  // namespace
+
+void ImGuiDialog::DrawMultiLineEdit(DialogControl& control) {
+  const float height =
+      control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 8;
+  const float line_height = ImGui::GetFontSize();
+  float gutter = 0;
+  if (control.line_numbers) {
+    int lines = 1;
+    for (char c : control.text) lines += c == '\n';
+    gutter = ImGui::CalcTextSize(std::to_string(lines).c_str()).x + line_height;
+  }
+  const ImVec2 corner = ImGui::GetCursorScreenPos();
+  if (gutter > 0) ImGui::SetCursorScreenPos(ImVec2(corner.x + gutter, corner.y));
+  // The box's scrolling child is named after this window and the box's id (ImGui 1.86).
+  const ImGuiID id = ImGui::GetID("##edit");
+  int caret = control.caret_line;
+  const bool changed = ImGui::InputTextMultiline(
+      "##edit", &control.text, ImVec2(ItemWidth(control) - gutter, height),
+      ImGuiInputTextFlags_CallbackAlways, CaretCallback, &caret);
+  const bool active = ImGui::IsItemActive();
+  if (active) typing_ = true;
+  const bool deactivated = ImGui::IsItemDeactivatedAfterEdit();
+  ImGuiWindow* box = ImGui::FindWindowByName((std::string(ImGui::GetCurrentWindow()->Name) + "/" +
+                                              [&] {
+                                                char hex[16];
+                                                std::snprintf(hex, sizeof hex, "%08X", id);
+                                                return std::string(hex);
+                                              }())
+                                                 .c_str());
+  if (box != nullptr) {
+    // A first line the owner asked for is scrolled to once; after that the player scrolls.
+    int& shown = scrolled_tops_[control.id];
+    if (shown != control.top_line + 1) {
+      ImGui::SetScrollY(box, static_cast<float>(control.top_line) * line_height);
+      shown = control.top_line + 1;
+    }
+  }
+  if (caret != control.caret_line) Act(Kind::kCaret, control, std::to_string(caret + 1));
+  if (changed && control.live_text) Act(Kind::kText, control, control.text);
+  if (deactivated && !control.live_text) Act(Kind::kText, control, control.text);
+  if (gutter <= 0 || box == nullptr) return;
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const float top = corner.y + ImGui::GetStyle().FramePadding.y;
+  const ImVec2 clip_end(corner.x + gutter, corner.y + height);
+  draw->PushClipRect(corner, clip_end, true);
+  const int first = static_cast<int>(box->Scroll.y / line_height);
+  const int rows = static_cast<int>(height / line_height) + 2;
+  int lines = 1;
+  for (char c : control.text) lines += c == '\n';
+  for (int line = first; line < first + rows && line < lines; ++line) {
+    const std::string number = std::to_string(line + 1);
+    const float x = corner.x + gutter - line_height / 2 - ImGui::CalcTextSize(number.c_str()).x;
+    draw->AddText(ImVec2(x, top + static_cast<float>(line) * line_height - box->Scroll.y),
+                  ImGui::GetColorU32(ImGuiCol_TextDisabled), number.c_str());
+  }
+  draw->PopClipRect();
 }
 
 void ImGuiDialog::DrawList(DialogControl& control) {

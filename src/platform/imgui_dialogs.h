@@ -41,6 +41,7 @@ class ImGuiDialog {
   void DrawList(DialogControl& control);
   void DrawTabs(DialogControl& control);
   void DrawCanvas(DialogControl& control);
+  void DrawMultiLineEdit(DialogControl& control);
   float ItemWidth(const DialogControl& control) const;
   void Act(DialogAction::Kind kind, const DialogControl& control, std::string argument);
 
@@ -54,6 +55,7 @@ class ImGuiDialog {
     int held = -1;  // the ImGui button pressed on the canvas, -1 for none
   };
   std::map<std::string, CanvasPointerState> canvas_pointers_;  // canvas id -> last seen
+  std::map<std::string, int> scrolled_tops_;  // edit id -> the first line scrolled to, plus 1
   std::vector<DialogAction>* actions_ = nullptr;
   bool typing_ = false;      // an edit box has the keyboard in this frame
   bool was_typing_ = false;  // ... or had it in the last, when Enter ended the edit

@@ -235,6 +235,13 @@ class LineParser {
       return !action.argument.empty() ||
              Fail("dialog " + name + " needs a canvas id, X and Y (and a button)");
     }
+    if (name == "caret" || name == "line") {
+      action.kind = name == "caret" ? Kind::kCaret : Kind::kLine;
+      action.target = std::string(NextWord(rest_));
+      action.argument = std::string(rest_);
+      return !action.argument.empty() ||
+             Fail("dialog " + name + " needs a multi-line edit id and a line number");
+    }
     if (name == "key") {
       action.kind = Kind::kKey;
       const std::string key = Lower(rest_);
@@ -243,9 +250,9 @@ class LineParser {
       }
       return !action.argument.empty() || Fail("dialog key takes Return, Escape, Up or Down");
     }
-    return Fail(
-        "unknown dialog action " + Quoted(name) +
-        " (click, select, double-click, text, set, tab, key, mouse-down, mouse-move or mouse-up)");
+    return Fail("unknown dialog action " + Quoted(name) +
+                " (click, select, double-click, text, set, tab, key, mouse-down, mouse-move, "
+                "mouse-up, caret or line)");
   }
 
   bool AtEnd() {

@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "core/system_variables.h"
+#include "devtools/script_editor.h"
 #include "devtools/script_selector.h"
 #include "devtools/variable_editor.h"
 #include "engine/form.h"
@@ -103,9 +104,8 @@ std::vector<MenuItem> DeveloperMenu(const TForm1& f) {
   edit_enabled.checked = f.developer.DBG_EDIT_ENA != 0;
   MenuItem trace = MakeMenuItem(kDevTraceMode, "Trace Mode");
   trace.checked = f.script.trace_mode;
-  // The script editor's window is not built yet: its button stays disabled.
-  panel.items = {MakeMenuItem(kDevScriptEditor, "Script Editor", false), edit_enabled,
-                 MakeMenuItem(kDevFlagEditor, "Flag Editor"),
+  panel.items = {MakeMenuItem(kDevScriptEditor, "Script Editor", f.developer.DBG_EDIT_ENA != 0),
+                 edit_enabled, MakeMenuItem(kDevFlagEditor, "Flag Editor"),
                  MakeMenuItem(kDevScriptSelector, "Script Selector"), trace};
   return {panel};
 }
@@ -189,6 +189,9 @@ void HandleMenuCommand(TForm1& f, int command) {
       f.developer.DBG_EDIT_ENA = f.developer.DBG_EDIT_ENA != 0 ? 0 : 1;
       WriteDeveloperSettings(f.options.config_dir, f.developer);
       UpdateMenus(f);
+      break;
+    case kDevScriptEditor:
+      OpenScriptEditor(f);
       break;
     case kDevFlagEditor:
       OpenVariableEditor(f);

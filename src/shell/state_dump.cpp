@@ -120,11 +120,20 @@ json DevToolsDump(const DevTools& d) {
   for (const WatchEntry& entry : vars.Watches().entries) {
     watch.push_back({{"name", entry.name}, {"value", entry.value}});
   }
-  return {{"var_editor",
+  const ScriptEditor& editor = d.editor;
+  return {{"editor",
+           {{"open", editor.IsShown()},
+            {"top_line", editor.TopLine()},
+            {"caret_line", editor.CaretLine()},
+            {"modified", editor.Modified()},
+            {"categories", editor.Categories()},
+            {"last_edited_line", editor.LastEditedLine()}}},
+          {"var_editor",
            {{"view", kVariableViewNames[static_cast<std::size_t>(vars.View())]},
             {"page", vars.Page()},
             {"hover_label", vars.HoverText()}}},
           {"watch", watch},
+          {"trace_line", d.trace.Line()},
           {"selector",
            {{"open", selector.IsShown()}, {"mask", selector.Mask()}, {"shown", selector.Shown()}}}};
 }
