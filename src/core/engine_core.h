@@ -8,6 +8,7 @@
 
 #include "core/core_saved.h"
 #include "core/input_guards.h"
+#include "core/screen_damage.h"
 #include "image/picture.h"
 #include "platform/platform.h"
 
@@ -27,7 +28,7 @@ class EngineCore : public EventSink {
   std::uint32_t frame_counter = 0;  // frame-loop passes
   std::uint32_t tick_counter = 0;   // timer ticks
   bool in_timer = false;
-  bool screen_dirty = true;
+  ScreenDamage screen_damage{kGameScreenWidth, kGameScreenHeight};  // of PB, not yet shown
   bool start_request = false;  // the first frame-loop pass starts the script `main`
   bool exit_request = false;   // the window closes without asking
   bool closed = false;         // the main window has closed; the main loop ends

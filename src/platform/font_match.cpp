@@ -12,6 +12,11 @@ bool CoversJapanese(FcPattern* font) {
 
 }  // namespace
 
+FcConfig* SharedFontConfig() {
+  static FcConfig* const config = FcInit() ? FcConfigGetCurrent() : nullptr;
+  return config;
+}
+
 std::optional<FontFile> MatchJapaneseFont(FcConfig* config, FcPattern* pattern,
                                           const std::function<bool(FcPattern*)>& accept) {
   if (pattern == nullptr) return std::nullopt;

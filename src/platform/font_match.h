@@ -10,6 +10,10 @@
 
 namespace tsumugi {
 
+// Fontconfig's configuration, read once for the whole program: reading it costs far more than
+// any lookup. Null when fontconfig cannot start.
+FcConfig* SharedFontConfig();
+
 // Fontconfig's best font for `pattern` after the usual substitutions, when it covers kana and
 // kanji and `accept` (if given) agrees. Takes `pattern` and destroys it; null gives nothing.
 std::optional<FontFile> MatchJapaneseFont(FcConfig* config, FcPattern* pattern,

@@ -109,7 +109,9 @@ class HeadlessPlatform : public Platform {
   std::uint32_t Milliseconds() override { return now_; }
   void Sleep(std::uint32_t ms) override;
   void PumpEvents(EventSink& sink) override;
-  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) override;
+  using Platform::PresentScreen;
+  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
+                     std::span<const ScreenRect> changed) override;
   void SetCaption(const std::string& caption_utf8) override { caption_ = caption_utf8; }
   void SetMainMenu(const std::vector<MenuItem>& bar) override { main_menu_ = bar; }
   void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/date_time.h"
 #include "platform/dialog_model.h"
+#include "platform/screen_fit.h"
 
 namespace tsumugi {
 
@@ -128,8 +130,15 @@ class Platform {
   // Delivers every pending event to `sink` and returns without waiting.
   virtual void PumpEvents(EventSink& sink) = 0;
 
-  // Shows the game screen: 24-bit BGR rows, top-down.
-  virtual void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) = 0;
+  // Shows the game screen: 24-bit BGR rows, top-down, of which only the `changed` rectangles
+  // (inside the screen) differ from the last present of a screen this size.
+  virtual void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
+                             std::span<const ScreenRect> changed) = 0;
+  // Shows a screen that changed everywhere.
+  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) {
+    const ScreenRect whole{0, 0, width, height};
+    PresentScreen(bgr, width, height, stride, std::span<const ScreenRect>(&whole, 1));
+  }
 
   virtual void SetCaption(const std::string& caption_utf8) = 0;
   virtual void SetMainMenu(const std::vector<MenuItem>& bar) = 0;

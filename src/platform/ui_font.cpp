@@ -21,14 +21,17 @@ std::optional<FontFile> Match(FcConfig* config, const char* query) {
 }  // namespace
 
 std::optional<FontFile> FindJapaneseFont() {
-  std::optional<FontFile> found;
-  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-    found = Match(config, "IPAGothic:lang=ja");
-    if (!found) found = Match(config, ":lang=ja");
-    FcConfigDestroy(config);
-  }
-  std::error_code ec;
-  if (!found && std::filesystem::exists(kIpaGothicPath, ec)) found = FontFile{kIpaGothicPath, 0};
+  // The installed fonts do not change while the game runs; every font user asks this.
+  static const std::optional<FontFile> found = [] {
+    std::optional<FontFile> font;
+    if (FcConfig* config = SharedFontConfig()) {
+      font = Match(config, "IPAGothic:lang=ja");
+      if (!font) font = Match(config, ":lang=ja");
+    }
+    std::error_code ec;
+    if (!font && std::filesystem::exists(kIpaGothicPath, ec)) font = FontFile{kIpaGothicPath, 0};
+    return font;
+  }();
   return found;
 }
 
@@ -62,8 +65,10 @@ void UiFont::NoteText(std::string_view utf8) {
 void UiFont::Build(ImFontAtlas& atlas) {
   atlas.Clear();
   font_ = nullptr;
+  // Only the characters the menus and dialogs have shown: rasterising the common Japanese set
+  // up front would cost start-up tens of milliseconds for glyphs mostly never drawn.
   ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(atlas.GetGlyphRangesJapanese());
+  builder.AddRanges(atlas.GetGlyphRangesDefault());
   for (ImWchar c : extra_) builder.AddChar(c);
   ranges_.clear();
   builder.BuildRanges(&ranges_);

@@ -1,7 +1,7 @@
 #pragma once
 // The font of the menus and dialogs: a Japanese outline font found through fontconfig, rendered
-// into ImGui's atlas with the common Japanese characters, plus any other character that the
-// engine's captions and messages bring (the atlas is rebuilt when such a character shows up).
+// into ImGui's atlas with Latin and the characters that the engine's captions, menus, messages
+// and the player's typing bring (the atlas is rebuilt when a new one shows up).
 
 #include <imgui.h>
 

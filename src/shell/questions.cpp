@@ -78,7 +78,7 @@ Picture Cut(const Picture& from, int x, int y, int width, int height) {
 
 void Place(TForm1& f, const Picture& picture, int x, int y) {
   CopyArea(picture, PixelRect{0, 0, picture.width, picture.height}, f.PB, x, y);
-  InvalidateScreen(f);
+  InvalidateScreen(f, PixelRect{x, y, picture.width, picture.height});
 }
 
 void DrawBandAnswers(TForm1& f) {
