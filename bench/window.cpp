@@ -35,9 +35,9 @@ constexpr ScreenRect kOneLine{20, 432, 760, 30};
 // Where the demo's title puts its first entry and the story its window: clicks here play on.
 constexpr int kClickX = 200;
 constexpr int kClickY = 128;
-// Characters of the typing game's page, typed one a frame (20 ms) by default.
+// The typing game's page: lines typed one character a frame by default.
 constexpr int kTypedLines = 4;
-constexpr int kLineCharacters = 34;
+constexpr double kCharacterMs = 20;
 
 double MonotonicMs() {
   timespec t{};
@@ -75,12 +75,14 @@ class TimedPlatform : public SdlPlatform {
   using SdlPlatform::PresentScreen;
   void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
                      std::span<const ScreenRect> changed) override {
-    if (first_present_ms < 0) first_present_ms = MonotonicMs();
+    present_times.push_back(MonotonicMs());
+    if (first_present_ms < 0) first_present_ms = present_times.back();
     ++presents;
     SdlPlatform::PresentScreen(bgr, width, height, stride, changed);
   }
   double first_present_ms = -1;
   int presents = 0;
+  std::vector<double> present_times;
 };
 
 // CPU over a stretch of the main loop, as a share of one core.
@@ -170,27 +172,32 @@ int PlayDemo(const std::filesystem::path& game) {
   return 0;
 }
 
-// A page of the demo's layout typed one character a frame, then its click-wait mark.
+// A page of the demo's layout typed one character a frame, then its click-wait mark. Each
+// character is one present, so the presents time the typing.
 int PlayTyping(const std::filesystem::path& game) {
   Session session(game);
   if (!session.ok()) return 1;
   TForm1& f = session.form();
   if (!session.RunUntil(5000, [&] { return f.text.shown; })) return 1;
-  const double typing_start = MonotonicMs();
-  // The middle of the page: the window's opening and the mark's arrival left out.
+  const std::size_t first = session.platform().present_times.size() - 1;
+  // The middle of the page, away from the window's opening.
   session.RunUntil(300);
-  const CpuShare typing = session.Measure(kTypedLines * kLineCharacters * 20 - 800);
-  if (!session.RunUntil(5000, [&] { return f.text.mark.visible; })) return 1;
-  Print("page_ms", MonotonicMs() - typing_start);
-  Print("page_asked_ms", kTypedLines * kLineCharacters * 20);
+  const CpuShare typing = session.Measure(1000);
+  if (!session.RunUntil(5000, [&] { return IsPageWait(f.state.wait_state); })) return 1;
+  const std::vector<double>& times = session.platform().present_times;
+  const auto characters = static_cast<double>(times.size() - first);
+  const double typed_ms = times.back() - times[first] + kCharacterMs;
+  Print("page_ms", typed_ms);
+  Print("page_asked_ms", characters * kCharacterMs);
+  Print("characters_per_s", characters * 1e3 / typed_ms);
   PrintShare("typing", typing);
+  if (!session.RunUntil(1000, [&] { return f.text.mark.visible; })) return 1;
   PrintShare("mark_idle", session.Measure(3000));
   return 0;
 }
 
 std::string TypingScript() {
   std::string script = "@bg BG01\n";
-  // kLineCharacters characters.
   const std::string line = "機織りの音が、しずかに響いている。朝の光が、小屋に差しこむ。糸巻き。";
   for (int i = 0; i < kTypedLines; ++i) script += line + "\n";
   return script + "\\\n";
@@ -316,8 +323,8 @@ void BM_DemoInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoInWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A page typed in the demo's layout (goals: within the asked time plus 30 ms, 8% of a core)
-// and its animated click-wait mark (goal 2%).
+// A page typed in the demo's layout (goals: within the asked time plus 30 ms, so 50 characters
+// a second; 8% of a core) and its animated click-wait mark (goal 2%).
 void BM_TypingInWindow(benchmark::State& state) {
   if (!HasDisplay()) {
     state.SkipWithError("no display (install Xvfb)");

@@ -187,7 +187,10 @@ std::uint32_t SdlPlatform::Milliseconds() {
 }
 
 void SdlPlatform::Sleep(std::uint32_t ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // Until the clock reads `ms` more, not `ms` from now: the frame loop's deadlines are whole
+  // milliseconds of this clock, and sleeping past the fraction would stretch every frame.
+  const auto now = std::chrono::milliseconds(Milliseconds());
+  std::this_thread::sleep_until(start_ + now + std::chrono::milliseconds(ms));
 }
 
 DateTime SdlPlatform::LocalTime() {
