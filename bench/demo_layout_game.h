@@ -39,9 +39,10 @@ class DemoLayoutGame {
     NegateBytes(config->data(), config->size());
     dir_ = TempGameDir("layout");
     std::filesystem::create_directories(dir_);
-    WriteArchive(dir_ / "kv_data.kvl",
-                 {{"_config", *config}, {"main", std::vector<std::uint8_t>(main->begin(), main->end())}},
-                 IndexLayout::kA);
+    WriteArchive(
+        dir_ / "kv_data.kvl",
+        {{"_config", *config}, {"main", std::vector<std::uint8_t>(main->begin(), main->end())}},
+        IndexLayout::kA);
     std::filesystem::copy_file(demo / "kv_gra.kvl", dir_ / "kv_gra.kvl");
   }
   ~DemoLayoutGame() {

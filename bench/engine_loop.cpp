@@ -116,8 +116,8 @@ void BM_SkipModeLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SkipModeLines)->Unit(benchmark::kMicrosecond);
 
-// The same lines in the demo game's layout: its window panel, name plate and click-wait mark, and the
-// headless platform's copy of the changed screen. Goal: at least 500 k lines a second.
+// The same lines in the demo game's layout: its window panel, name plate and click-wait mark, and
+// the headless platform's copy of the changed screen. Goal: at least 500 k lines a second.
 void BM_SkipModeDemoLayout(benchmark::State& state) {
   DemoLayoutGame game(SkipScript("はい。", kSkipLines));
   if (game.dir().empty()) {

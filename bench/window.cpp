@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "ratio_reporter.h"
 #include "shell/frame_loop.h"
 #include "shell/game_start.h"
+#include "shell/window_start.h"
 
 namespace tsumugi {
 namespace {
@@ -95,13 +97,12 @@ struct CpuShare {
 class Session {
  public:
   explicit Session(const std::filesystem::path& game) {
-    if (!platform_.Open()) return;
     EngineOptions options;
     options.game_dir = game;
     options.config_dir = TempGameDir("config");
     config_dir_ = options.config_dir;
-    form_ = std::make_unique<TForm1>(platform_, options);
-    ok_ = FormCreate(*form_).ok;
+    form_ = OpenWindowWithForm(platform_, options);
+    ok_ = form_ != nullptr && FormCreate(*form_).ok;
   }
   ~Session() {
     form_.reset();
@@ -113,7 +114,8 @@ class Session {
   TimedPlatform& platform() { return platform_; }
 
   // Runs the main loop's passes until `done` or `ms` have passed; false when the time ran out.
-  bool RunUntil(double ms, const std::function<bool()>& done = [] { return false; }) {
+  bool RunUntil(
+      double ms, const std::function<bool()>& done = [] { return false; }) {
     const double end = MonotonicMs() + ms;
     while (!form_->closed && MonotonicMs() < end) {
       ProcessMessages(*form_);
@@ -155,13 +157,14 @@ void PrintShare(const std::string& name, const CpuShare& share) {
   Print((name + "_presents").c_str(), share.presents);
 }
 
-// The demo game from launch: its first present, its title standing still, then played by
-// clicks as the headless playthrough plays it, for the peak memory.
-int PlayDemo(const std::filesystem::path& game) {
+// The demo game from launch to its first present; unless `launch_only`, then its title
+// standing still and play by clicks as the headless playthrough plays it, for the peak memory.
+int PlayDemo(const std::filesystem::path& game, bool launch_only) {
   Session session(game);
   if (!session.ok()) return 1;
   session.RunUntil(5000, [&] { return session.platform().first_present_ms >= 0; });
   Print("first_present_ms", session.platform().first_present_ms);
+  if (launch_only) return 0;
   session.RunUntil(1500);
   PrintShare("title_idle", session.Measure(3000));
   for (int click = 0; click < 25 && !session.form().closed; ++click) {
@@ -300,25 +303,54 @@ void BM_PresentOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOneLine)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
 
-// Launch to first present (goal 120 ms), the title standing still (goal 0.5% of a core) and
-// the peak memory of playing on (goal 90 MB). The time is the launch.
-void BM_DemoInWindow(benchmark::State& state) {
+bool HasDemoGame(benchmark::State& state) {
   if (!HasDisplay()) {
     state.SkipWithError("no display (install Xvfb)");
-    return;
+    return false;
   }
+  // A missing game would wait in a message box for a player.
+  if (!std::filesystem::exists(DemoGameDir() / "kv_data.kvl")) {
+    state.SkipWithError("no demo game (make demo-game, or set TSUMUGI_DEMO_GAME)");
+    return false;
+  }
+  return true;
+}
+
+// Launch to first present. Goal: 120 ms. Launches are repeated and the fastest reported: a
+// busy neighbour only ever slows one down.
+void BM_DemoLaunch(benchmark::State& state) {
+  if (!HasDemoGame(state)) return;
+  for (auto _ : state) {
+    double fastest = 1e9;
+    for (int run = 0; run < 7; ++run) {
+      double spawned = 0;
+      const auto figures = RunChild("launch", DemoGameDir(), &spawned);
+      if (!figures.contains("first_present_ms")) {
+        state.SkipWithError("the demo game did not start");
+        return;
+      }
+      fastest = std::min(fastest, figures.at("first_present_ms") - spawned);
+    }
+    state.SetIterationTime(fastest / 1e3);
+  }
+  state.counters["goal_ms"] = 120;
+}
+BENCHMARK(BM_DemoLaunch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The title standing still (goal: 0.5% of a core) and the peak memory of playing on (goal:
+// 90 MB). The time is the launch of this run.
+void BM_DemoInWindow(benchmark::State& state) {
+  if (!HasDemoGame(state)) return;
   for (auto _ : state) {
     double spawned = 0;
     const auto figures = RunChild("demo", DemoGameDir(), &spawned);
     if (!figures.contains("peak_mb")) {
-      state.SkipWithError("the demo game did not play (make demo-game)");
+      state.SkipWithError("the demo game did not play");
       return;
     }
-    const double launch = figures.at("first_present_ms") - spawned;
-    state.SetIterationTime(launch / 1e3);
+    state.SetIterationTime((figures.at("first_present_ms") - spawned) / 1e3);
     SetCounters(state, figures);
     state.counters.erase("first_present_ms");
-    state.counters["launch_ms"] = launch;
   }
 }
 BENCHMARK(BM_DemoInWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -354,7 +386,8 @@ BENCHMARK(BM_TypingInWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kM
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--play") == 0) {
     const std::string mode = argv[2];
-    return mode == "demo" ? tsumugi::PlayDemo(argv[3]) : tsumugi::PlayTyping(argv[3]);
+    if (mode == "type") return tsumugi::PlayTyping(argv[3]);
+    return tsumugi::PlayDemo(argv[3], mode == "launch");
   }
   return tsumugi::RunWithRatios(
       argc, argv, "BM_ScreenMemcpy",

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "shell/game_start.h"
 #include "shell/headless_runner.h"
 #include "shell/shutdown.h"
+#include "shell/window_start.h"
 
 namespace {
 
@@ -134,19 +136,19 @@ int RunWindow(int argc, char** argv) {
   tsumugi::EngineOptions options;
   if (argc == 2) options.game_dir = argv[1];
   tsumugi::SdlPlatform platform;
-  if (!platform.Open()) {
+  const std::unique_ptr<tsumugi::TForm1> form = tsumugi::OpenWindowWithForm(platform, options);
+  if (!form) {
     std::cerr << "tsumugi: cannot open a window: " << platform.LastError() << "\n";
     return 1;
   }
-  tsumugi::TForm1 form(platform, options);
-  const tsumugi::StartupResult startup = tsumugi::FormCreate(form);
+  const tsumugi::StartupResult startup = tsumugi::FormCreate(*form);
   if (!startup.ok) {
     platform.ShowMessageBox(startup.error, "tsumugi", tsumugi::MessageBoxKind::kError);
     return 1;
   }
-  tsumugi::RunMainLoop(form);
-  tsumugi::FormDestroy(form);
-  return form.exit_code;
+  tsumugi::RunMainLoop(*form);
+  tsumugi::FormDestroy(*form);
+  return form->exit_code;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <thread>
 
 #include "platform/imgui_menus.h"
@@ -95,6 +96,10 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::Open() {
   if (window_ != nullptr) return true;
+  // Fontconfig and the font file get ready while the display server answers SDL.
+  auto font = std::async(std::launch::async, [] {
+    return std::make_unique<UiFont>(FindJapaneseFont(), kUiFontPixels);
+  });
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     last_error_ = SDL_GetError();
     return false;
@@ -107,7 +112,7 @@ bool SdlPlatform::Open() {
   io.IniFilename = nullptr;  // no imgui.ini in the game folder
   io.LogFilename = nullptr;
   ApplyTheme(ImGui::GetStyle());
-  font_ = std::make_unique<UiFont>(FindJapaneseFont(), kUiFontPixels);
+  font_ = font.get();
   font_->NoteText(caption_);
   NoteMenuText(menu_bar_);
   font_->Build(*io.Fonts);

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/files.h"
 #include "platform/font_match.h"
+#include "platform/mapped_file.h"
 
 namespace tsumugi {
 namespace {
@@ -38,11 +38,13 @@ std::optional<FontFile> FindJapaneseFont() {
 UiFont::UiFont(std::optional<FontFile> file, float pixel_size)
     : file_(std::move(file)), pixel_size_(pixel_size) {
   if (!file_) return;
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file_->path);
-  if (bytes && bytes->size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    data_ = std::move(*bytes);
+  data_ = MappedFile::Open(file_->path);
+  if (data_ && data_->Bytes().size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    data_.reset();
   }
 }
+
+UiFont::~UiFont() = default;
 
 void UiFont::NoteText(std::string_view utf8) {
   const char* p = utf8.data();
@@ -72,7 +74,7 @@ void UiFont::Build(ImFontAtlas& atlas) {
   for (ImWchar c : extra_) builder.AddChar(c);
   ranges_.clear();
   builder.BuildRanges(&ranges_);
-  if (!data_.empty()) {
+  if (data_) {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;
     config.FontNo = file_->index;
@@ -80,8 +82,11 @@ void UiFont::Build(ImFontAtlas& atlas) {
     config.OversampleH = 1;
     config.OversampleV = 1;
     config.PixelSnapH = true;
-    font_ = atlas.AddFontFromMemoryTTF(data_.data(), static_cast<int>(data_.size()), pixel_size_,
-                                       &config, ranges_.Data);
+    // The atlas only reads the bytes, though its interface takes them writable.
+    const std::span<const std::uint8_t> bytes = data_->Bytes();
+    font_ = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(bytes.data()),
+                                       static_cast<int>(bytes.size()), pixel_size_, &config,
+                                       ranges_.Data);
   }
   if (font_ == nullptr) {
     ImFontConfig config;
