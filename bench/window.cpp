@@ -181,12 +181,12 @@ int PlayTyping(const std::filesystem::path& game) {
   Session session(game);
   if (!session.ok()) return 1;
   TForm1& f = session.form();
-  if (!session.RunUntil(5000, [&] { return f.text.shown; })) return 1;
+  if (!session.RunUntil(5000, [&] { return f.text.saved.shown; })) return 1;
   const std::size_t first = session.platform().present_times.size() - 1;
   // The middle of the page, away from the window's opening.
   session.RunUntil(300);
   const CpuShare typing = session.Measure(1000);
-  if (!session.RunUntil(5000, [&] { return IsPageWait(f.state.wait_state); })) return 1;
+  if (!session.RunUntil(5000, [&] { return IsPageWait(f.script.saved.wait_state); })) return 1;
   const std::vector<double>& times = session.platform().present_times;
   const auto characters = static_cast<double>(times.size() - first);
   const double typed_ms = times.back() - times[first] + kCharacterMs;
