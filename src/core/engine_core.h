@@ -42,6 +42,8 @@ class EngineCore : public EventSink {
   virtual void OnBanner(std::string_view text_utf8, int ms) = 0;
   // The player's data that outlives a playthrough changed and is to be written now.
   virtual void OnPersistentDataChanged() = 0;
+  // A script asked for the settings (`@config`).
+  virtual void OnSettingsRequest() = 0;
 };
 
 // Calls through the core so that the areas never bind to the shell's engine object.
@@ -51,5 +53,6 @@ inline void RequestPersistentWrite(EngineCore& f) { f.OnPersistentDataChanged();
 inline void RequestBanner(EngineCore& f, std::string_view text_utf8, int ms) {
   f.OnBanner(text_utf8, ms);
 }
+inline void RequestSettings(EngineCore& f) { f.OnSettingsRequest(); }
 
 }  // namespace tsumugi

@@ -1,6 +1,7 @@
 #include "platform/dialog_model.h"
 
 #include <charconv>
+#include <cstdio>
 #include <type_traits>
 
 namespace tsumugi {
@@ -67,6 +68,7 @@ std::optional<std::pair<int, int>> ValueRange(const DialogControl& control) {
     case ControlKind::kEdit:
     case ControlKind::kMultiLineEdit:
     case ControlKind::kGroup:
+    case ControlKind::kSwatch:
       break;
   }
   return std::nullopt;
@@ -77,6 +79,10 @@ void RecordControls(const std::vector<DialogControl>& controls, std::vector<Cont
     ControlRecord record{control.id, control.caption, {}, control.enabled};
     if (control.kind == ControlKind::kEdit || control.kind == ControlKind::kMultiLineEdit) {
       record.value = control.text;
+    } else if (control.kind == ControlKind::kSwatch) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(control.value) & 0xFFFFFFu);
+      record.value = hex;
     } else if (ValueRange(control)) {
       record.value = std::to_string(control.value);
     }

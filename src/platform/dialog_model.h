@@ -30,6 +30,7 @@ enum class ControlKind : std::uint8_t {
   kSpinBox,        // value in [min, max]
   kGroup,          // a captioned frame around `children`
   kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
+  kSwatch,         // a patch of the colour `value` (0xRRGGBB), `width` by `height`
 };
 
 struct DialogControl {
@@ -122,8 +123,9 @@ class DialogModel {
   bool refused_ = false;
 };
 
-// A control as the state dump shows it: `value` is the text of edits and the number of every
-// other control with one (a list's selected row, -1 for none), empty for the rest.
+// A control as the state dump shows it: `value` is the text of edits, "#RRGGBB" for swatches
+// and the number of every other control with one (a list's selected row, -1 for none), empty
+// for the rest.
 struct ControlRecord {
   std::string id;
   std::string caption;

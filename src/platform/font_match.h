@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui_font.h"
 
@@ -18,5 +20,9 @@ FcConfig* SharedFontConfig();
 // kanji and `accept` (if given) agrees. Takes `pattern` and destroys it; null gives nothing.
 std::optional<FontFile> MatchJapaneseFont(FcConfig* config, FcPattern* pattern,
                                           const std::function<bool(FcPattern*)>& accept = {});
+
+// The families of the installed fonts that cover kana and kanji, by their Japanese names where
+// they have one, sorted, each once.
+std::vector<std::string> JapaneseFontFamilies();
 
 }  // namespace tsumugi

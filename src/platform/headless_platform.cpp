@@ -216,6 +216,11 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& event, EventSink& sink) {
         if (event.key_code == key::kEscape) popup_open_ = false;
         return;
       }
+      // The window's own key, as on the desktop: the game never sees it.
+      if (event.key_code == key::kF11) {
+        ToggleFullScreen(sink);
+        return;
+      }
       sink.OnKeyDown(event.key_code);
       if (event.character != 0) sink.OnKeyPress(event.character);
       return;

@@ -246,6 +246,16 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
     case ControlKind::kTabs:
       DrawTabs(control);
       return;
+    case ControlKind::kSwatch: {
+      const auto channel = [&](int shift) {
+        return static_cast<float>((control.value >> shift) & 0xFF) / 255.0f;
+      };
+      ImGui::ColorButton("##swatch", ImVec4(channel(16), channel(8), channel(0), 1.0f),
+                         ImGuiColorEditFlags_NoTooltip | ImGuiColorEditFlags_NoDragDrop,
+                         ImVec2(static_cast<float>(std::max(control.width, 16)),
+                                static_cast<float>(std::max(control.height, 16))));
+      return;
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/font_match.h"
 #include "platform/imgui_menus.h"
 #include "platform/imgui_sdl_renderer.h"
 #include "platform/imgui_theme.h"
@@ -18,6 +19,7 @@
 #include "platform/pixel_convert.h"
 #include "platform/renderer_choice.h"
 #include "platform/ui_font.h"
+#include "platform/window_icon.h"
 
 namespace tsumugi {
 namespace {
@@ -152,6 +154,7 @@ bool SdlPlatform::Open() {
     last_error_ = SDL_GetError();
     return false;
   }
+  SetWindowIcon(window_);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   RenderFrame();
   return true;
@@ -169,7 +172,8 @@ bool SdlPlatform::CreateScreenTexture(int width, int height) {
   if (screen_texture_ == nullptr) return false;
   texture_width_ = width;
   texture_height_ = height;
-  SDL_SetTextureScaleMode(screen_texture_, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(screen_texture_,
+                          smooth_scaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(screen_texture_, SDL_BLENDMODE_NONE);
   // A new streaming texture holds garbage; the screen starts black.
   void* pixels = nullptr;
@@ -312,7 +316,17 @@ void SdlPlatform::HandleKey(const SDL_Event& event, EventSink& sink) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       if (menus_have_keys) {
-        if (event.key.keysym.sym == SDLK_ESCAPE) ClosePopupMenu();
+        if (event.key.keysym.sym == SDLK_ESCAPE) {
+          ClosePopupMenu();
+          close_bar_menus_ = menu_dropped_down_;
+          ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+        }
+        return;
+      }
+      // The desktop's full-screen keys belong to the window, not to the game.
+      const SDL_Keycode sym = event.key.keysym.sym;
+      if (sym == SDLK_F11 || (sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+        if (event.key.repeat == 0) ToggleFullScreen(sink);
         return;
       }
       const std::optional<KeyInfo> info = FindKeyBySdlKeycode(event.key.keysym.sym);
@@ -477,7 +491,8 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
 
   MenuOutcome outcome;
   if (MenuBarShown()) {
-    const int height = static_cast<int>(std::lround(DrawMainMenuBar(menu_bar_, outcome)));
+    const int height =
+        static_cast<int>(std::lround(DrawMainMenuBar(menu_bar_, outcome, close_bar_menus_)));
     if (height > 0 && height != menu_bar_height_) {
       menu_bar_height_ = height;
       UpdateMenuBarSpace();
@@ -489,6 +504,7 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
   DrawDialogs(keys);
   ImGui::Render();
   menu_dropped_down_ = outcome.submenu_open;
+  close_bar_menus_ = false;
   if (outcome.chosen) {
     chosen_commands_.push_back(*outcome.chosen);
     ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);  // let the menu close
@@ -752,13 +768,8 @@ DisplayMode SdlPlatform::SetDisplayMode(DisplayMode mode) {
   DisplayMode reached = DisplayMode::kWindow;
   if (mode == DisplayMode::kExclusive && EnterExclusiveFullScreen()) {
     reached = DisplayMode::kExclusive;
-  } else if (mode == DisplayMode::kBorderless) {
-    SDL_SetWindowBordered(window_, SDL_FALSE);
-    SDL_SetWindowResizable(window_, SDL_FALSE);
-    SDL_Rect bounds{0, 0, 0, 0};
-    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
-    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-    SDL_SetWindowSize(window_, kGameScreenWidth, kGameScreenHeight);
+  } else if (mode == DisplayMode::kBorderless &&
+             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     reached = DisplayMode::kBorderless;
   }
   if (reached == DisplayMode::kWindow) {
@@ -782,15 +793,46 @@ bool SdlPlatform::EnterExclusiveFullScreen() {
   wanted.w = kGameScreenWidth;
   wanted.h = kGameScreenHeight;
   SDL_DisplayMode closest{};
+  SDL_DisplayMode reached{};
   if (SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr &&
       closest.w == kGameScreenWidth && closest.h == kGameScreenHeight &&
       SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0 &&
+      SDL_GetCurrentDisplayMode(display, &reached) == 0 && reached.w == kGameScreenWidth &&
+      reached.h == kGameScreenHeight) {
     return true;
   }
-  // The display has no 800x600 mode: cover the desktop and scale the game screen instead.
+  // The display has no 800x600 mode, or took the request without switching (an X server
+  // without mode switching): cover the desktop and scale the game screen into it instead.
+  SDL_SetWindowFullscreen(window_, 0);
   return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
+
+DisplayMode SdlPlatform::CurrentDisplayMode() const { return display_mode_; }
+
+void SdlPlatform::SetWindowScale(int scale) {
+  window_scale_ = std::clamp(scale, 1, kMaxWindowScale);
+  const int width = kGameScreenWidth * window_scale_;
+  const int height = kGameScreenHeight * window_scale_ + reserved_bar_space_;
+  if (display_mode_ != DisplayMode::kWindow) {
+    window_geometry_.width = width;
+    window_geometry_.height = height;
+    return;
+  }
+  if (window_ == nullptr) return;
+  SDL_SetWindowSize(window_, width, height);
+  screen_changed_ = true;
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+}
+
+void SdlPlatform::SetSmoothScaling(bool smooth) {
+  smooth_scaling_ = smooth;
+  if (screen_texture_ == nullptr) return;
+  SDL_SetTextureScaleMode(screen_texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  screen_changed_ = true;
+}
+
+std::vector<std::string> SdlPlatform::FontFamilies() { return JapaneseFontFamilies(); }
 
 int SdlPlatform::ScreenWidth() { return DesktopBounds().width; }
 

@@ -55,6 +55,10 @@ class SdlPlatform : public Platform {
   void ShowFullScreenStrip(bool shown) override;
   DateTime LocalTime() override;
   DisplayMode SetDisplayMode(DisplayMode mode) override;
+  DisplayMode CurrentDisplayMode() const override;
+  void SetWindowScale(int scale) override;
+  void SetSmoothScaling(bool smooth) override;
+  std::vector<std::string> FontFamilies() override;
   int ScreenWidth() override;
   int ScreenHeight() override;
   void SetWindowPosition(int left, int top) override;
@@ -137,9 +141,12 @@ class SdlPlatform : public Platform {
   GamePoint popup_position_;
   PopupState popup_state_ = PopupState::kClosed;
   bool menu_dropped_down_ = false;  // a menu of the bar was open in the last frame
+  bool close_bar_menus_ = false;    // Escape asked the open menu of the bar to close
   std::vector<int> chosen_commands_;
 
   DisplayMode display_mode_ = DisplayMode::kWindow;
+  int window_scale_ = 1;
+  bool smooth_scaling_ = true;
   ScreenRect window_geometry_{};  // the window's place before a full-screen mode
   int saved_bar_space_ = 0;
   std::optional<GamePoint> requested_position_;

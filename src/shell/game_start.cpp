@@ -16,6 +16,7 @@
 #include "save/persistent_data.h"
 #include "script/runner.h"
 #include "script/script_store.h"
+#include "settings/name_entry.h"
 #include "settings/registry_store.h"
 #include "shell/frame_loop.h"
 #include "shell/full_screen.h"
@@ -68,9 +69,8 @@ void InitialiseVariables(TForm1& f) {
   f.vars.SetString(0, f.settings.PlayerName);
   f.vars.SetString(1, f.settings.PlayerName2);
   f.vars.SetString(2, f.settings.PlayerName3);
-  f.vars.S[sys::kNameChanged] = f.settings.PlayerName != f.config.DEFAULT_NAME ||
-                                f.settings.PlayerName2 != f.config.DEFAULT_NAME2 ||
-                                f.settings.PlayerName3 != f.config.DEFAULT_NAME3;
+  f.vars.S[sys::kNameChanged] =
+      NameChangedFlag(f.settings.PlayerName, f.settings.PlayerName2, f.config);
 }
 
 }  // namespace
@@ -101,6 +101,8 @@ StartupResult FormCreate(TForm1& f) {
     f.platform.SetWindowPosition(*f.settings.Left, *f.settings.Top);
   }
   f.ui.full_screen_state = f.settings.SMode;
+  f.platform.SetWindowScale(f.settings.WINDOW_SCALE);
+  f.platform.SetSmoothScaling(f.settings.SMOOTH_SCALING != 0);
   f.developer = ReadDeveloperSettings(f.options.config_dir);
 
   FillBlack(f.PB);

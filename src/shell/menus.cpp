@@ -7,18 +7,17 @@
 #include "shell/full_screen.h"
 #include "shell/input_actions.h"
 #include "shell/questions.h"
+#include "shell/settings_entry.h"
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
 
 namespace tsumugi {
 namespace {
 
-// Entries whose screens this build does not have yet (the save/load dialog, the backlog, the
-// config screen and the settings dialog) stay disabled, so that nothing in the menus looks
-// usable and does nothing.
+// Entries whose screens this build does not have yet (the save/load dialog and the backlog)
+// stay disabled, so that nothing in the menus looks usable and does nothing.
 constexpr bool kSaveLoadDialogBuilt = false;
 constexpr bool kBacklogBuilt = false;
-constexpr bool kSettingsScreensBuilt = false;
 
 constexpr const char* kAskQuickLoad = "クイックロードしますか？";
 constexpr const char* kAskToTitle = "タイトルへ戻りますか？";
@@ -73,7 +72,7 @@ void UpdateMenus(TForm1& f) {
   const MenuModel& m = f.ui.menu;
   const bool load = e.load && kSaveLoadDialogBuilt;
   const bool save = e.save && kSaveLoadDialogBuilt;
-  const bool settings = e.settings && kSettingsScreensBuilt;
+  const bool settings = e.settings;
 
   MenuItem quit = MakeMenuItem(kMenuNone, "終了", e.quit);
   quit.items = {MakeMenuItem(kMenuQuitGame, "ゲーム終了"), MakeMenuItem(kMenuToTitle, "タイトルへ"),
@@ -122,7 +121,7 @@ std::vector<MenuItem> RightClickMenu(const TForm1& f) {
           MakeMenuItem(kPopupLoad, "ロード", e.load && saves && kSaveLoadDialogBuilt),
           MakeMenuItem(kPopupSave, "セーブ", e.save && saves && kSaveLoadDialogBuilt),
           Separator(),
-          MakeMenuItem(kPopupSettings, "設定", e.settings && kSettingsScreensBuilt),
+          MakeMenuItem(kPopupSettings, "設定", e.settings),
           Separator(),
           MakeMenuItem(kPopupToTitle, "タイトルへ戻る"),
           MakeMenuItem(kPopupQuit, "終了")};
@@ -179,6 +178,15 @@ void HandleMenuCommand(TForm1& f, int command) {
       BreakSkipAndAuto(f, true);
       f.platform.ShowPopupMenu(QuitMenu(f), 4, f.ui.full_screen ? 21 : 40);
       break;
+    case kMenuSettings:
+    case kStripSettings:
+      if (f.guards.modal_lock) break;
+      BreakSkipAndAuto(f, true);
+      OpenSettings(f);
+      break;
+    case kPopupSettings:
+      OpenSettings(f);
+      break;
     case kStripWindowMode:
       LeaveFullScreen(f);
       StoreScreenMode(f, 0);
@@ -194,8 +202,7 @@ void HandleMenuCommand(TForm1& f, int command) {
       UpdateMenus(f);
       break;
     default:
-      // The save/load dialog, backlog and settings entries are disabled until their screens
-      // exist.
+      // The save/load dialog and backlog entries are disabled until their screens exist.
       break;
   }
 }

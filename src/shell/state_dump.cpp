@@ -113,6 +113,26 @@ json DialogLog(const TForm1& f) {
   return log;
 }
 
+json SettingsDump(const Settings& settings) {
+  json dump = json::object();
+  for (const NamedSetting& setting : ListSettings(settings)) {
+    if (const int* number = std::get_if<int>(&setting.value)) {
+      dump[setting.name] = *number;
+    } else {
+      dump[setting.name] = SjisToUtf8(std::get<std::string>(setting.value));
+    }
+  }
+  return dump;
+}
+
+// The window as the player sees it: "window", "exclusive" (the display switched),
+// "desktop" (full screen over the desktop where the switch was refused) or "borderless".
+const char* DisplayModeName(const TForm1& f) {
+  if (!f.ui.full_screen) return "window";
+  if (f.ui.full_screen_state == 1) return f.ui.display_mode_changed ? "exclusive" : "desktop";
+  return "borderless";
+}
+
 std::string LocalTimeText(const DateTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
@@ -147,6 +167,15 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["choice"] = ChoiceDump(f);
   dump["frame"] = f.frame_counter;
   dump["dialog_log"] = DialogLog(f);
+  dump["settings"] = SettingsDump(f.settings);
+  dump["volumes"] = {{"master", f.sound.master_volume},
+                     {"voice", f.settings.Vol1},
+                     {"effect", f.settings.Vol2},
+                     {"music", f.settings.Vol3}};
+  dump["config_screen"] = {{"open", f.config_screen.active},
+                           {"hovered", f.config_screen.hovered},
+                           {"dragging", f.config_screen.dragging}};
+  dump["display_mode"] = DisplayModeName(f);
   dump["local_time"] = LocalTimeText(f.platform.LocalTime());
   dump["time_ms"] = time_ms;
   return dump.dump(1) + "\n";
