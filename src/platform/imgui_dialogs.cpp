@@ -69,6 +69,17 @@ std::size_t ClosingRowStart(const std::vector<DialogControl>& controls) {
   return start;
 }
 
+// The width of a radio group's items side by side.
+float RadioItemsWidth(const DialogControl& group) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  float width = 0;
+  for (const std::string& item : group.items) {
+    width += ImGui::GetFrameHeight() + style.ItemInnerSpacing.x +
+             ImGui::CalcTextSize(item.c_str()).x + style.ItemSpacing.x;
+  }
+  return width;
+}
+
 void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
   for (const DialogControl& control : controls) {
     font.NoteText(control.caption);
@@ -146,6 +157,15 @@ bool ImGuiDialog::Draw(const DialogKeys& keys, std::vector<DialogAction>& action
 
 void ImGuiDialog::DrawControls(std::vector<DialogControl>& controls, bool top_level) {
   const std::size_t closing_row = top_level ? ClosingRowStart(controls) : controls.size();
+  // The edit boxes of one list start in one column after the widest of their captions.
+  const float outer_captions = edit_caption_width_;
+  edit_caption_width_ = 0;
+  for (const DialogControl& control : controls) {
+    if (control.kind == ControlKind::kEdit && control.visible) {
+      edit_caption_width_ =
+          std::max(edit_caption_width_, ImGui::CalcTextSize(control.caption.c_str()).x);
+    }
+  }
   for (std::size_t i = 0; i < controls.size(); ++i) {
     DialogControl& control = controls[i];
     if (!control.visible) continue;
@@ -166,6 +186,7 @@ void ImGuiDialog::DrawControls(std::vector<DialogControl>& controls, bool top_le
     ImGui::EndDisabled();
     ImGui::PopID();
   }
+  edit_caption_width_ = outer_captions;
 }
 
 void ImGuiDialog::DrawControl(DialogControl& control) {
@@ -208,16 +229,23 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
       }
       return;
     }
-    case ControlKind::kRadioGroup:
+    case ControlKind::kRadioGroup: {
+      // One block, so that a group placed on the same line sits beside the one before; its
+      // items run across when they fit, else down.
+      ImGui::BeginGroup();
       if (!control.caption.empty()) ImGui::TextUnformatted(caption);
+      const bool across = RadioItemsWidth(control) <= ImGui::GetContentRegionAvail().x;
       for (std::size_t i = 0; i < control.items.size(); ++i) {
+        if (across && i > 0) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::RadioButton(control.items[i].c_str(), static_cast<int>(i) == control.value)) {
           Act(Kind::kSet, control, std::to_string(i));
         }
         ImGui::PopID();
       }
+      ImGui::EndGroup();
       return;
+    }
     case ControlKind::kCheckBox: {
       bool checked = control.value != 0;
       if (ImGui::Checkbox(caption, &checked)) Act(Kind::kSet, control, checked ? "1" : "0");
@@ -261,9 +289,12 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
 
 void ImGuiDialog::DrawEdit(DialogControl& control) {
   if (!control.caption.empty()) {
+    const float left = ImGui::GetCursorPosX();
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(control.caption.c_str());
-    ImGui::SameLine();
+    const float column =
+        control.kind == ControlKind::kEdit ? edit_caption_width_ : ImGui::GetItemRectSize().x;
+    ImGui::SameLine(left + column + ImGui::GetStyle().ItemSpacing.x);
   }
   // The box edits the model's text directly; the owner hears of it once the player is done.
   if (control.kind == ControlKind::kEdit) {

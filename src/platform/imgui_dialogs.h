@@ -50,6 +50,7 @@ class ImGuiDialog {
   std::vector<DialogAction>* actions_ = nullptr;
   bool typing_ = false;      // an edit box has the keyboard in this frame
   bool was_typing_ = false;  // ... or had it in the last, when Enter ended the edit
+  float edit_caption_width_ = 0;  // the caption column of the edits being drawn
 };
 
 }  // namespace tsumugi

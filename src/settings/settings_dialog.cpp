@@ -12,6 +12,7 @@ namespace {
 constexpr int kSoundTab = 1;  // the page shown first
 constexpr int kPresetCount = 3;
 constexpr int kFirstPresetVariable = 6;  // G6..G8
+constexpr int kBarWidth = 320;           // room for the caption beside each bar
 
 // The screen mode, graphics mode and text speed are only written: ApplyChangedSettings reads
 // them back once the dialog has closed.
@@ -116,34 +117,29 @@ DialogControl Page(std::string id, std::string caption, std::vector<DialogContro
           .children = std::move(children)};
 }
 
+// Groups and checks that fit side by side share a row, so that the page needs no scrolling.
 std::vector<DialogControl> SystemPage() {
-  DialogControl screen = Radio("RadioGroup6", "スクリーンモード", {"ウィンドウ", "全画面"});
-  DialogControl scale =
-      Radio("RadioGroup11", "ウィンドウの大きさ", {"ウィンドウ 1x", "ウィンドウ 2x", "ウィンドウ 3x"});
-  scale.same_line = true;
-  DialogControl filter = Radio("RadioGroup12", "拡大の方法", {"くっきり", "なめらか"});
-  filter.same_line = true;
-  DialogControl speed = Radio("RadioGroup5", "文字表示速度", {"通常", "高速"});
-  speed.same_line = true;
-  DialogControl wheel = Radio("RadioGroup2", "ホイール割り当て", {"シーン巻き戻し", "バックログ"});
-  wheel.same_line = true;
-  DialogControl swap = Radio("RadioGroup3", "Ctrl Shift",
-                             {"Ctrl-スキップ Shift-オート", "Ctrl-オート Shift-スキップ"});
-  swap.same_line = true;
-  return {screen,
-          scale,
-          filter,
-          Radio("RadioGroup4", "グラフィック表示", {"通常", "高速"}),
-          speed,
-          Radio("RadioGroup1", "右クリック割り当て",
-                {"メニュー", "枠消し", "スキップ", "オート", "パニック"}),
-          wheel,
-          swap,
-          Check("CheckBox1", "未読でスキップ等を止める"),
-          Check("CheckBox2", "選択時にスキップ等を解除"),
-          Check("CheckBox6", "メモリ使用を節約する（推奨しません）"),
-          Check("CheckBox15", "スキップ時、揺らし等を抑制"),
-          Check("CheckBox17", "簡易設定を使わない")};
+  std::vector<DialogControl> page = {
+      Radio("RadioGroup6", "スクリーンモード", {"ウィンドウ", "全画面"}),
+      Radio("RadioGroup4", "グラフィック表示", {"通常", "高速"}),
+      Radio("RadioGroup5", "文字表示速度", {"通常", "高速"}),
+      Radio("RadioGroup11", "ウィンドウの大きさ",
+            {"ウィンドウ 1x", "ウィンドウ 2x", "ウィンドウ 3x"}),
+      Radio("RadioGroup12", "拡大の方法", {"くっきり", "なめらか"}),
+      Radio("RadioGroup1", "右クリック割り当て",
+            {"メニュー", "枠消し", "スキップ", "オート", "パニック"}),
+      Radio("RadioGroup2", "ホイール割り当て", {"シーン巻き戻し", "バックログ"}),
+      Radio("RadioGroup3", "Ctrl Shift",
+            {"Ctrl-スキップ Shift-オート", "Ctrl-オート Shift-スキップ"}),
+      Check("CheckBox1", "未読でスキップ等を止める"),
+      Check("CheckBox2", "選択時にスキップ等を解除"),
+      Check("CheckBox15", "スキップ時、揺らし等を抑制"),
+      Check("CheckBox17", "簡易設定を使わない"),
+      Check("CheckBox6", "メモリ使用を節約する（推奨しません）")};
+  for (const char* beside : {"RadioGroup4", "RadioGroup5", "CheckBox2", "CheckBox17"}) {
+    for (DialogControl& control : page) control.same_line = control.same_line || control.id == beside;
+  }
+  return page;
 }
 
 std::vector<DialogControl> SoundPage() {
@@ -159,14 +155,14 @@ std::vector<DialogControl> SoundPage() {
     check.same_line = i > 0;
     effects.children.push_back(std::move(check));
   }
-  const int low = kMinStoredVolume;
-  return {outputs,
-          Slider("TrackBar1", "全体音量", low, 0),
-          Slider("TrackBar4", "BGM", low, 0),
-          Slider("TrackBar2", "##voice", low, 0),
-          voice_test,
-          Slider("TrackBar3", "効果音等", low, 0),
-          effects,
+  std::vector<DialogControl> bars = {
+      Slider("TrackBar1", "全体音量", kMinStoredVolume, 0),
+      Slider("TrackBar4", "BGM", kMinStoredVolume, 0),
+      Slider("TrackBar2", "##voice", kMinStoredVolume, 0),
+      Slider("TrackBar3", "効果音等", kMinStoredVolume, 0),
+  };
+  for (DialogControl& bar : bars) bar.width = kBarWidth;
+  return {outputs, bars[0], bars[1], bars[2], voice_test, bars[3], effects,
           Check("CheckBox12", "クリックで音声再生を止めない")};
 }
 
@@ -174,7 +170,8 @@ std::vector<DialogControl> TextPage(std::vector<std::string> font_items) {
   DialogControl fonts{.id = "ComboBox1",
                       .kind = ControlKind::kDropDown,
                       .caption = "フォント指定(※)",
-                      .items = std::move(font_items)};
+                      .items = std::move(font_items),
+                      .width = kBarWidth};
   DialogControl size{.id = "CSpinEdit1",
                      .kind = ControlKind::kSpinBox,
                      .caption = "フォントサイズ",
@@ -186,7 +183,7 @@ std::vector<DialogControl> TextPage(std::vector<std::string> font_items) {
   DialogControl background{.id = "GroupBox3", .kind = ControlKind::kGroup, .caption = "テキスト背景"};
   background.children = {Slider("TrackBar5", "R", 0, 255), Slider("TrackBar6", "G", 0, 255),
                          Slider("TrackBar7", "B", 0, 255), Slider("TrackBar8", "透過", 0, 255)};
-  for (DialogControl& bar : background.children) bar.width = 220;
+  for (DialogControl& bar : background.children) bar.width = kBarWidth;
   DialogControl swatch{.id = "Image1", .kind = ControlKind::kSwatch, .width = 48, .height = 48};
   DialogControl reset{.id = "Button3", .kind = ControlKind::kButton, .caption = "Default"};
   reset.same_line = true;

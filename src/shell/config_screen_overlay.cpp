@@ -207,6 +207,7 @@ void UpdateHover(TForm1& f, int x, int y) {
 
 void LeaveForDialog(TForm1& f) {
   CloseConfigScreen(f);
+  f.guards.modal_lock = true;
   RunSettingsDialog(f);
   f.script.saved.runner_enabled = true;
   f.guards.modal_lock = false;

@@ -1,5 +1,6 @@
 #include "shell/settings_entry.h"
 
+#include "core/frame_clock.h"
 #include "engine/form.h"
 #include "settings/settings_dialog.h"
 #include "shell/config_screen_overlay.h"
@@ -64,6 +65,8 @@ void OpenSettings(TForm1& f) {
 }
 
 void RunSettingsDialog(TForm1& f) {
+  // The dialog shows over the game screen as it is now, not as it was last presented.
+  ProcessMessages(f);
   RegistryStore store = OpenSettingsStore(f.options.config_dir, f.config);
   EngineSettingsHost host(f);
   SettingsDialog dialog(f.settings, f.config, store, host, f.platform.FontFamilies(),
