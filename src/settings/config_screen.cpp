@@ -16,9 +16,12 @@ Rect4 Sized(int x, int y, int w, int h) {
   return {x, y, x + w, y + h};
 }
 
+// A choice left at 0, 0 is one the layout does not give.
+Rect4 Placed(int x, int y, int w, int h) { return x == 0 && y == 0 ? Rect4{} : Sized(x, y, w, h); }
+
 // Entry `i` of a "w, h, then x, y of each" list.
 Rect4 ListEntry(const int* list, int i) {
-  return Sized(list[2 + 2 * i], list[3 + 2 * i], list[0], list[1]);
+  return Placed(list[2 + 2 * i], list[3 + 2 * i], list[0], list[1]);
 }
 
 }  // namespace
@@ -82,8 +85,8 @@ Rect4 ConfigHotspotRect(const LayoutConfig& c, int hotspot) {
   if (hotspot >= kCfgPreset && hotspot < kCfgDefault) {
     const int i = hotspot - kCfgPreset;
     const std::array<int, 6>& choices = c.cfg_shasel[static_cast<std::size_t>(i / 3)];
-    return Sized(choices[2 * (i % 3)], choices[2 * (i % 3) + 1], c.CFG_SHASEL_SIZE[0],
-                 c.CFG_SHASEL_SIZE[1]);
+    return Placed(choices[2 * (i % 3)], choices[2 * (i % 3) + 1], c.CFG_SHASEL_SIZE[0],
+                  c.CFG_SHASEL_SIZE[1]);
   }
   return {};
 }
