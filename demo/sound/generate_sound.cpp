@@ -309,11 +309,10 @@ int main(int argc, char** argv) {
     const char* file;
     int syllables;
     double pitch_hz;
-  } voices[] = {
-      {"voice/V001.wav", 14, 230},
-      {"voice/V002.wav", 20, 160},
-      {"voice/V003.wav", 10, 230},
-      {"voice/SAMPLECV.wav", 6, 230}};  // the settings' voice test
+  } voices[] = {{"voice/V001.wav", 14, 230},
+                {"voice/V002.wav", 20, 160},
+                {"voice/V003.wav", 10, 230},
+                {"voice/SAMPLECV.wav", 6, 230}};  // the settings' voice test
   unsigned seed = 1;
   for (const auto& voice : voices) {
     Sound babble = Babble(voice.syllables, voice.pitch_hz, seed++);

@@ -48,8 +48,8 @@ class ImGuiDialog {
   std::string window_id_;
   std::map<std::string, int> shown_tabs_;  // tabs id -> the page ImGui shows
   std::vector<DialogAction>* actions_ = nullptr;
-  bool typing_ = false;      // an edit box has the keyboard in this frame
-  bool was_typing_ = false;  // ... or had it in the last, when Enter ended the edit
+  bool typing_ = false;           // an edit box has the keyboard in this frame
+  bool was_typing_ = false;       // ... or had it in the last, when Enter ended the edit
   float edit_caption_width_ = 0;  // the caption column of the edits being drawn
 };
 

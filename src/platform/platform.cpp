@@ -49,8 +49,8 @@ MessageBoxResult Platform::ShowMessageBox(const std::string& text_utf8,
 }
 
 void Platform::ToggleFullScreen(EventSink& sink) {
-  const DisplayMode wanted =
-      CurrentDisplayMode() == DisplayMode::kWindow ? DisplayMode::kBorderless : DisplayMode::kWindow;
+  const DisplayMode wanted = CurrentDisplayMode() == DisplayMode::kWindow ? DisplayMode::kBorderless
+                                                                          : DisplayMode::kWindow;
   sink.OnDisplayModeChanged(SetDisplayMode(wanted));
 }
 

@@ -32,7 +32,8 @@ std::uint32_t IconPixel(int x, int y) {
 void SetWindowIcon(SDL_Window* window) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
   for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) pixels[static_cast<std::size_t>(y * kSize + x)] = IconPixel(x, y);
+    for (int x = 0; x < kSize; ++x)
+      pixels[static_cast<std::size_t>(y * kSize + x)] = IconPixel(x, y);
   }
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
                                                          SDL_PIXELFORMAT_ARGB8888);

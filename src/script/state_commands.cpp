@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/frame_clock.h"
+#include "core/game_screen.h"
 #include "core/lenient_number.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
@@ -112,7 +112,7 @@ int CmdSetname(TForm1& f, char*) {
   for (int n = 0; n < kPlayerNames; ++n) names[static_cast<std::size_t>(n)] = f.vars.String(n);
   RegistryStore store = OpenSettingsStore(f.options.config_dir, f.config);
   NameEntryDialog dialog(names, f.settings, f.config, store);
-  ProcessMessages(f);  // the dialog shows over the screen as it is now
+  PresentChangedScreen(f);
   f.platform.RunModalDialog(dialog.model());
   // Names accepted before a refused one stay, also when the dialog is closed without OK.
   for (int n = 0; n < kPlayerNames; ++n) f.vars.SetString(n, names[static_cast<std::size_t>(n)]);

@@ -40,14 +40,15 @@ int NameChangedFlag(std::string_view name, std::string_view nickname, const Layo
   return name != c.DEFAULT_NAME || nickname != c.DEFAULT_NAME2 ? 1 : 0;
 }
 
-NameEntryDialog::NameEntryDialog(std::array<std::string, kPlayerNames>& names,
-                                 Settings& settings, const LayoutConfig& config,
-                                 RegistryStore& store)
+NameEntryDialog::NameEntryDialog(std::array<std::string, kPlayerNames>& names, Settings& settings,
+                                 const LayoutConfig& config, RegistryStore& store)
     : names_(names), settings_(settings), config_(config), store_(store) {
   model_.caption = "名前の変更";
   const std::array<const char*, kPlayerNames> labels = {"名前", "あだ名", "苗字"};
   model_.controls = {
-      {.id = "StaticText1", .kind = ControlKind::kLabel, .caption = "主人公の名前を入力してください。"},
+      {.id = "StaticText1",
+       .kind = ControlKind::kLabel,
+       .caption = "主人公の名前を入力してください。"},
       {.id = "StaticText2", .kind = ControlKind::kLabel, .caption = "（全角６文字以内）"},
   };
   for (int i = 0; i < kPlayerNames; ++i) {

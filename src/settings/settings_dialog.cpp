@@ -33,7 +33,7 @@ constexpr std::array<ReadBack, 3> kReadBacks = {{
 struct Binding {
   const char* id;
   const char* name;
-  int Settings::* field;
+  int Settings::*field;
   bool text_look;
   int offset;
 };
@@ -72,7 +72,7 @@ constexpr std::array<Binding, 2> kOpacityBindings = {{
 struct VolumeBar {
   const char* id;
   const char* name;
-  int Settings::* field;
+  int Settings::*field;
 };
 constexpr std::array<VolumeBar, 3> kVolumeBars = {{
     {"TrackBar2", "Vol1", &Settings::Vol1},
@@ -137,7 +137,8 @@ std::vector<DialogControl> SystemPage() {
       Check("CheckBox17", "簡易設定を使わない"),
       Check("CheckBox6", "メモリ使用を節約する（推奨しません）")};
   for (const char* beside : {"RadioGroup4", "RadioGroup5", "CheckBox2", "CheckBox17"}) {
-    for (DialogControl& control : page) control.same_line = control.same_line || control.id == beside;
+    for (DialogControl& control : page)
+      control.same_line = control.same_line || control.id == beside;
   }
   return page;
 }
@@ -149,7 +150,8 @@ std::vector<DialogControl> SoundPage() {
   for (std::size_t i = 1; i < outputs.children.size(); ++i) outputs.children[i].same_line = true;
   DialogControl voice_test{.id = "Button1", .kind = ControlKind::kButton, .caption = "ボイス"};
   voice_test.same_line = true;
-  DialogControl effects{.id = "GroupBox2", .kind = ControlKind::kGroup, .caption = "効果音詳細設定"};
+  DialogControl effects{
+      .id = "GroupBox2", .kind = ControlKind::kGroup, .caption = "効果音詳細設定"};
   for (std::size_t i = 0; i < kEffectChecks.size(); ++i) {
     DialogControl check = Check(kEffectChecks[i], "効果音 " + std::to_string(i + 1));
     check.same_line = i > 0;
@@ -162,8 +164,8 @@ std::vector<DialogControl> SoundPage() {
       Slider("TrackBar3", "効果音等", kMinStoredVolume, 0),
   };
   for (DialogControl& bar : bars) bar.width = kBarWidth;
-  return {outputs, bars[0], bars[1], bars[2], voice_test, bars[3], effects,
-          Check("CheckBox12", "クリックで音声再生を止めない")};
+  return {outputs,    bars[0], bars[1], bars[2],
+          voice_test, bars[3], effects, Check("CheckBox12", "クリックで音声再生を止めない")};
 }
 
 std::vector<DialogControl> TextPage(std::vector<std::string> font_items) {
@@ -180,7 +182,8 @@ std::vector<DialogControl> TextPage(std::vector<std::string> font_items) {
                      .width = 110};
   DialogControl bold = Check("CheckBox5", "太字");
   bold.same_line = true;
-  DialogControl background{.id = "GroupBox3", .kind = ControlKind::kGroup, .caption = "テキスト背景"};
+  DialogControl background{
+      .id = "GroupBox3", .kind = ControlKind::kGroup, .caption = "テキスト背景"};
   background.children = {Slider("TrackBar5", "R", 0, 255), Slider("TrackBar6", "G", 0, 255),
                          Slider("TrackBar7", "B", 0, 255), Slider("TrackBar8", "透過", 0, 255)};
   for (DialogControl& bar : background.children) bar.width = kBarWidth;
@@ -249,9 +252,9 @@ std::vector<std::string> OfferedFontNames(const std::vector<std::string>& famili
   return offered;
 }
 
-SettingsDialog::SettingsDialog(Settings& settings, const LayoutConfig& config,
-                               RegistryStore& store, SettingsDialogHost& host,
-                               const std::vector<std::string>& fonts, bool show_config_mode)
+SettingsDialog::SettingsDialog(Settings& settings, const LayoutConfig& config, RegistryStore& store,
+                               SettingsDialogHost& host, const std::vector<std::string>& fonts,
+                               bool show_config_mode)
     : s_(settings), config_(config), store_(store), host_(host) {
   Build(fonts, show_config_mode);
   model_.on_change = [this](DialogModel&, DialogControl& control) { Changed(control); };
@@ -260,8 +263,8 @@ SettingsDialog::SettingsDialog(Settings& settings, const LayoutConfig& config,
 
 void SettingsDialog::Build(const std::vector<std::string>& fonts, bool show_config_mode) {
   std::vector<std::string> font_items = OfferedFontNames(fonts);
-  const std::string current_font = SjisToUtf8(store_.ReadString(config_.GAME_ID, "FontName",
-                                                                s_.FontName));
+  const std::string current_font =
+      SjisToUtf8(store_.ReadString(config_.GAME_ID, "FontName", s_.FontName));
   auto chosen = std::find(font_items.begin(), font_items.end(), current_font);
   if (chosen == font_items.end()) {
     font_items.insert(font_items.begin(), current_font);
@@ -278,10 +281,8 @@ void SettingsDialog::Build(const std::vector<std::string>& fonts, bool show_conf
   model_.caption = "設定";
   model_.width = 560;
   model_.height = 540;
-  model_.controls = {tabs, {.id = "Button2",
-                            .kind = ControlKind::kButton,
-                            .caption = "閉じる",
-                            .closes_with = 0}};
+  model_.controls = {
+      tabs, {.id = "Button2", .kind = ControlKind::kButton, .caption = "閉じる", .closes_with = 0}};
   model_.default_button = "Button2";
   model_.cancel_button = "Button2";
   model_.Find("CheckBox17")->visible = show_config_mode;

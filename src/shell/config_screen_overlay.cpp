@@ -77,8 +77,8 @@ void DrawConfigScreen(TForm1& f) {
   const int bar_width = f.config.CFG_VOL_BAR[0];
   if (bar_width > 0 && f.config.CFG_VOL_BAR[1] > 0) {
     for (int n = 0; n < kVolumeBars; ++n) {
-      const int x = VolumeKnobX(f.config.cfg_vol_x[n], bar_width, c.knob_width,
-                                BarVolume(f, n + 1));
+      const int x =
+          VolumeKnobX(f.config.cfg_vol_x[n], bar_width, c.knob_width, BarVolume(f, n + 1));
       BlendMaskedSideBySide(display, x, f.config.cfg_vol_y[n], p.volume_knob);
     }
   }

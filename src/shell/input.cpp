@@ -112,7 +112,8 @@ void PBMouseMove(TForm1& f, int x, int y) {
   f.ui.pointer_moved = true;
   if (f.guards.modal_lock || f.guards.effect_loop) return;
   FollowPointerWithStrip(f, y);
-  FrontScreen(f, {Overlay::kQuestion, Overlay::kConfigScreen, Overlay::kBacklog}).MouseMove(f, x, y);
+  FrontScreen(f, {Overlay::kQuestion, Overlay::kConfigScreen, Overlay::kBacklog})
+      .MouseMove(f, x, y);
 }
 
 void PBMouseUp(TForm1& f, MouseButton button, int x, int y) {

@@ -1,6 +1,6 @@
 #include "shell/settings_entry.h"
 
-#include "core/frame_clock.h"
+#include "core/game_screen.h"
 #include "engine/form.h"
 #include "settings/settings_dialog.h"
 #include "shell/config_screen_overlay.h"
@@ -65,8 +65,7 @@ void OpenSettings(TForm1& f) {
 }
 
 void RunSettingsDialog(TForm1& f) {
-  // The dialog shows over the game screen as it is now, not as it was last presented.
-  ProcessMessages(f);
+  PresentChangedScreen(f);
   RegistryStore store = OpenSettingsStore(f.options.config_dir, f.config);
   EngineSettingsHost host(f);
   SettingsDialog dialog(f.settings, f.config, store, host, f.platform.FontFamilies(),

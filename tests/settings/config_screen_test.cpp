@@ -31,21 +31,21 @@ TEST(ConfigScreenHotspots, TheFirstHitInTheScreensOrderWins) {
   const struct {
     int x, y, hotspot;
   } cases[] = {
-      {10, 10, kCfgWindow},         // shares its place with full screen, and comes first
-      {59, 29, kCfgWindow},         // the last pixel inside
-      {60, 29, kCfgNone},           // x2 is outside
-      {120, 20, kCfgDetail},        //
-      {210, 110, kCfgDefault},      // the all-defaults button is tested before the bars
-      {270, 110, kCfgVolumeBar},    // bar 1 beside the button
+      {10, 10, kCfgWindow},       // shares its place with full screen, and comes first
+      {59, 29, kCfgWindow},       // the last pixel inside
+      {60, 29, kCfgNone},         // x2 is outside
+      {120, 20, kCfgDetail},      //
+      {210, 110, kCfgDefault},    // the all-defaults button is tested before the bars
+      {270, 110, kCfgVolumeBar},  // bar 1 beside the button
       {250, 195, kCfgVolumeBar + 3},
-      {50, 310, kCfgNone},          // the absent auto slider
+      {50, 310, kCfgNone},  // the absent auto slider
       {445, 15, kCfgRightClick + 1},
       {565, 25, kCfgRightClick + 4},
-      {5, 55, kCfgNone},            // a mark placed at x 0 is absent
+      {5, 55, kCfgNone},  // a mark placed at x 0 is absent
       {435, 55, kCfgEffect + 1},
       {605, 105, kCfgSound + 3},
-      {445, 205, kCfgPreset + 4},   // preset 2, choice 1
-      {0, 0, kCfgNone},             // unset rectangles and choices left at 0, 0 are empty
+      {445, 205, kCfgPreset + 4},  // preset 2, choice 1
+      {0, 0, kCfgNone},            // unset rectangles and choices left at 0, 0 are empty
   };
   for (const auto& c_ : cases) {
     EXPECT_EQ(ConfigHotspotAt(c, c_.x, c_.y), c_.hotspot) << c_.x << "," << c_.y;

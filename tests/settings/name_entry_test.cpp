@@ -15,16 +15,20 @@ TEST(PlayerNames, WholeFullWidthCharactersUpToSix) {
     const char* default_name;
     bool valid;
   } cases[] = {
-      {"\x82\xa0", "X", true},                                              // あ
-      {"\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9", "X", true},      // six
+      {"\x82\xa0", "X", true},                                                   // あ
+      {"\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9", "X", true},           // six
       {"\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab", "X", false},  // seven
-      {"\x82\xa0" "a", "X", false},      // a half-width letter
-      {"a\x82\xa0" "b", "X", false},     // ... also first, which shifts every pair
+      {"\x82\xa0"
+       "a",
+       "X", false},  // a half-width letter
+      {"a\x82\xa0"
+       "b",
+       "X", false},                      // ... also first, which shifts every pair
       {"\x82\xa0\x82", "X", false},      // ends in half a character
       {"\x82\xa0\x82\x20", "X", false},  // a trail byte that is none
       {"\xb1\xb2", "X", false},          // half-width katakana are one byte each
       {"", "X", false},
-      {"", "", true},                    // equal to its default, whatever that is
+      {"", "", true},  // equal to its default, whatever that is
       {"Yui", "Yui", true},
   };
   for (const auto& c : cases) {
@@ -47,9 +51,9 @@ class NameEntryTest : public ScratchFolder {
     config.MAKER_REG = "Software\\Maker";
     config.GAME_ID = "game";
     config.DEFAULT_NAME = "\x83\x63\x83\x80\x83\x4d";  // ツムギ
-    config.DEFAULT_NAME2 = "\x83\x86\x83\x43";          // ユイ
-    config.DEFAULT_NAME3 = "";                          // no family name: must still pass
-    names = {"\x82\xa0", "\x82\xa2", "\x82\xa4"};       // あ い う
+    config.DEFAULT_NAME2 = "\x83\x86\x83\x43";         // ユイ
+    config.DEFAULT_NAME3 = "";                         // no family name: must still pass
+    names = {"\x82\xa0", "\x82\xa2", "\x82\xa4"};      // あ い う
   }
   DialogModel& Open() {
     store.emplace(dir(), config.MAKER_REG);
@@ -96,7 +100,7 @@ TEST_F(NameEntryTest, TheFirstInvalidNameGetsItsOldNameBackAndTheDialogStays) {
   m.Apply({Kind::kClick, "Button1"});
   EXPECT_TRUE(m.IsOpen());
   EXPECT_EQ(m.Find("Edit2")->text, "い");
-  EXPECT_EQ(m.Find("Edit3")->text, "やまだ");  // not looked at yet
+  EXPECT_EQ(m.Find("Edit3")->text, "やまだ");       // not looked at yet
   EXPECT_EQ(names[0], "\x83\x5e\x83\x8d\x83\x45");  // タロウ, accepted
   EXPECT_EQ(settings.PlayerName, names[0]);
   EXPECT_EQ(names[1], "\x82\xa2");

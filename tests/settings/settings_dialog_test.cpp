@@ -25,9 +25,7 @@ class RecordingHost final : public SettingsDialogHost {
     heard.push_back("preset " + std::to_string(preset) + " " + std::to_string(value));
   }
   void SetWindowScale(int scale) override { heard.push_back("scale " + std::to_string(scale)); }
-  void SetSmoothScaling(bool smooth) override {
-    heard.push_back(smooth ? "smooth" : "sharp");
-  }
+  void SetSmoothScaling(bool smooth) override { heard.push_back(smooth ? "smooth" : "sharp"); }
 
   int master = -500;
   std::array<int, 3> presets{0, 1, 2};
@@ -91,7 +89,7 @@ TEST_F(SettingsDialogTest, EachControlStoresItsValueAndSetsTheEngine) {
     const char* value;
     const char* stored_name;
     int stored;
-    int Settings::* working;  // null: only stored, the engine reads it after the dialog
+    int Settings::*working;  // null: only stored, the engine reads it after the dialog
     int working_value;
     std::vector<std::string> heard;
     bool text_look;
@@ -170,14 +168,14 @@ TEST_F(SettingsDialogTest, ControlsOpenFromTheStoreWithTheWorkingValuesAsDefault
   settings.Vol2 = -2500;
   Open(false);
   const DialogModel& m = dialog->model();
-  EXPECT_EQ(m.Find("RadioGroup1")->value, 2);   // stored
-  EXPECT_EQ(m.Find("RadioGroup2")->value, 1);   // working
+  EXPECT_EQ(m.Find("RadioGroup1")->value, 2);  // stored
+  EXPECT_EQ(m.Find("RadioGroup2")->value, 1);  // working
   EXPECT_EQ(m.Find("TrackBar2")->value, -1000);
   EXPECT_EQ(m.Find("TrackBar3")->value, -1000);  // the working volume on the bar's scale
   EXPECT_EQ(m.Find("TrackBar1")->value, -200);   // the master volume, likewise
   EXPECT_EQ(m.Find("RadioGroup8")->value, 2);
-  EXPECT_EQ(m.Find("RadioGroup9")->value, 1);   // the engine's preset
-  EXPECT_EQ(m.Find("RadioGroup6")->value, 1);   // out of range: the nearest choice
+  EXPECT_EQ(m.Find("RadioGroup9")->value, 1);  // the engine's preset
+  EXPECT_EQ(m.Find("RadioGroup6")->value, 1);  // out of range: the nearest choice
   EXPECT_EQ(m.Find("TrackBar5")->value, 200);
   EXPECT_EQ(m.Find("Image1")->value, 0xC86432);
   EXPECT_EQ(m.Find("PageControl1")->value, 1);  // "音設定" first
