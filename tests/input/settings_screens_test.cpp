@@ -407,6 +407,22 @@ TEST(NameEntry, SetnameTakesTheNamesAndTheTwoNameRuleSetsTheFlag) {
   }
 }
 
+TEST(NameEntry, StartUpSetsTheFlagByTheSameTwoNames) {
+  const struct {
+    const char* value;
+    const char* name;
+    int flag;
+  } cases[] = {{"PlayerName3", "ヤマダ", 0}, {"PlayerName2", "ハナ", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Engine engine(NameGame());
+    RegistryStore(engine.dir() / "config", "Software\\tsumugi-test")
+        .WriteString("test", c.value, *Utf8ToSjis(c.name));
+    ASSERT_TRUE(engine.Start().ok);
+    EXPECT_EQ(engine.form->vars.S[sys::kNameChanged], c.flag);
+  }
+}
+
 TEST(FullScreenKey, F11SwitchesToTheDesktopAndBackAndKeepsTheSetting) {
   Engine engine(Game(false));
   std::string error;
