@@ -768,8 +768,7 @@ DisplayMode SdlPlatform::SetDisplayMode(DisplayMode mode) {
   DisplayMode reached = DisplayMode::kWindow;
   if (mode == DisplayMode::kExclusive && EnterExclusiveFullScreen()) {
     reached = DisplayMode::kExclusive;
-  } else if (mode == DisplayMode::kBorderless &&
-             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+  } else if (mode == DisplayMode::kBorderless && CoverDesktop()) {
     reached = DisplayMode::kBorderless;
   }
   if (reached == DisplayMode::kWindow) {
@@ -805,6 +804,17 @@ bool SdlPlatform::EnterExclusiveFullScreen() {
   // The display has no 800x600 mode, or took the request without switching (an X server
   // without mode switching): cover the desktop and scale the game screen into it instead.
   SDL_SetWindowFullscreen(window_, 0);
+  return CoverDesktop();
+}
+
+bool SdlPlatform::CoverDesktop() {
+  // Without a window manager nobody moves or sizes the window for full screen: the game
+  // screen would be scaled for the desktop into the window as it stood, and cut off.
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
   return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 

@@ -105,6 +105,8 @@ class SdlPlatform : public Platform {
   void NoteMenuText(const std::vector<MenuItem>& items);
   bool CreateScreenTexture(int width, int height);
   bool EnterExclusiveFullScreen();
+  // The desktop covered, the game screen scaled into it.
+  bool CoverDesktop();
   ScreenRect DesktopBounds() const;
 
   bool MenuBarShown() const;
