@@ -24,10 +24,12 @@ std::string WithoutTrailingBackslash(std::string text) {
   return text;
 }
 
-// Two digits, as the names have always been written.
-std::string GvName(int i) { return "GV" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
-
 }  // namespace
+
+// Two digits, as the names have always been written.
+std::string SettingVariableName(int n) {
+  return "GV" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
 
 int VolumeFromStored(int stored) {
   const std::int64_t volume = std::int64_t{stored} * 5 / 2;  // truncates toward zero
@@ -98,7 +100,7 @@ void ReadSettings(Settings& s, const RegistryStore& store, const LayoutConfig& c
   s.PlayerName = text("PlayerName", config.DEFAULT_NAME);
   s.PlayerName2 = text("PlayerName2", config.DEFAULT_NAME2);
   s.PlayerName3 = text("PlayerName3", config.DEFAULT_NAME3);
-  for (int i = 0; i < 10; ++i) s.GV[i] = integer(GvName(i), 0);
+  for (int i = 0; i < 10; ++i) s.GV[i] = integer(SettingVariableName(i), 0);
   s.TXBG_R = integer("TXBG_R", config.TXW_COLOR_R);
   s.TXBG_G = integer("TXBG_G", config.TXW_COLOR_G);
   s.TXBG_B = integer("TXBG_B", config.TXW_COLOR_B);
@@ -194,7 +196,8 @@ std::vector<NamedSetting> ListSettings(const Settings& s) {
     list.push_back({"SE" + std::to_string(i), s.SE[static_cast<std::size_t>(i)]});
     list.push_back({"SE_LVL" + std::to_string(i), s.SE_LVL[static_cast<std::size_t>(i)]});
   }
-  for (int i = 0; i < 10; ++i) list.push_back({GvName(i), s.GV[static_cast<std::size_t>(i)]});
+  for (int i = 0; i < 10; ++i)
+    list.push_back({SettingVariableName(i), s.GV[static_cast<std::size_t>(i)]});
   return list;
 }
 

@@ -72,6 +72,15 @@ struct Settings {
   int SMOOTH_SCALING = 1;
 };
 
+// The scene-choice presets: the setting variables G6..G8 (stored as GV06..GV08), which the
+// scripts see copied into V200..V202.
+inline constexpr int kPresets = 3;
+inline constexpr int kFirstPresetVariable = 6;
+inline constexpr int kFirstPresetValue = 200;
+
+// The stored name of setting variable Gn: "GV" and two digits.
+std::string SettingVariableName(int n);
+
 // A setting as the settings key holds it: its name and its value in the stored form.
 struct NamedSetting {
   std::string name;

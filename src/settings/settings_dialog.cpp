@@ -9,10 +9,8 @@
 namespace tsumugi {
 namespace {
 
-constexpr int kSoundTab = 1;  // the page shown first
-constexpr int kPresetCount = 3;
-constexpr int kFirstPresetVariable = 6;  // G6..G8
-constexpr int kBarWidth = 320;           // room for the caption beside each bar
+constexpr int kSoundTab = 1;    // the page shown first
+constexpr int kBarWidth = 320;  // room for the caption beside each bar
 
 // The screen mode, graphics mode and text speed are only written: ApplyChangedSettings reads
 // them back once the dialog has closed.
@@ -82,10 +80,8 @@ constexpr std::array<VolumeBar, 3> kVolumeBars = {{
 
 constexpr std::array<const char*, 5> kEffectChecks = {"CheckBox7", "CheckBox8", "CheckBox9",
                                                       "CheckBox10", "CheckBox11"};
-constexpr std::array<const char*, kPresetCount> kPresetGroups = {"RadioGroup8", "RadioGroup9",
-                                                                 "RadioGroup10"};
-
-std::string GvName(int n) { return (n < 10 ? "GV0" : "GV") + std::to_string(n); }
+constexpr std::array<const char*, kPresets> kPresetGroups = {"RadioGroup8", "RadioGroup9",
+                                                             "RadioGroup10"};
 
 DialogControl Radio(std::string id, std::string caption, std::vector<std::string> items) {
   return {.id = std::move(id),
@@ -213,7 +209,7 @@ std::vector<DialogControl> CreditsPage() {
 
 std::vector<DialogControl> PresetPage() {
   std::vector<DialogControl> groups;
-  for (int n = 0; n < kPresetCount; ++n) {
+  for (int n = 0; n < kPresets; ++n) {
     groups.push_back(Radio(kPresetGroups[static_cast<std::size_t>(n)],
                            "選択肢 " + std::to_string(n + 1),
                            {"選択肢を表示", "常に上を選ぶ", "常に下を選ぶ"}));
@@ -302,9 +298,9 @@ void SettingsDialog::Build(const std::vector<std::string>& fonts, bool show_conf
     Show(model_, bar.id, stored(bar.name, StoredFromVolume(s_.*bar.field)));
   }
   Show(model_, "TrackBar1", StoredFromVolume(host_.MasterVolume()));
-  for (int n = 0; n < kPresetCount; ++n) {
+  for (int n = 0; n < kPresets; ++n) {
     Show(model_, kPresetGroups[static_cast<std::size_t>(n)],
-         stored(GvName(kFirstPresetVariable + n), host_.Preset(n)));
+         stored(SettingVariableName(kFirstPresetVariable + n), host_.Preset(n)));
   }
   SetBackgroundBars();
   text_look_changed_ = false;
@@ -366,9 +362,9 @@ void SettingsDialog::Changed(DialogControl& control) {
     host_.ApplyVolumes();
     return;
   }
-  for (int n = 0; n < kPresetCount; ++n) {
+  for (int n = 0; n < kPresets; ++n) {
     if (id != kPresetGroups[static_cast<std::size_t>(n)]) continue;
-    Write(GvName(kFirstPresetVariable + n), control.value);
+    Write(SettingVariableName(kFirstPresetVariable + n), control.value);
     s_.GV[static_cast<std::size_t>(kFirstPresetVariable + n)] = control.value;
     host_.SetPreset(n, control.value);
     return;

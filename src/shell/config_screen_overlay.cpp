@@ -19,12 +19,9 @@
 namespace tsumugi {
 namespace {
 
-constexpr const char* kSampleVoice = "SAMPLECV";
 constexpr int kSlideStep = 32;  // rows per 10 ms slot
 constexpr int kSlideSlotMs = 10;
 constexpr int kDefaultAutoSpeed = 5;
-constexpr int kFirstPresetValue = 200;
-constexpr int kPresets = 3;
 
 // The buttons that light up under the pointer.
 bool IsButton(int hotspot) {

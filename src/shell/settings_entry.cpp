@@ -12,9 +12,6 @@ namespace tsumugi {
 namespace {
 
 constexpr const char* kOpenSound = "SSE07";
-constexpr const char* kSampleVoice = "SAMPLECV";
-constexpr int kFirstPresetVariable = 6;
-constexpr int kFirstPresetValue = 200;
 
 // What the settings dialog changes beyond the settings themselves.
 class EngineSettingsHost final : public SettingsDialogHost {
