@@ -22,12 +22,6 @@ void PresentChangedScreen(EngineCore& f) {
                            std::span<const ScreenRect>(changed.data(), n));
 }
 
-void PresentChangedScreen(EngineCore& f) {
-  if (!f.screen_dirty) return;
-  f.screen_dirty = false;
-  f.platform.PresentScreen(f.PB.pixels.data(), f.PB.width, f.PB.height, f.PB.stride);
-}
-
 void ShowArea(EngineCore& f, const Picture& from, PixelRect area) {
   CopyArea(from, area, f.PB, area.x, area.y);
   InvalidateScreen(f, area);

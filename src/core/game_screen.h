@@ -15,10 +15,6 @@ void InvalidateScreen(EngineCore& f, PixelRect area);
 // Shows what changed since the last present now, if anything did.
 void PresentChangedScreen(EngineCore& f);
 
-// Presents a changed game screen at once, without taking events: before a modal dialog, which
-// shows over the screen as it was last presented.
-void PresentChangedScreen(EngineCore& f);
-
 // Copies `area` of `from` to the same place of the game screen and shows it.
 void ShowArea(EngineCore& f, const Picture& from, PixelRect area);
 
