@@ -23,6 +23,7 @@
 #include "shell/menus.h"
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
+#include "text/backlog.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -125,7 +126,7 @@ StartupResult FormCreate(TForm1& f) {
   f.text = TextWindow{};
   CreateMessageWindow(f);
   f.ui.question_state = 0;
-  f.backlog.open = false;
+  ClearBacklog(f);
   f.guards.effect_loop = false;
   f.guards.abort_request = kAbortNone;
   f.start_request = true;

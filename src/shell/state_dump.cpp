@@ -7,6 +7,7 @@
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "platform/encoding.h"
+#include "text/backlog.h"
 #include "text/text_page.h"
 
 namespace tsumugi {
@@ -85,6 +86,13 @@ void DumpPersistent(json& dump, const TForm1& f) {
   dump["picture_changes"] = f.layers.picture_changes;
 }
 
+void DumpBacklog(json& dump, const BacklogSaved& b) {
+  json entries = json::array();
+  for (std::string_view entry : BacklogEntries(b)) entries.push_back(SjisToUtf8(entry));
+  dump["backlog"] = entries;
+  dump["page_count"] = b.page_count;
+}
+
 json ChoiceDump(const TForm1& f) {
   json entries = json::array();
   if (f.choice.kind != 0) {
@@ -150,6 +158,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   DumpLayers(dump, f.layers.saved, f.vars.S[sys::kOverlayShown] != 0);
   DumpSound(dump, f.sound.saved);
   DumpPersistent(dump, f);
+  DumpBacklog(dump, f.backlog.saved);
   dump["novel"] = IsNovelMode(f);
   dump["auto"] = AutoSpeed(f);
   dump["title"] = SjisToUtf8(f.script.title);
