@@ -53,7 +53,7 @@ Input events (# starts a comment at the start of a line or as a word of its own)
   <ms> dialog click <id>|<caption>  <ms> dialog select <id> <row>|#<n>
   <ms> dialog double-click <id> <row>|#<n>   <ms> dialog text <id> <text>
   <ms> dialog set <id> <number>     <ms> dialog tab <caption>
-  <ms> dialog key Return|Escape|Up|Down
+  <ms> dialog key Return|Escape|Up|Down   <ms> dialog sort <id> <column caption>
       (act on the open dialog; a modal one takes the dialog lines that come next and is
       closed as by Escape when the next line is another event; a line that finds no
       dialog or control is reported and the run exits with 2)

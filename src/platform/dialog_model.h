@@ -31,6 +31,16 @@ enum class ControlKind : std::uint8_t {
   kGroup,          // a captioned frame around `children`
   kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
   kSwatch,         // a patch of the colour `value` (0xRRGGBB), `width` by `height`
+  kImage,          // `image`, scaled to `width` x `height` when they are given
+};
+
+// A picture a dialog shows: 24-bit pixels, blue, green, red, top row first.
+struct DialogImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgr{};  // width * height * 3 bytes; empty shows a blank frame
+
+  bool operator==(const DialogImage&) const = default;
 };
 
 struct DialogControl {
@@ -45,12 +55,18 @@ struct DialogControl {
   std::vector<std::string> columns{};             // list headers
   std::vector<std::vector<std::string>> rows{};   // list cells, row by row
   std::vector<DialogControl> children{};          // groups and tab pages
+  DialogImage image{};                            // image controls
   std::optional<int> closes_with = std::nullopt;  // a button that closes with this result
   bool enabled = true;
   bool visible = true;
   bool same_line = false;  // right of the previous control instead of below it
   int width = 0;           // pixels; 0: the control's natural width
   int height = 0;          // pixels, lists and multi-line edits; 0: a few rows
+  // Lists: a click on a column's header sorts the rows by that column's text, ignoring ASCII
+  // case; a second click on it reverses them. The selection stays with its row.
+  bool sortable = false;
+  int sort_column = -1;  // the column the rows were last sorted by
+  bool sort_descending = false;
 };
 
 enum class DialogIcon : std::uint8_t { kNone, kError, kInfo, kQuestion };
@@ -61,9 +77,10 @@ inline constexpr int kDialogCancelled = -1;
 
 // What the player did, in the words of the headless input's `dialog` lines: `target` names a
 // control by id (or, for clicks, by caption); `argument` is the row ("03", or "#2" for the
-// second), the text, the value, the tab page's caption or the key (Return, Escape, Up, Down).
+// second), the text, the value, the tab page's caption, the key (Return, Escape, Up, Down) or
+// the caption of the column header clicked.
 struct DialogAction {
-  enum class Kind : std::uint8_t { kClick, kSelect, kDoubleClick, kText, kSet, kTab, kKey };
+  enum class Kind : std::uint8_t { kClick, kSelect, kDoubleClick, kText, kSet, kTab, kKey, kSort };
   Kind kind = Kind::kClick;
   std::string target{};
   std::string argument{};
@@ -113,6 +130,7 @@ class DialogModel {
   DialogControl* FindReachable(std::string_view target, bool by_caption);
   std::string Click(DialogControl& control);
   std::string Select(DialogControl& list, std::string_view row);
+  std::string Sort(DialogControl& list, std::string_view column);
   std::string SetValue(DialogControl& control, std::string_view value);
   std::string ChooseTab(std::string_view caption);
   std::string PressKey(std::string_view key);
@@ -123,9 +141,9 @@ class DialogModel {
   bool refused_ = false;
 };
 
-// A control as the state dump shows it: `value` is the text of edits, "#RRGGBB" for swatches
-// and the number of every other control with one (a list's selected row, -1 for none), empty
-// for the rest.
+// A control as the state dump shows it: `value` is the text of edits, "#RRGGBB" for swatches,
+// the size of a picture ("160x120") and the number of every other control with one (a list's
+// selected row, -1 for none), empty for the rest.
 struct ControlRecord {
   std::string id;
   std::string caption;

@@ -95,8 +95,11 @@ void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
 
 }  // namespace
 
-ImGuiDialog::ImGuiDialog(DialogModel& model, bool modal, int serial)
-    : model_(model), modal_(modal), window_id_("###dialog" + std::to_string(serial)) {}
+ImGuiDialog::ImGuiDialog(DialogModel& model, bool modal, int serial, DialogTextures* textures)
+    : model_(model),
+      modal_(modal),
+      window_id_("###dialog" + std::to_string(serial)),
+      textures_(textures) {}
 
 void ImGuiDialog::NoteText(UiFont& font) const {
   font.NoteText(model_.caption);
@@ -284,6 +287,9 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
                                 static_cast<float>(std::max(control.height, 16))));
       return;
     }
+    case ControlKind::kImage:
+      DrawImage(control);
+      return;
   }
 }
 
@@ -313,12 +319,23 @@ void ImGuiDialog::DrawList(DialogControl& control) {
   const int columns = std::max(1, static_cast<int>(control.columns.size()));
   const float height =
       control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 12;
-  constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
-                                     ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable;
-  if (!ImGui::BeginTable("##list", columns, kFlags, ImVec2(ItemWidth(control), height))) return;
+  const ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
+                                ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable |
+                                (control.sortable ? ImGuiTableFlags_Sortable : 0);
+  if (!ImGui::BeginTable("##list", columns, flags, ImVec2(ItemWidth(control), height))) return;
   ImGui::TableSetupScrollFreeze(0, 1);
   for (const std::string& column : control.columns) ImGui::TableSetupColumn(column.c_str());
   if (!control.columns.empty()) ImGui::TableHeadersRow();
+  // ImGui only tells which header was clicked; the model orders the rows. The sort ImGui
+  // starts a table with is not a click.
+  if (ImGuiTableSortSpecs* specs = control.sortable ? ImGui::TableGetSortSpecs() : nullptr) {
+    const bool first = sorted_lists_.insert(control.id).second;
+    if (specs->SpecsDirty && !first && specs->SpecsCount > 0) {
+      const auto column = static_cast<std::size_t>(specs->Specs[0].ColumnIndex);
+      if (column < control.columns.size()) Act(Kind::kSort, control, control.columns[column]);
+    }
+    specs->SpecsDirty = false;
+  }
   for (std::size_t row = 0; row < control.rows.size(); ++row) {
     const std::vector<std::string>& cells = control.rows[row];
     ImGui::TableNextRow();
@@ -367,6 +384,22 @@ void ImGuiDialog::DrawTabs(DialogControl& control) {
     ImGui::PopID();
   }
   ImGui::EndTabBar();
+}
+
+void ImGuiDialog::DrawImage(const DialogControl& control) {
+  const DialogImage& image = control.image;
+  const ImVec2 size(static_cast<float>(control.width > 0 ? control.width : image.width),
+                    static_cast<float>(control.height > 0 ? control.height : image.height));
+  void* texture = textures_ == nullptr || image.bgr.empty() ? nullptr : textures_->Texture(image);
+  if (texture != nullptr) {
+    ImGui::Image(static_cast<ImTextureID>(texture), size);
+  } else {
+    // Keeps its place, so the controls beside it do not move when a picture comes and goes.
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddRect(corner, ImVec2(corner.x + size.x, corner.y + size.y),
+                                        ImGui::GetColorU32(ImGuiCol_Border));
+    ImGui::Dummy(size);
+  }
 }
 
 float ImGuiDialog::ItemWidth(const DialogControl& control) const {

@@ -226,6 +226,12 @@ class LineParser {
         return Fail("dialog set needs a control id and a number");
       return AtEnd();
     }
+    if (name == "sort") {
+      action.kind = Kind::kSort;
+      action.target = std::string(NextWord(rest_));
+      action.argument = std::string(rest_);
+      return !action.argument.empty() || Fail("dialog sort needs a list id and a column caption");
+    }
     if (name == "key") {
       action.kind = Kind::kKey;
       const std::string key = Lower(rest_);
@@ -235,7 +241,7 @@ class LineParser {
       return !action.argument.empty() || Fail("dialog key takes Return, Escape, Up or Down");
     }
     return Fail("unknown dialog action " + Quoted(name) +
-                " (click, select, double-click, text, set, tab or key)");
+                " (click, select, double-click, text, set, tab, key or sort)");
   }
 
   bool AtEnd() {

@@ -567,7 +567,8 @@ void SdlPlatform::ApplyDialogActions() {
 }
 
 void SdlPlatform::ShowToolWindow(DialogModel& model) {
-  tool_windows_.push_back(std::make_unique<ImGuiDialog>(model, false, ++dialog_serial_));
+  tool_windows_.push_back(
+      std::make_unique<ImGuiDialog>(model, false, ++dialog_serial_, imgui_renderer_.get()));
   ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
 }
 
@@ -657,7 +658,7 @@ void SdlPlatform::ShowModalDialog(DialogModel& model) {
       }
     }
   } else {
-    ImGuiDialog dialog(model, true, ++dialog_serial_);
+    ImGuiDialog dialog(model, true, ++dialog_serial_, imgui_renderer_.get());
     RunModal(dialog);
   }
   // Closing the window while asked counts as Escape.
