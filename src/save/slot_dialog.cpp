@@ -1,0 +1,159 @@
+#include "save/slot_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/encoding.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr const char* kEmptySlot = " 未登録";
+constexpr std::size_t kCommentBytes = 30;  // 15 full-width characters
+constexpr int kThumbnailWidth = 160;
+constexpr int kThumbnailHeight = 120;
+
+std::string SlotCaption(int slot) {
+  char caption[8];
+  std::snprintf(caption, sizeof caption, "%02d", slot);
+  return caption;
+}
+
+std::vector<std::string> RowOf(int slot, const SlotListing& listing) {
+  if (!listing.occupied) return {SlotCaption(slot), kEmptySlot, " ", " "};
+  return {SlotCaption(slot), listing.date, listing.detail, listing.comment};
+}
+
+// The longest start of `utf8` whose Shift-JIS form is at most 30 bytes; a character that
+// would not fit whole, or has no Shift-JIS form, ends it.
+std::string CommentAsKept(std::string_view utf8) {
+  std::size_t end = 0;
+  std::size_t bytes = 0;
+  while (end < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[end]);
+    const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::optional<std::string> sjis = Utf8ToSjis(utf8.substr(end, width));
+    if (!sjis || bytes + sjis->size() > kCommentBytes) break;
+    bytes += sjis->size();
+    end += width;
+  }
+  return std::string(utf8.substr(0, end));
+}
+
+}  // namespace
+
+SlotDialog::SlotDialog(SlotDirection direction, SlotFiles files, int remembered_row)
+    : direction_(direction), files_(std::move(files)), remembered_row_(remembered_row) {
+  Build();
+}
+
+void SlotDialog::Build() {
+  const char* verb = direction_ == SlotDirection::kSave ? "セーブ" : "ロード";
+  const int last_slot = direction_ == SlotDirection::kSave ? kLastSaveSlot : kLastSaveSlot + 1;
+  DialogControl list{.id = "ListView1",
+                     .kind = ControlKind::kList,
+                     .columns = {"スロット", "更新日時", "詳細", "ユーザーコメント"},
+                     .width = 560,
+                     .height = 313,
+                     .sortable = true};
+  for (int slot = 1; slot <= last_slot; ++slot) {
+    list.rows.push_back(RowOf(slot, files_.read_header(slot)));
+  }
+  list.value = std::clamp(remembered_row_, 0, last_slot - 1);
+  model_.caption = verb;
+  model_.controls = {
+      {.id = "Label1", .kind = ControlKind::kLabel, .caption = verb},
+      list,
+      {.id = "Image1",
+       .kind = ControlKind::kImage,
+       .same_line = true,
+       .width = kThumbnailWidth,
+       .height = kThumbnailHeight},
+      {.id = "Button3",
+       .kind = ControlKind::kButton,
+       .caption = "コメント登録(最大全角15文字)",
+       .width = 240},
+      {.id = "Edit1", .kind = ControlKind::kEdit, .width = 240},
+      {.id = "Button2", .kind = ControlKind::kButton, .caption = "削除", .same_line = true},
+      {.id = "Button4",
+       .kind = ControlKind::kButton,
+       .caption = "閉じる",
+       .closes_with = kDialogCancelled},
+      {.id = "Button1", .kind = ControlKind::kButton, .caption = verb, .same_line = true},
+  };
+  model_.default_button = "Button1";
+  model_.cancel_button = "Button4";
+  model_.focus = "ListView1";
+  model_.on_change = [this](DialogModel&, DialogControl& control) {
+    if (control.id == "ListView1") ShowSelection();
+  };
+  model_.on_click = [this](DialogModel& model, DialogControl& control) {
+    if (control.id == "Button1" || control.id == "ListView1") {
+      Activate(model);
+    } else if (control.id == "Button3") {
+      RegisterComment();
+    } else if (control.id == "Button2") {
+      DeleteSlot();
+    }
+  };
+  ShowSelection();
+}
+
+void SlotDialog::ShowSelection() {
+  DialogControl& edit = *model_.Find("Edit1");
+  DialogControl& comment_button = *model_.Find("Button3");
+  DialogImage& thumbnail = model_.Find("Image1")->image;
+  const std::optional<int> slot = SelectedSlot();
+  if (slot) remembered_row_ = List().value;
+  const SlotListing listing = slot ? files_.read_header(*slot) : SlotListing{};
+  edit.text = listing.comment;
+  comment_button.enabled = listing.occupied;
+  thumbnail = listing.occupied ? files_.read_thumbnail(*slot) : DialogImage{};
+}
+
+void SlotDialog::Activate(DialogModel& model) {
+  const std::optional<int> slot = SelectedSlot();
+  if (!slot) return model.Refuse({});
+  // Loading an empty slot is refused without a word, as is a slot that is not there.
+  if (direction_ == SlotDirection::kLoad && !files_.read_header(*slot).occupied) {
+    return model.Refuse({});
+  }
+  model.Close(*slot);
+}
+
+void SlotDialog::RegisterComment() {
+  const std::optional<int> slot = SelectedSlot();
+  if (!slot || !files_.read_header(*slot).occupied) return;
+  DialogControl& edit = *model_.Find("Edit1");
+  edit.text = CommentAsKept(edit.text);
+  files_.write_comment(*slot, edit.text);
+  List().rows[static_cast<std::size_t>(List().value)] = RowOf(*slot, files_.read_header(*slot));
+}
+
+void SlotDialog::DeleteSlot() {
+  const std::optional<int> slot = SelectedSlot();
+  if (!slot) return;
+  files_.remove(*slot);
+  List().rows[static_cast<std::size_t>(List().value)] = RowOf(*slot, files_.read_header(*slot));
+  ShowSelection();
+}
+
+std::optional<int> SlotDialog::ChosenSlot() const {
+  const std::optional<int> result = model_.Result();
+  if (!result || *result <= 0) return std::nullopt;
+  return result;
+}
+
+std::string SlotDialog::Comment() const { return CommentAsKept(model_.Find("Edit1")->text); }
+
+std::optional<int> SlotDialog::SelectedSlot() const {
+  const DialogControl& list = List();
+  if (list.value < 0 || list.value >= static_cast<int>(list.rows.size())) return std::nullopt;
+  return std::atoi(list.rows[static_cast<std::size_t>(list.value)][0].c_str());
+}
+
+DialogControl& SlotDialog::List() { return *model_.Find("ListView1"); }
+const DialogControl& SlotDialog::List() const { return *model_.Find("ListView1"); }
+
+}  // namespace tsumugi
