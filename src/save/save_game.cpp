@@ -107,6 +107,7 @@ void ApplySlot(TForm1& f, int slot, bool quiet, CheckedSlot& checked) {
   f.text.saved = p.text;
   f.layers.saved = p.layers;
   f.sound.saved = p.sound;
+  f.backlog.saved = p.backlog;
   f.choice.kind = kChoiceNone;
   ApplyPlayerNames(f);
 

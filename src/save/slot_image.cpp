@@ -13,19 +13,6 @@ namespace {
 
 constexpr std::size_t kThumbnailBytes = kThumbnailWidth * kThumbnailHeight * 3;
 
-// The backlog text and the 50 entries of the scene-rewind history with their counts. Written as
-// zeros until the backlog store and the rewind history save their own parts here; a load reads
-// the counts only, to check them.
-void SyncBacklogAndRewindHistory(FieldIo& io, SlotParts& parts) {
-  io.I32(SavedRunnerOffset(kRunnerBacklogCount), parts.backlog_count);
-  io.I32(SavedRunnerOffset(kRunnerBacklogLength), parts.backlog_length);
-  io.I32(SavedRunnerOffset(kRunnerRewindPages), parts.rewind_pages);
-  if (io.reading()) return;
-  std::vector<std::uint8_t> zeros(kSaveThumbnail - kSaveRewindHistory);
-  io.Bytes(kSaveBacklog, std::span(zeros).first(kSaveBacklogSize));
-  io.Bytes(kSaveRewindHistory, zeros);
-}
-
 }  // namespace
 
 void SyncSlotParts(FieldIo& io, SlotParts& parts) {
@@ -35,7 +22,7 @@ void SyncSlotParts(FieldIo& io, SlotParts& parts) {
   SyncSaved(io, parts.text);
   SyncSaved(io, parts.layers);
   SyncSaved(io, parts.sound);
-  SyncBacklogAndRewindHistory(io, parts);
+  SyncSaved(io, parts.backlog);
 }
 
 SlotParts SlotPartsOf(const TForm1& f) {
@@ -46,6 +33,7 @@ SlotParts SlotPartsOf(const TForm1& f) {
   parts.text = f.text.saved;
   parts.layers = f.layers.saved;
   parts.sound = f.sound.saved;
+  parts.backlog = f.backlog.saved;
   const bool on_map = f.saved.screen_mode == kScreenMap;
   if (f.choice.kind != kChoiceNone) {
     const int resume = f.vars.S[sys::kResumePoint];

@@ -51,6 +51,8 @@ struct BacklogSaved {
 inline void SyncSaved(FieldIo& io, BacklogSaved& s) {
   io.I32(SavedRunnerOffset(kRunnerBacklogCount), s.count);
   io.I32(SavedRunnerOffset(kRunnerBacklogLength), s.length);
+  // With 200 entries complete, the one being written lies past the block and is not kept.
+  if (io.reading() && s.count == kBacklogEntries) s.length = kBacklogEntries * kBacklogEntrySize;
   io.Bytes(kSaveBacklog, std::span(s.text).first(kBacklogEntries * kBacklogEntrySize));
   io.I32(SavedRunnerOffset(kRunnerRewindPages), s.page_count);
   for (int k = 0; k < kHistoryEntries; ++k) {
