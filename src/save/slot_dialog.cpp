@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/save_layout.h"
 #include "platform/encoding.h"
 
 namespace tsumugi {
 namespace {
 
 constexpr const char* kEmptySlot = " 未登録";
-constexpr std::size_t kCommentBytes = 30;  // 15 full-width characters
-constexpr int kThumbnailWidth = 160;
-constexpr int kThumbnailHeight = 120;
 
 std::string SlotCaption(int slot) {
   char caption[8];
@@ -20,25 +18,18 @@ std::string SlotCaption(int slot) {
   return caption;
 }
 
-std::vector<std::string> RowOf(int slot, const SlotListing& listing) {
+std::vector<std::string> RowOf(int slot, const SlotHeader& listing) {
   if (!listing.occupied) return {SlotCaption(slot), kEmptySlot, " ", " "};
   return {SlotCaption(slot), listing.date, listing.detail, listing.comment};
 }
 
-// The longest start of `utf8` whose Shift-JIS form is at most 30 bytes; a character that
-// would not fit whole, or has no Shift-JIS form, ends it.
+// The comment box as a slot keeps it: the whole characters that fit in 30 bytes of Shift-JIS,
+// up to the first character that has no Shift-JIS form.
 std::string CommentAsKept(std::string_view utf8) {
-  std::size_t end = 0;
-  std::size_t bytes = 0;
-  while (end < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[end]);
-    const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::optional<std::string> sjis = Utf8ToSjis(utf8.substr(end, width));
-    if (!sjis || bytes + sjis->size() > kCommentBytes) break;
-    bytes += sjis->size();
-    end += width;
-  }
-  return std::string(utf8.substr(0, end));
+  EncodingError error;
+  std::optional<std::string> sjis = Utf8ToSjis(utf8, &error);
+  if (!sjis) sjis = Utf8ToSjis(utf8.substr(0, error.offset));
+  return SjisToUtf8(CutComment(sjis.value_or(std::string())));
 }
 
 }  // namespace
@@ -106,7 +97,7 @@ void SlotDialog::ShowSelection() {
   DialogImage& thumbnail = model_.Find("Image1")->image;
   const std::optional<int> slot = SelectedSlot();
   if (slot) remembered_row_ = List().value;
-  const SlotListing listing = slot ? files_.read_header(*slot) : SlotListing{};
+  const SlotHeader listing = slot ? files_.read_header(*slot) : SlotHeader{};
   edit.text = listing.comment;
   comment_button.enabled = listing.occupied;
   thumbnail = listing.occupied ? files_.read_thumbnail(*slot) : DialogImage{};

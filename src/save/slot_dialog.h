@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dialog_model.h"
+#include "save/slot_header.h"
 
 namespace tsumugi {
 
@@ -17,16 +18,8 @@ enum class SlotDirection : int { kLoad = 0, kSave = 1 };
 
 inline constexpr int kLastSaveSlot = 98;  // 99, the quick-save slot, is only loaded
 
-// A slot as its file's header lists it; UTF-8.
-struct SlotListing {
-  bool occupied = false;
-  std::string date;
-  std::string detail;
-  std::string comment;
-};
-
 struct SlotFiles {
-  std::function<SlotListing(int slot)> read_header;
+  std::function<SlotHeader(int slot)> read_header;
   std::function<DialogImage(int slot)> read_thumbnail;  // no pixels: none to show
   std::function<void(int slot, std::string_view comment_utf8)> write_comment;
   std::function<void(int slot)> remove;

@@ -14,7 +14,7 @@ namespace {
 using Kind = DialogAction::Kind;
 
 struct MemorySlots {
-  std::map<int, SlotListing> slots;
+  std::map<int, SlotHeader> slots;
   std::vector<std::string> calls;
 
   void Put(int slot, std::string date, std::string detail, std::string comment) {
@@ -24,7 +24,7 @@ struct MemorySlots {
     return {
         [this](int slot) {
           const auto found = slots.find(slot);
-          return found == slots.end() ? SlotListing{} : found->second;
+          return found == slots.end() ? SlotHeader{} : found->second;
         },
         // A one-pixel picture whose blue is the slot number.
         [](int slot) {
@@ -168,6 +168,9 @@ TEST_F(SlotDialogTest, ACommentIsCutToFifteenFullWidthCharactersAndShownInItsRow
   // A half-width letter first leaves room for 14 whole full-width characters, not a half.
   ASSERT_EQ(Apply(*d, Kind::kText, "Edit1", "aあいうえおかきくけこさしすせそ"), "");
   EXPECT_EQ(d->Comment(), "aあいうえおかきくけこさしすせ");
+  // A character without a Shift-JIS form ends the comment.
+  ASSERT_EQ(Apply(*d, Kind::kText, "Edit1", "あ😀い"), "");
+  EXPECT_EQ(d->Comment(), "あ");
   // An empty slot has no file to take a comment.
   ASSERT_EQ(Apply(*d, Kind::kSelect, "ListView1", "04"), "");
   EXPECT_EQ(Apply(*d, Kind::kClick, "Button3"), "'Button3' is disabled");
