@@ -44,12 +44,15 @@ class EngineCore : public EventSink {
   virtual void OnPersistentDataChanged() = 0;
   // A script asked for the settings (`@config`).
   virtual void OnSettingsRequest() = 0;
+  // A script command asks for the save/load dialog.
+  virtual void OnSaveLoadDialog(bool saving) = 0;
 };
 
 // Calls through the core so that the areas never bind to the shell's engine object.
 inline void NotifyMenuStateChanged(EngineCore& f) { f.OnMenuStateChanged(); }
 inline void RequestWindowClose(EngineCore& f) { f.OnCloseRequest(); }
 inline void RequestPersistentWrite(EngineCore& f) { f.OnPersistentDataChanged(); }
+inline void RequestSaveLoadDialog(EngineCore& f, bool saving) { f.OnSaveLoadDialog(saving); }
 inline void RequestBanner(EngineCore& f, std::string_view text_utf8, int ms) {
   f.OnBanner(text_utf8, ms);
 }

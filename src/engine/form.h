@@ -89,6 +89,7 @@ class TForm1 final : public EngineCore {
   void OnBanner(std::string_view text_utf8, int ms) override;
   void OnPersistentDataChanged() override;
   void OnSettingsRequest() override;
+  void OnSaveLoadDialog(bool saving) override;
 };
 
 // Auto mode is the auto speed system variable; 0 is off.

@@ -5,6 +5,7 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "save/persistent_data.h"
+#include "save/save_load_dialog.h"
 #include "shell/frame_loop.h"
 #include "shell/full_screen.h"
 #include "shell/game_start.h"
@@ -45,5 +46,8 @@ void TForm1::OnBanner(std::string_view text_utf8, int ms) { ShowBanner(*this, te
 void TForm1::OnPersistentDataChanged() { WritePersistentData(*this, false); }
 void TForm1::OnSettingsRequest() { OpenSettings(*this); }
 void TForm1::OnDisplayModeChanged(DisplayMode mode) { FollowDisplayMode(*this, mode); }
+void TForm1::OnSaveLoadDialog(bool saving) {
+  OpenSaveLoadDialog(*this, saving ? SlotDirection::kSave : SlotDirection::kLoad);
+}
 
 }  // namespace tsumugi

@@ -3,6 +3,7 @@
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "save/save_game.h"
+#include "save/save_load_dialog.h"
 #include "script/flow_commands.h"
 #include "shell/full_screen.h"
 #include "shell/input_actions.h"
@@ -14,9 +15,8 @@
 namespace tsumugi {
 namespace {
 
-// Entries whose screens this build does not have yet (the save/load dialog and the backlog)
-// stay disabled, so that nothing in the menus looks usable and does nothing.
-constexpr bool kSaveLoadDialogBuilt = false;
+// Entries whose screens this build does not have yet (the backlog) stay disabled, so that
+// nothing in the menus looks usable and does nothing.
 constexpr bool kBacklogBuilt = false;
 
 constexpr const char* kAskQuickLoad = "クイックロードしますか？";
@@ -70,8 +70,8 @@ void UpdateMenus(TForm1& f) {
   const MenuEnables e = ComputeMenuEnables(LocksOf(f));
   f.ui.menu.log_enabled = e.log;
   const MenuModel& m = f.ui.menu;
-  const bool load = e.load && kSaveLoadDialogBuilt;
-  const bool save = e.save && kSaveLoadDialogBuilt;
+  const bool load = e.load;
+  const bool save = e.save;
   const bool settings = e.settings;
 
   MenuItem quit = MakeMenuItem(kMenuNone, "終了", e.quit);
@@ -118,8 +118,8 @@ std::vector<MenuItem> RightClickMenu(const TForm1& f) {
           Separator(),
           MakeMenuItem(kPopupQuickLoad, "クイックロード", e.quick_load && saves),
           MakeMenuItem(kPopupQuickSave, "クイックセーブ", e.quick_save && saves),
-          MakeMenuItem(kPopupLoad, "ロード", e.load && saves && kSaveLoadDialogBuilt),
-          MakeMenuItem(kPopupSave, "セーブ", e.save && saves && kSaveLoadDialogBuilt),
+          MakeMenuItem(kPopupLoad, "ロード", e.load && saves),
+          MakeMenuItem(kPopupSave, "セーブ", e.save && saves),
           Separator(),
           MakeMenuItem(kPopupSettings, "設定", e.settings),
           Separator(),
@@ -201,8 +201,22 @@ void HandleMenuCommand(TForm1& f, int command) {
       f.script.trace_mode = !f.script.trace_mode;
       UpdateMenus(f);
       break;
+    case kPopupLoad:
+    case kPopupSave:
+      OpenSaveLoadDialogWithSound(
+          f, command == kPopupSave ? SlotDirection::kSave : SlotDirection::kLoad);
+      break;
+    case kMenuLoad:
+    case kMenuSave:
+    case kStripLoad:
+    case kStripSave:
+      if (f.guards.effect_loop) break;
+      OpenSaveLoadDialogWithSound(f, command == kMenuSave || command == kStripSave
+                                         ? SlotDirection::kSave
+                                         : SlotDirection::kLoad);
+      break;
     default:
-      // The save/load dialog and backlog entries are disabled until their screens exist.
+      // The backlog entries are disabled until its screen exists.
       break;
   }
 }
