@@ -53,6 +53,7 @@ struct DialogControl {
   int max = 0;
   std::vector<std::string> items{};               // drop-downs and radio groups
   std::vector<std::string> columns{};             // list headers
+  std::vector<int> column_widths{};               // pixels per column; none or 0: shared out
   std::vector<std::vector<std::string>> rows{};   // list cells, row by row
   std::vector<DialogControl> children{};          // groups and tab pages
   DialogImage image{};                            // image controls

@@ -324,7 +324,12 @@ void ImGuiDialog::DrawList(DialogControl& control) {
                                 (control.sortable ? ImGuiTableFlags_Sortable : 0);
   if (!ImGui::BeginTable("##list", columns, flags, ImVec2(ItemWidth(control), height))) return;
   ImGui::TableSetupScrollFreeze(0, 1);
-  for (const std::string& column : control.columns) ImGui::TableSetupColumn(column.c_str());
+  for (std::size_t i = 0; i < control.columns.size(); ++i) {
+    const int width = i < control.column_widths.size() ? control.column_widths[i] : 0;
+    ImGui::TableSetupColumn(control.columns[i].c_str(),
+                            width > 0 ? ImGuiTableColumnFlags_WidthFixed : 0,
+                            static_cast<float>(width));
+  }
   if (!control.columns.empty()) ImGui::TableHeadersRow();
   // ImGui only tells which header was clicked; the model orders the rows. The sort ImGui
   // starts a table with is not a click.
@@ -352,6 +357,14 @@ void ImGuiDialog::DrawList(DialogControl& control) {
         Act(Kind::kDoubleClick, control, which);
       } else if (!selected) {
         Act(Kind::kSelect, control, which);
+      }
+    }
+    // A newly selected row (by the owner, a key or a sort) is brought into view once.
+    if (selected) {
+      const auto seen = scrolled_to_.try_emplace(control.id, -1).first;
+      if (seen->second != control.value) {
+        seen->second = control.value;
+        if (!ImGui::IsItemVisible()) ImGui::SetScrollHereY();
       }
     }
     for (int column = 0; column < columns && column < static_cast<int>(cells.size()); ++column) {

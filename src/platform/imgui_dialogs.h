@@ -58,8 +58,9 @@ class ImGuiDialog {
   bool modal_;
   std::string window_id_;
   DialogTextures* textures_;
-  std::map<std::string, int> shown_tabs_;  // tabs id -> the page ImGui shows
-  std::set<std::string> sorted_lists_;     // lists whose first sort state ImGui has settled
+  std::map<std::string, int> shown_tabs_;   // tabs id -> the page ImGui shows
+  std::set<std::string> sorted_lists_;      // lists whose first sort state ImGui has settled
+  std::map<std::string, int> scrolled_to_;  // list id -> the selected row last scrolled to
   std::vector<DialogAction>* actions_ = nullptr;
   bool typing_ = false;           // an edit box has the keyboard in this frame
   bool was_typing_ = false;       // ... or had it in the last, when Enter ended the edit

@@ -45,7 +45,8 @@ void SlotDialog::Build() {
   DialogControl list{.id = "ListView1",
                      .kind = ControlKind::kList,
                      .columns = {"スロット", "更新日時", "詳細", "ユーザーコメント"},
-                     .width = 560,
+                     .column_widths = {84, 150, 138, 150},
+                     .width = 580,
                      .height = 313,
                      .sortable = true};
   for (int slot = 1; slot <= last_slot; ++slot) {
