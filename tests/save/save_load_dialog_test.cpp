@@ -117,13 +117,24 @@ TEST_F(SaveLoadDialog, TheLocksDecideWhichKeysAndMenusOpenIt) {
   }
 }
 
-TEST_F(SaveLoadDialog, TheScriptCommandsOpenItAndTheStoryGoesOnAfterwards) {
-  Start({{"main", "@save\n@load\n一頁目\\\n"}});
-  engine_->RunFor(1000);
-  ASSERT_EQ(f().platform.DialogLog().size(), 2u);
-  EXPECT_EQ(f().platform.DialogLog()[0].caption, "セーブ");
-  EXPECT_EQ(f().platform.DialogLog()[1].caption, "ロード");
-  EXPECT_EQ(engine_->Row(1), "  一頁目");
+TEST_F(SaveLoadDialog, TheScriptCommandsOpenItAndALoadResumesAfterTheSave) {
+  engine_ = std::make_unique<Engine>(
+      testing::Scripts{{"main", "!V001=1\n@save\n!V001=V001+1\n@load\n[?V001]\\\n"}});
+  Input(
+      "1000 dialog select ListView1 04\n"
+      "1000 dialog click Button1\n"
+      "1100 dialog select ListView1 04\n"
+      "1100 dialog key Return\n");
+  ASSERT_TRUE(engine_->Start().ok);
+  engine_->RunFor(3000);
+  // The second load dialog is the @load after the load, which the player closed.
+  std::vector<std::pair<std::string, std::optional<int>>> shown;
+  for (const DialogRecord& dialog : f().platform.DialogLog()) {
+    shown.emplace_back(dialog.caption, dialog.result);
+  }
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::optional<int>>>{
+                       {"セーブ", 4}, {"ロード", 4}, {"ロード", kDialogCancelled}}));
+  EXPECT_EQ(engine_->Row(1), "  2");
 }
 
 }  // namespace
