@@ -30,6 +30,7 @@ inline constexpr std::size_t kSaveRewindHistory = 39538;  // 50 entries, up to t
 inline constexpr std::size_t kSaveThumbnail = 163138;     // 160x120, BGR rows top first
 inline constexpr int kThumbnailWidth = 160;
 inline constexpr int kThumbnailHeight = 120;
+inline constexpr std::size_t kSaveThumbnailSize = kThumbnailWidth * kThumbnailHeight * 3;
 
 // The scene-rewind history: one array per field, 50 entries each.
 inline constexpr std::size_t kSaveHistoryPages = kSaveRewindHistory;  // 2000 bytes each

@@ -13,10 +13,8 @@
 namespace tsumugi {
 namespace {
 
-constexpr std::size_t kThumbnailBytes = kThumbnailWidth * kThumbnailHeight * 3;
-
 DialogImage ReadSlotThumbnail(const TForm1& f, int slot) {
-  auto pixels = ReadFileRange(SlotFilePath(f, slot), kSaveThumbnail, kThumbnailBytes);
+  auto pixels = ReadFileRange(SlotFilePath(f, slot), kSaveThumbnail, kSaveThumbnailSize);
   if (!pixels) return {};
   return {kThumbnailWidth, kThumbnailHeight, std::move(*pixels)};
 }

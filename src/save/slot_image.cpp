@@ -9,11 +9,6 @@
 #include "script/variables_saved.h"
 
 namespace tsumugi {
-namespace {
-
-constexpr std::size_t kThumbnailBytes = kThumbnailWidth * kThumbnailHeight * 3;
-
-}  // namespace
 
 void SyncSlotParts(FieldIo& io, SlotParts& parts) {
   SyncSaved(io, parts.core);
@@ -87,8 +82,8 @@ void WriteThumbnail(const Picture& scene, std::span<std::uint8_t> image) {
 
 Picture ReadThumbnail(std::span<const std::uint8_t> image) {
   Picture thumbnail(kThumbnailWidth, kThumbnailHeight);
-  if (image.size() >= kSaveThumbnail + kThumbnailBytes) {
-    std::copy_n(image.begin() + kSaveThumbnail, kThumbnailBytes, thumbnail.pixels.begin());
+  if (image.size() >= kSaveThumbnail + kSaveThumbnailSize) {
+    std::copy_n(image.begin() + kSaveThumbnail, kSaveThumbnailSize, thumbnail.pixels.begin());
   }
   return thumbnail;
 }
