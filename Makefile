@@ -41,7 +41,7 @@ check: deps
 	$(MAKE) demo-game
 	$(MAKE) window-smoke
 
-bench: build
+bench: demo-game
 	bash scripts/run-benchmarks $(BUILD)
 
 # Each fuzz target runs FUZZ_SECONDS (10 minutes by default).

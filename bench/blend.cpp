@@ -84,20 +84,41 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->Apply(ScreenRun);
 
 // The memory's own limit for a blend: the same reads and writes with a single xor per byte, so
-// a blend that matches it is bound by the memory, not by its arithmetic.
+// a blend that matches it is bound by the memory, not by its arithmetic. The loops are built
+// for the instruction set the blends use on this processor, so the limit is not set lower by
+// narrower vectors.
+template <bool kWithMask>
+void XorStreams(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* m,
+                std::uint8_t* out) {
+  for (std::int64_t i = 0; i < kScreenBytes; ++i) {
+    out[i] = kWithMask ? a[i] ^ b[i] ^ m[i] : a[i] ^ b[i];
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <bool kWithMask>
+__attribute__((target("avx2"))) void XorStreamsAvx2(const std::uint8_t* a, const std::uint8_t* b,
+                                                    const std::uint8_t* m, std::uint8_t* out) {
+  for (std::int64_t i = 0; i < kScreenBytes; ++i) {
+    out[i] = kWithMask ? a[i] ^ b[i] ^ m[i] : a[i] ^ b[i];
+  }
+}
+#endif
+
+template <bool kWithMask>
+auto StreamsLoop() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return &XorStreamsAvx2<kWithMask>;
+#endif
+  return &XorStreams<kWithMask>;
+}
+
 void BM_StreamsOnly(benchmark::State& state) {
   Fixture& f = Data();
-  const bool with_mask = state.range(0) == 3;
-  const std::uint8_t* a = f.a.pixels.data();
-  const std::uint8_t* b = f.b.pixels.data();
-  const std::uint8_t* m = f.mask.pixels.data();
-  std::uint8_t* out = f.out.pixels.data();
+  const auto loop = state.range(0) == 3 ? StreamsLoop<true>() : StreamsLoop<false>();
   for (auto _ : state) {
-    if (with_mask) {
-      for (std::int64_t i = 0; i < kScreenBytes; ++i) out[i] = a[i] ^ b[i] ^ m[i];
-    } else {
-      for (std::int64_t i = 0; i < kScreenBytes; ++i) out[i] = a[i] ^ b[i];
-    }
+    loop(f.a.pixels.data(), f.b.pixels.data(), f.mask.pixels.data(), f.out.pixels.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kScreenBytes);

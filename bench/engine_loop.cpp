@@ -1,4 +1,5 @@
-// The engine's own loop: an idle frame-loop pass, and the runner passing text in skip mode.
+// The engine's own loop: an idle frame-loop pass, and the runner passing text in skip mode, in a
+// bare layout and in the demo game's, with the pump's present of the screen included.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "archive/script_text.h"
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "demo_layout_game.h"
 #include "engine/form.h"
 #include "platform/headless_platform.h"
 #include "script/script_store.h"
@@ -82,29 +84,55 @@ void BM_IdleFramePass(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFramePass)->Unit(benchmark::kMicrosecond);
 
-// Skip mode through short text lines. Goal: at least a million lines a second.
-void BM_SkipModeLines(benchmark::State& state) {
-  std::string script;
-  for (int i = 0; i < kSkipLines; ++i) script += (i % 4 == 3) ? "\\\n" : "はい。\n";
-  script += "@go top\n";
-  BenchGame game(":top\n" + script);
-  TForm1& f = game.form();
+// Pages of three text lines and a page end, `lines` lines in all, looping.
+std::string SkipScript(const std::string& line, int lines) {
+  std::string script = ":top\n";
+  for (int i = 0; i < lines; ++i) script += (i % 4 == 3) ? "\\\n" : line + "\n";
+  return script + "@go top\n";
+}
+
+// Frame-loop passes in skip mode: each turns the page, passes three text lines, yields at the
+// next page end and presents what changed. Only the text lines count.
+void RunSkipMode(benchmark::State& state, TForm1& f, double goal) {
   f.start_request = false;
   if (!LoadScript(f, "main", kTargetScript)) state.SkipWithError("the script does not fit");
   f.script.skip_mode = 1;
   std::int64_t lines = 0;
   for (auto _ : state) {
-    // One frame-loop pass: skip mode turns the page, the runner passes three text lines and
-    // yields at the next page end.
+    ProcessMessages(f);
     AppIdle(f);
-    lines += 4;
+    lines += 3;
   }
   if (f.closed || f.exit_request) state.SkipWithError("the game did not start");
   state.counters["lines_per_s"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-  state.counters["goal_lines_per_s"] = 1e6;
+  state.counters["goal_lines_per_s"] = goal;
+}
+
+// Short lines in a layout without a window picture. Goal: at least a million lines a second.
+void BM_SkipModeLines(benchmark::State& state) {
+  BenchGame game(SkipScript("はい。", kSkipLines));
+  RunSkipMode(state, game.form(), 1e6);
 }
 BENCHMARK(BM_SkipModeLines)->Unit(benchmark::kMicrosecond);
+
+// The same lines in the demo game's layout: its window panel, name plate and click-wait mark, and
+// the headless platform's copy of the changed screen. Goal: at least 500 k lines a second.
+void BM_SkipModeDemoLayout(benchmark::State& state) {
+  DemoLayoutGame game(SkipScript("はい。", kSkipLines));
+  if (game.dir().empty()) {
+    state.SkipWithError("no demo game (make demo-game, or set TSUMUGI_DEMO_GAME)");
+    return;
+  }
+  HeadlessPlatform platform;
+  EngineOptions options;
+  options.game_dir = game.dir();
+  options.config_dir = game.dir() / "config";
+  TForm1 f(platform, options);
+  FormCreate(f);
+  RunSkipMode(state, f, 5e5);
+}
+BENCHMARK(BM_SkipModeDemoLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tsumugi

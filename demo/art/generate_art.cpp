@@ -1,5 +1,6 @@
 // Draws the demo game's pictures as PNG files: backgrounds, character sprites with alpha, an
-// overlay, and the interface pieces of the message window, choices and click-wait mark.
+// overlay, the interface pieces of the message window, choices and click-wait mark, and the
+// config screen with its knobs.
 // Each file goes into a folder named after the mask layout the tool must give it:
 //   opaque/    no mask (backgrounds, tint masks)
 //   separate/  alpha becomes a separate mask picture "M..." (character sprites)
@@ -351,6 +352,133 @@ void PaintMapRoom(cairo_t* cr, int w, int h, bool lit) {
 
 }  // namespace
 
+// The config screen, as the layout in _config places its hotspots. `lit` draws the highlight
+// picture: every button and mark in its chosen look, which the engine copies over the plain one.
+struct ConfigButton {
+  double x1, y1, x2, y2;
+  const char* caption;
+};
+
+constexpr ConfigButton kConfigButtons[] = {
+    {170, 80, 290, 114, "ウィンドウ"},  {300, 80, 420, 114, "全画面"},
+    {170, 124, 290, 158, "通常"},       {300, 124, 420, 158, "高速"},
+    {170, 168, 290, 202, "一文字ずつ"}, {300, 168, 420, 202, "一括"},
+    {170, 212, 290, 246, "止める"},     {300, 212, 420, 246, "止めない"},
+    {170, 256, 290, 290, "巻き戻し"},   {300, 256, 420, 290, "ログ"},
+    {470, 100, 600, 130, "メニュー"},   {620, 100, 750, 130, "枠消し"},
+    {470, 138, 600, 168, "スキップ"},   {620, 138, 750, 168, "オート"},
+    {470, 176, 600, 206, "パニック"},   {445, 368, 525, 396, "試聴"},
+    {460, 516, 580, 548, "音量初期化"}, {600, 516, 740, 548, "すべて初期化"},
+    {460, 556, 580, 588, "詳細設定"},   {600, 556, 740, 588, "閉じる"},
+};
+
+struct ConfigMark {
+  double x, y;
+  const char* caption;
+};
+
+constexpr ConfigMark kConfigMarks[] = {
+    {560, 330, "BGM"},  {560, 366, "ボイス"}, {560, 402, "効果音"},
+    {660, 366, "男声"}, {170, 484, "1"},      {230, 484, "2"},
+    {290, 484, "3"},    {350, 484, "4"},      {410, 484, "5"},
+};
+
+void ConfigText(cairo_t* cr, double x, double y, double size, const char* text) {
+  cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, text);
+}
+
+void CentredText(cairo_t* cr, const ConfigButton& b, double size) {
+  cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, b.caption, &extents);
+  cairo_move_to(cr, (b.x1 + b.x2 - extents.width) / 2 - extents.x_bearing,
+                (b.y1 + b.y2) / 2 + size * 0.36);
+  cairo_show_text(cr, b.caption);
+}
+
+void PaintConfigScreen(cairo_t* cr, int w, int h, bool lit) {
+  VerticalGradient(cr, 0, 0, w, h, 0.93, 0.90, 0.84, 0.84, 0.79, 0.70);
+  cairo_set_source_rgba(cr, 0.20, 0.27, 0.49, 0.10);
+  for (int y = 0; y < h; y += 6) {  // the weave of the paper
+    cairo_rectangle(cr, 0, y, w, 1);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0.20, 0.27, 0.49);
+  cairo_rectangle(cr, 0, 0, w, 60);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.98, 0.96, 0.90);
+  ConfigText(cr, 40, 42, 30, "設定");
+  cairo_set_source_rgb(cr, 0.16, 0.15, 0.20);
+  const struct {
+    double x, y;
+    const char* text;
+  } labels[] = {{40, 104, "画面"},      {40, 148, "画像表示"}, {40, 192, "文字表示"},
+                {40, 236, "未読で"},    {40, 280, "ホイール"}, {470, 92, "右クリック"},
+                {40, 326, "音量"},      {60, 350, "全体"},     {60, 390, "ボイス"},
+                {60, 430, "効果音"},    {60, 470, "BGM"},      {40, 504, "効果音の種類"},
+                {40, 538, "オート速度"}};
+  for (const auto& label : labels) ConfigText(cr, label.x, label.y, 18, label.text);
+  // The volume bars and the auto slider's groove.
+  for (double y : {330.0, 370.0, 410.0, 450.0}) {
+    RoundedRectangle(cr, 170, y, 260, 24, 12);
+    cairo_set_source_rgba(cr, 0.20, 0.27, 0.49, 0.25);
+    cairo_fill(cr);
+  }
+  RoundedRectangle(cr, 170, 522, 260, 12, 6);
+  cairo_set_source_rgba(cr, 0.20, 0.27, 0.49, 0.25);
+  cairo_fill(cr);
+  for (const ConfigButton& b : kConfigButtons) {
+    RoundedRectangle(cr, b.x1 + 1, b.y1 + 1, b.x2 - b.x1 - 2, b.y2 - b.y1 - 2, 8);
+    if (lit) {
+      cairo_set_source_rgb(cr, 0.93, 0.62, 0.30);
+    } else {
+      cairo_set_source_rgb(cr, 0.99, 0.98, 0.95);
+    }
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.20, 0.27, 0.49);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    if (lit) {
+      cairo_set_source_rgb(cr, 1, 1, 1);
+    } else {
+      cairo_set_source_rgb(cr, 0.16, 0.15, 0.20);
+    }
+    CentredText(cr, b, 16);
+  }
+  for (const ConfigMark& m : kConfigMarks) {
+    RoundedRectangle(cr, m.x + 1, m.y + 1, 24, 24, 4);
+    cairo_set_source_rgb(cr, 0.99, 0.98, 0.95);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.20, 0.27, 0.49);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    if (lit) {
+      cairo_set_source_rgb(cr, 0.85, 0.35, 0.20);
+      cairo_set_line_width(cr, 4);
+      cairo_move_to(cr, m.x + 6, m.y + 13);
+      cairo_line_to(cr, m.x + 11, m.y + 20);
+      cairo_line_to(cr, m.x + 21, m.y + 6);
+      cairo_stroke(cr);
+    }
+    cairo_set_source_rgb(cr, 0.16, 0.15, 0.20);
+    ConfigText(cr, m.x + 32, m.y + 19, 16, m.caption);
+  }
+}
+
+// A slider knob: a spool-shaped bead.
+void PaintKnob(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 1, 1, w - 2, h - 2, 5);
+  cairo_set_source_rgb(cr, 0.20, 0.27, 0.49);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.98, 0.96, 0.90);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help") {
     std::fprintf(argc == 2 ? stdout : stderr,
@@ -379,6 +507,12 @@ int main(int argc, char** argv) {
       {"opaque/BG03.png", 800, 600, PaintNight},
       {"opaque/sys_tw1.png", 760, 170, PaintTintMask},
       {"opaque/sys_gaiji.png", 24, 24, PaintGaiji},
+      {"opaque/sys_cfg.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintConfigScreen(cr, w, h, false); }},
+      {"opaque/sys_cfg2.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintConfigScreen(cr, w, h, true); }},
+      {"side/sys_cfgknob.png", 20, 24, PaintKnob},
+      {"side/sys_cfgauto.png", 16, 24, PaintKnob},
       {"opaque/MAP01.png", 800, 600,
        [](cairo_t* cr, int w, int h) { PaintMapRoom(cr, w, h, false); }},
       {"opaque/MAP01P.png", 800, 600,

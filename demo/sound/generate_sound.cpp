@@ -1,10 +1,11 @@
 // Synthesises the demo game's sounds as WAV files, one folder per archive kind:
 //   music/   M01, a looping melody with a one-bar introduction (the loop start is stored in a
 //            sampler chunk, which the tool turns into the track's loop point)
-//   effect/  SE01, a chime
+//   effect/  SE01, a chime, and SSE07, the same chime as the settings open
 //   loop/    SEL01, rain that loops without a seam
-//   voice/   V001..V003, babble in the rhythm of the lines; the build replaces them with
-//            spoken lines when a speech synthesiser is installed
+//   voice/   V001..V003, babble in the rhythm of the lines, and SAMPLECV, the settings'
+//            voice test; the build replaces them with spoken lines when a speech
+//            synthesiser is installed
 
 #include <algorithm>
 #include <array>
@@ -300,6 +301,7 @@ int main(int argc, char** argv) {
   }
   bool ok = WriteWav(out / "music/M01.wav", Melody());
   ok = WriteWav(out / "effect/SE01.wav", Chime()) && ok;
+  ok = WriteWav(out / "effect/SSE07.wav", Chime()) && ok;  // the settings open
   Sound rain = Rain();
   Normalise(rain, 0.5f);
   ok = WriteWav(out / "loop/SEL01.wav", rain) && ok;
@@ -307,8 +309,10 @@ int main(int argc, char** argv) {
     const char* file;
     int syllables;
     double pitch_hz;
-  } voices[] = {
-      {"voice/V001.wav", 14, 230}, {"voice/V002.wav", 20, 160}, {"voice/V003.wav", 10, 230}};
+  } voices[] = {{"voice/V001.wav", 14, 230},
+                {"voice/V002.wav", 20, 160},
+                {"voice/V003.wav", 10, 230},
+                {"voice/SAMPLECV.wav", 6, 230}};  // the settings' voice test
   unsigned seed = 1;
   for (const auto& voice : voices) {
     Sound babble = Babble(voice.syllables, voice.pitch_hz, seed++);

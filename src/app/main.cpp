@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "shell/game_start.h"
 #include "shell/headless_runner.h"
 #include "shell/shutdown.h"
+#include "shell/window_start.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ Input events (# starts a comment at the start of a line or as a word of its own)
   <ms> dialog click <id>|<caption>  <ms> dialog select <id> <row>|#<n>
   <ms> dialog double-click <id> <row>|#<n>   <ms> dialog text <id> <text>
   <ms> dialog set <id> <number>     <ms> dialog tab <caption>
-  <ms> dialog key Return|Escape|Up|Down
+  <ms> dialog key Return|Escape|Up|Down   <ms> dialog sort <id> <column caption>
       (act on the open dialog; a modal one takes the dialog lines that come next and is
       closed as by Escape when the next line is another event; a line that finds no
       dialog or control is reported and the run exits with 2)
@@ -134,19 +136,19 @@ int RunWindow(int argc, char** argv) {
   tsumugi::EngineOptions options;
   if (argc == 2) options.game_dir = argv[1];
   tsumugi::SdlPlatform platform;
-  if (!platform.Open()) {
+  const std::unique_ptr<tsumugi::TForm1> form = tsumugi::OpenWindowWithForm(platform, options);
+  if (!form) {
     std::cerr << "tsumugi: cannot open a window: " << platform.LastError() << "\n";
     return 1;
   }
-  tsumugi::TForm1 form(platform, options);
-  const tsumugi::StartupResult startup = tsumugi::FormCreate(form);
+  const tsumugi::StartupResult startup = tsumugi::FormCreate(*form);
   if (!startup.ok) {
     platform.ShowMessageBox(startup.error, "tsumugi", tsumugi::MessageBoxKind::kError);
     return 1;
   }
-  tsumugi::RunMainLoop(form);
-  tsumugi::FormDestroy(form);
-  return form.exit_code;
+  tsumugi::RunMainLoop(*form);
+  tsumugi::FormDestroy(*form);
+  return form->exit_code;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/core_saved.h"
 #include "core/input_guards.h"
+#include "core/screen_damage.h"
 #include "image/picture.h"
 #include "platform/platform.h"
 
@@ -27,7 +28,7 @@ class EngineCore : public EventSink {
   std::uint32_t frame_counter = 0;  // frame-loop passes
   std::uint32_t tick_counter = 0;   // timer ticks
   bool in_timer = false;
-  bool screen_dirty = true;
+  ScreenDamage screen_damage{kGameScreenWidth, kGameScreenHeight};  // of PB, not yet shown
   bool start_request = false;  // the first frame-loop pass starts the script `main`
   bool exit_request = false;   // the window closes without asking
   bool closed = false;         // the main window has closed; the main loop ends
@@ -41,14 +42,20 @@ class EngineCore : public EventSink {
   virtual void OnBanner(std::string_view text_utf8, int ms) = 0;
   // The player's data that outlives a playthrough changed and is to be written now.
   virtual void OnPersistentDataChanged() = 0;
+  // A script asked for the settings (`@config`).
+  virtual void OnSettingsRequest() = 0;
+  // A script command asks for the save/load dialog.
+  virtual void OnSaveLoadDialog(bool saving) = 0;
 };
 
 // Calls through the core so that the areas never bind to the shell's engine object.
 inline void NotifyMenuStateChanged(EngineCore& f) { f.OnMenuStateChanged(); }
 inline void RequestWindowClose(EngineCore& f) { f.OnCloseRequest(); }
 inline void RequestPersistentWrite(EngineCore& f) { f.OnPersistentDataChanged(); }
+inline void RequestSaveLoadDialog(EngineCore& f, bool saving) { f.OnSaveLoadDialog(saving); }
 inline void RequestBanner(EngineCore& f, std::string_view text_utf8, int ms) {
   f.OnBanner(text_utf8, ms);
 }
+inline void RequestSettings(EngineCore& f) { f.OnSettingsRequest(); }
 
 }  // namespace tsumugi

@@ -1,6 +1,7 @@
 #include "core/frame_clock.h"
 
 #include "core/engine_core.h"
+#include "core/game_screen.h"
 
 namespace tsumugi {
 
@@ -12,10 +13,7 @@ void SleepUntil(EngineCore& f, std::uint32_t deadline) {
 void ProcessMessages(EngineCore& f) {
   f.platform.PumpEvents(f);
   RunDueTimerTick(f);
-  if (f.screen_dirty) {
-    f.screen_dirty = false;
-    f.platform.PresentScreen(f.PB.pixels.data(), f.PB.width, f.PB.height, f.PB.stride);
-  }
+  PresentChangedScreen(f);
 }
 
 void RunDueTimerTick(EngineCore& f) {

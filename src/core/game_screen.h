@@ -1,5 +1,5 @@
 #pragma once
-// Presenting the game screen: what changed is shown at the next pump.
+// Presenting the game screen: what changed is shown at the next pump, and only that.
 
 #include "image/picture.h"
 
@@ -7,8 +7,13 @@ namespace tsumugi {
 
 class EngineCore;
 
-// The game screen changed: show it at the next pump.
+// The whole game screen changed: show it at the next pump.
 void InvalidateScreen(EngineCore& f);
+// `area` of the game screen changed (clipped to it): show it at the next pump.
+void InvalidateScreen(EngineCore& f, PixelRect area);
+
+// Shows what changed since the last present now, if anything did.
+void PresentChangedScreen(EngineCore& f);
 
 // Copies `area` of `from` to the same place of the game screen and shows it.
 void ShowArea(EngineCore& f, const Picture& from, PixelRect area);

@@ -30,6 +30,16 @@ inline constexpr std::size_t kSaveRewindHistory = 39538;  // 50 entries, up to t
 inline constexpr std::size_t kSaveThumbnail = 163138;     // 160x120, BGR rows top first
 inline constexpr int kThumbnailWidth = 160;
 inline constexpr int kThumbnailHeight = 120;
+inline constexpr std::size_t kSaveThumbnailSize = kThumbnailWidth * kThumbnailHeight * 3;
+
+// The scene-rewind history: one array per field, 50 entries each.
+inline constexpr std::size_t kSaveHistoryPages = kSaveRewindHistory;  // 2000 bytes each
+inline constexpr std::size_t kSaveHistoryOverlayOpacity = 139538;     // integers
+inline constexpr std::size_t kSaveHistorySpriteCentres = 139738;      // 10 integers each
+inline constexpr std::size_t kSaveHistorySpriteTops = 141738;         // 10 integers each
+inline constexpr std::size_t kSaveHistoryPictures = 143738;           // 128 bytes each
+inline constexpr std::size_t kSaveHistoryVoices = 150138;             // 256 bytes each
+inline constexpr std::size_t kSaveHistoryNovel = 162938;              // integers
 
 // The integers of the runner block.
 enum SavedRunnerField : int {

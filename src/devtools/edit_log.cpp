@@ -82,7 +82,7 @@ std::vector<std::string> WithHistory(const std::vector<std::string>& lines,
   std::vector<std::string> entries = {entry};
   // A start marker without its end is left as the author wrote it, with all that follows.
   if (const std::optional<Block> block = FindBlock(lines)) {
-    for (std::size_t i = block->start + 1; i < block->end && entries.size() < kHistoryEntries;
+    for (std::size_t i = block->start + 1; i < block->end && entries.size() < kEditHistoryEntries;
          ++i) {
       entries.push_back(lines[i]);
     }

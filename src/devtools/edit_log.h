@@ -22,7 +22,7 @@ inline constexpr int kEditComment = 32;
 inline constexpr const char* kHistoryStart = ";◇◆編集履歴ここから◆◇";
 inline constexpr const char* kHistoryEnd = ";◇◆編集履歴ここまで◆◇";
 inline constexpr const char* kNotePlaceholder = "申し送り事項";
-inline constexpr std::size_t kHistoryEntries = 10;
+inline constexpr std::size_t kEditHistoryEntries = 10;
 
 // The category of a changed line (UTF-8); an empty line has none.
 int LineCategory(std::string_view line);

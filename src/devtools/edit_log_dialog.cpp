@@ -79,7 +79,7 @@ int EditLogDialog::Categories() const {
 void EditLogDialog::Rebuild() {
   entry_ = LogLine(now_(), user_, last_line_, Categories(), model_.Find(kNoteId)->text);
   std::string shown = entry_;
-  for (std::size_t i = 0; i < older_.size() && i + 1 < kHistoryEntries; ++i) {
+  for (std::size_t i = 0; i < older_.size() && i + 1 < kEditHistoryEntries; ++i) {
     shown += '\n' + older_[i];
   }
   model_.Find(kHistoryId)->text = shown;

@@ -83,12 +83,15 @@ class TForm1 final : public EngineCore {
   void OnMenuCommand(int command_id) override;
   std::string OnSnapshot() override;
   void OnRunEnd() override;
+  void OnDisplayModeChanged(DisplayMode mode) override;
 
   // EngineCore: the timer's tick and the menus are the shell's.
   void OnTimerTick() override;
   void OnMenuStateChanged() override;
   void OnBanner(std::string_view text_utf8, int ms) override;
   void OnPersistentDataChanged() override;
+  void OnSettingsRequest() override;
+  void OnSaveLoadDialog(bool saving) override;
 };
 
 // Auto mode is the auto speed system variable; 0 is off.

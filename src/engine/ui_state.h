@@ -30,6 +30,15 @@ struct QuestionPictures {
   int no_y = 0;
 };
 
+// The config screen's pictures, loaded while it is open.
+struct ConfigScreenPictures {
+  Picture normal;
+  Picture highlight;
+  Picture volume_knob;  // colour and opacity side by side
+  Picture auto_knob;
+  Picture kept;  // the display buffer as it was when the screen opened
+};
+
 struct UiState {
   int question_state = 0;  // 0, or the action of the yes/no question shown over the game
   bool pointer_moved = false;
@@ -45,6 +54,7 @@ struct UiState {
   bool strip_shown = false;
   MenuModel menu;
   QuestionPictures question;
+  ConfigScreenPictures config_screen;
 };
 
 }  // namespace tsumugi

@@ -15,8 +15,8 @@ namespace {
 // Frames go to the screen as they are drawn, not at the next pump, so that a fixed-interval
 // frame is not shown one interval late.
 void ShowScreenNow(TForm1& f) {
-  f.screen_dirty = false;
-  f.platform.PresentScreen(f.PB.pixels.data(), f.PB.width, f.PB.height, f.PB.stride);
+  InvalidateScreen(f);
+  PresentChangedScreen(f);
 }
 
 bool DrawFrame(TForm1& f, TransitionJob& job, int position) {

@@ -17,32 +17,52 @@ namespace {
 constexpr std::uint64_t kMaxLzExpansion = 1366;
 constexpr std::uint64_t kMaxRunExpansion = 5462;
 
-// A token that starts before the end may run past it by one long match, and match copies
-// move 8 bytes at a time; the slack lets the hot loops write without per-byte checks.
-constexpr std::size_t kLzSlack = 4096 + 8;
-constexpr std::size_t kRunSlack = 128 + 8;
+// Copies move whole blocks: a match may write up to kCopyOverrun bytes past its end, and a
+// literal run copies its longest length whatever its own. A token that starts before the end
+// may also run past it by one long match. The slack lets the hot loops write without per-byte
+// checks.
+constexpr std::size_t kCopyOverrun = 16;
+constexpr std::size_t kLiteralRunCopy = 48;
+constexpr std::size_t kLzSlack = 4096 + kLiteralRunCopy + kCopyOverrun;
+constexpr std::size_t kRunSlack = 128 + kCopyOverrun;
 
-// A group is a control byte and 8 tokens of at most 41 bytes (a literal run of 40).
+// A group is a control byte and 8 tokens of at most 41 bytes (a literal run of 40). The fast
+// loop also reads a literal run's whole block and 8 bytes for literals, past its tokens.
 constexpr std::size_t kMaxGroupInput = 1 + 8 * 41;
+constexpr std::size_t kFastGroupInput = kMaxGroupInput + kLiteralRunCopy;
+
+inline void Copy8(std::uint8_t* dst, const std::uint8_t* src) { std::memcpy(dst, src, 8); }
+inline void Copy16(std::uint8_t* dst, const std::uint8_t* src) { std::memcpy(dst, src, 16); }
 
 // Copies `length` bytes from `distance` back, repeating the pattern when they overlap. May
-// write up to 7 bytes past the end.
+// write up to kCopyOverrun bytes past the end.
 inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t length) {
   const std::uint8_t* src = dst - distance;
+  std::uint8_t* const end = dst + length;
+  if (distance >= 16) {
+    for (; dst < end; dst += 16, src += 16) Copy16(dst, src);
+    return;
+  }
   if (distance == 1) {
     std::memset(dst, *src, length);
     return;
   }
-  std::size_t k = 0;
   if (distance < 8) {
-    // A pattern of period d also has period m*d; widen it to 8 or more once enough of it has
-    // been written, so the rest moves in 8-byte steps.
-    const std::size_t wide = distance * ((8 + distance - 1) / distance);
-    const std::size_t lead = wide - distance;
-    for (; k < lead && k < length; ++k) dst[k] = src[k];
-    src = dst - wide;
+    // A pattern of period d also has the period of any multiple of d. The first 4 bytes go
+    // one by one; the next 4 come from the smallest multiple of d at least 4 back, and the
+    // rest from the smallest one at least 8 back, in 8-byte steps that only read bytes
+    // already written.
+    static constexpr std::uint8_t kFourOrMore[8] = {0, 4, 4, 6, 4, 5, 6, 7};
+    static constexpr std::uint8_t kEightOrMore[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+    dst[3] = src[3];
+    std::memcpy(dst + 4, dst + 4 - kFourOrMore[distance], 4);
+    src = dst + 8 - kEightOrMore[distance];
+    dst += 8;
   }
-  for (; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
+  for (; dst < end; dst += 8, src += 8) Copy8(dst, src);
 }
 
 // Decodes one token whose control bit is set. Without kChecked the caller guarantees that
@@ -68,8 +88,13 @@ inline bool DecodeToken(const std::uint8_t* in, std::size_t in_size, std::size_t
     }
   } else if ((f & 3) == 3) {
     const std::size_t n = (f >> 2) + 9;
-    if (kChecked && in_size - i < n) return false;
-    std::memcpy(out + o, in + i, n);
+    if constexpr (kChecked) {
+      if (in_size - i < n) return false;
+      std::memcpy(out + o, in + i, n);
+    } else {
+      // One fixed-size copy: the fast loop leaves room for it on both sides.
+      std::memcpy(out + o, in + i, kLiteralRunCopy);
+    }
     i += n;
     o += n;
     return true;
@@ -103,7 +128,7 @@ bool DecodeCheckedGroup(unsigned control, const std::uint8_t* in, std::size_t in
 bool LzExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t target) {
   std::size_t i = 0;
   std::size_t o = 0;
-  while (o < target && in_size - i >= kMaxGroupInput) {
+  while (o < target && in_size - i >= kFastGroupInput) {
     // Control bits sit at the top of a 32-bit word so leading zeros count the literals before
     // the next match; they are copied in one step (the slack takes what lies past them).
     std::uint32_t control = std::uint32_t{in[i++]} << 24;

@@ -1,6 +1,8 @@
 #include "platform/dialog_model.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <type_traits>
 
 namespace tsumugi {
@@ -67,6 +69,8 @@ std::optional<std::pair<int, int>> ValueRange(const DialogControl& control) {
     case ControlKind::kEdit:
     case ControlKind::kMultiLineEdit:
     case ControlKind::kGroup:
+    case ControlKind::kSwatch:
+    case ControlKind::kImage:
     case ControlKind::kCanvas:
       break;
   }
@@ -78,12 +82,28 @@ void RecordControls(const std::vector<DialogControl>& controls, std::vector<Cont
     ControlRecord record{control.id, control.caption, {}, control.enabled};
     if (control.kind == ControlKind::kEdit || control.kind == ControlKind::kMultiLineEdit) {
       record.value = control.text;
+    } else if (control.kind == ControlKind::kSwatch) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(control.value) & 0xFFFFFFu);
+      record.value = hex;
+    } else if (control.kind == ControlKind::kImage && !control.image.bgr.empty()) {
+      record.value =
+          std::to_string(control.image.width) + "x" + std::to_string(control.image.height);
     } else if (ValueRange(control)) {
       record.value = std::to_string(control.value);
     }
     out.push_back(std::move(record));
     RecordControls(control.children, out);
   }
+}
+
+// Byte order with ASCII letters folded, so "a" and "A" sort together.
+bool LessIgnoringCase(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [&](char x, char y) { return fold(x) < fold(y); });
 }
 
 }  // namespace
@@ -154,6 +174,8 @@ std::string DialogModel::Apply(const DialogAction& action) {
       return {};
     case Kind::kSet:
       return SetValue(*control, action.argument);
+    case Kind::kSort:
+      return Sort(*control, action.argument);
     case Kind::kPointerPress:
     case Kind::kPointerMove:
     case Kind::kPointerRelease:
@@ -258,6 +280,30 @@ std::string DialogModel::Select(DialogControl& list, std::string_view row) {
   if (list.value != index) {
     list.value = index;
     Changed(list);
+  }
+  return {};
+}
+
+std::string DialogModel::Sort(DialogControl& list, std::string_view column) {
+  if (list.kind != ControlKind::kList || !list.sortable) return Quoted(list.id) + " does not sort";
+  const auto found = std::find(list.columns.begin(), list.columns.end(), column);
+  if (found == list.columns.end()) return "no column " + Quoted(column) + " in " + Quoted(list.id);
+  const int index = static_cast<int>(found - list.columns.begin());
+  list.sort_descending = index == list.sort_column && !list.sort_descending;
+  list.sort_column = index;
+  const auto cell = [index](const std::vector<std::string>& row) -> std::string_view {
+    return static_cast<std::size_t>(index) < row.size() ? row[index] : std::string_view();
+  };
+  const bool had_selection = list.value >= 0 && list.value < static_cast<int>(list.rows.size());
+  const std::vector<std::string> selected =
+      had_selection ? list.rows[list.value] : std::vector<std::string>();
+  std::stable_sort(list.rows.begin(), list.rows.end(), [&](const auto& a, const auto& b) {
+    return list.sort_descending ? LessIgnoringCase(cell(b), cell(a))
+                                : LessIgnoringCase(cell(a), cell(b));
+  });
+  if (had_selection) {
+    list.value = static_cast<int>(std::find(list.rows.begin(), list.rows.end(), selected) -
+                                  list.rows.begin());
   }
   return {};
 }

@@ -30,7 +30,18 @@ enum class ControlKind : std::uint8_t {
   kSpinBox,        // value in [min, max]
   kGroup,          // a captioned frame around `children`
   kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
+  kSwatch,         // a patch of the colour `value` (0xRRGGBB), `width` by `height`
+  kImage,          // `image`, scaled to `width` x `height` when they are given
   kCanvas,         // `texts` on a plain ground of `width` x `height` pixels, taking the pointer
+};
+
+// A picture a dialog shows: 24-bit pixels, blue, green, red, top row first.
+struct DialogImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgr{};  // width * height * 3 bytes; empty shows a blank frame
+
+  bool operator==(const DialogImage&) const = default;
 };
 
 // A text a canvas draws with its top-left corner at (x, y), in the canvas's pixels.
@@ -63,8 +74,10 @@ struct DialogControl {
   int max = 0;
   std::vector<std::string> items{};               // drop-downs and radio groups
   std::vector<std::string> columns{};             // list headers
+  std::vector<int> column_widths{};               // pixels per column; none or 0: shared out
   std::vector<std::vector<std::string>> rows{};   // list cells, row by row
   std::vector<DialogControl> children{};          // groups and tab pages
+  DialogImage image{};                            // image controls
   std::vector<CanvasText> texts{};                // canvases
   std::optional<int> closes_with = std::nullopt;  // a button that closes with this result
   bool enabled = true;
@@ -72,6 +85,11 @@ struct DialogControl {
   bool same_line = false;  // right of the previous control instead of below it
   int width = 0;           // pixels; 0: the control's natural width
   int height = 0;          // pixels, lists and multi-line edits; 0: a few rows
+  // Lists: a click on a column's header sorts the rows by that column's text, ignoring ASCII
+  // case; a second click on it reverses them. The selection stays with its row.
+  bool sortable = false;
+  int sort_column = -1;  // the column the rows were last sorted by
+  bool sort_descending = false;
   // Edits: every change of the text reaches on_change as it is typed, not only the finished
   // edit, for owners that react while the player types.
   bool live_text = false;
@@ -91,11 +109,11 @@ inline constexpr int kDialogCancelled = -1;
 
 // What the player did, in the words of the headless input's `dialog` lines: `target` names a
 // control by id (or, for clicks, by caption); `argument` is the row ("03", or "#2" for the
-// second), the text, the value, the tab page's caption or the key (Return, Escape, Up, Down);
-// for the pointer over a canvas it is "X Y" and, for presses and releases, the button
-// ("left", "right", "middle"). A caret names a multi-line edit's line from 1; a line action's
-// argument is "N TEXT", which replaces line N (N one past the last appends) and puts the caret
-// there.
+// second), the text, the value, the tab page's caption, the key (Return, Escape, Up, Down) or
+// the caption of the column header clicked; for the pointer over a canvas it is "X Y" and, for
+// presses and releases, the button ("left", "right", "middle"). A caret names a multi-line
+// edit's line from 1; a line action's argument is "N TEXT", which replaces line N (N one past
+// the last appends) and puts the caret there.
 struct DialogAction {
   enum class Kind : std::uint8_t {
     kClick,
@@ -105,6 +123,7 @@ struct DialogAction {
     kSet,
     kTab,
     kKey,
+    kSort,
     kPointerPress,
     kPointerMove,
     kPointerRelease,
@@ -162,6 +181,7 @@ class DialogModel {
   DialogControl* FindReachable(std::string_view target, bool by_caption);
   std::string Click(DialogControl& control);
   std::string Select(DialogControl& list, std::string_view row);
+  std::string Sort(DialogControl& list, std::string_view column);
   std::string SetValue(DialogControl& control, std::string_view value);
   std::string Point(DialogControl& canvas, DialogAction::Kind kind, std::string_view where);
   std::string EditLine(DialogControl& edit, DialogAction::Kind kind, std::string_view argument);
@@ -174,8 +194,9 @@ class DialogModel {
   bool refused_ = false;
 };
 
-// A control as the state dump shows it: `value` is the text of edits and the number of every
-// other control with one (a list's selected row, -1 for none), empty for the rest.
+// A control as the state dump shows it: `value` is the text of edits, "#RRGGBB" for swatches,
+// the size of a picture ("160x120") and the number of every other control with one (a list's
+// selected row, -1 for none), empty for the rest.
 struct ControlRecord {
   std::string id;
   std::string caption;

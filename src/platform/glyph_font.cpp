@@ -31,15 +31,9 @@ bool HasFamily(FcPattern* font, std::string_view family) {
   return false;
 }
 
-// The library's own configuration, read once; reading it costs far more than a lookup.
-FcConfig* SharedConfig() {
-  static FcConfig* const config = FcInit() ? FcConfigGetCurrent() : nullptr;
-  return config;
-}
-
 // The installed font of exactly this family that can show Japanese, preferring its bold face.
 std::optional<FontFile> MatchFamily(std::string_view family, bool bold) {
-  FcConfig* config = SharedConfig();
+  FcConfig* config = SharedFontConfig();
   if (config == nullptr || family.empty()) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return std::nullopt;

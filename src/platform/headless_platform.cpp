@@ -216,6 +216,11 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& event, EventSink& sink) {
         if (event.key_code == key::kEscape) popup_open_ = false;
         return;
       }
+      // The window's own key, as on the desktop: the game never sees it.
+      if (event.key_code == key::kF11) {
+        ToggleFullScreen(sink);
+        return;
+      }
       sink.OnKeyDown(event.key_code);
       if (event.character != 0) sink.OnKeyPress(event.character);
       return;
@@ -264,13 +269,26 @@ void HeadlessPlatform::MovePointer(int x, int y, EventSink& sink) {
   sink.OnMouseMove(x, y);
 }
 
-void HeadlessPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) {
+void HeadlessPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
+                                     std::span<const ScreenRect> changed) {
   if (bgr == nullptr || width <= 0 || height <= 0 || stride < width * 3) return;
   const std::size_t row = static_cast<std::size_t>(width) * 3;
-  screen_.resize(row * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(bgr + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride), row,
-                screen_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+  // A screen of another size is new everywhere, whatever the caller says changed.
+  const ScreenRect whole{0, 0, width, height};
+  if (width != screen_width_ || height != screen_height_ || screen_.empty()) {
+    screen_.resize(row * static_cast<std::size_t>(height));
+    changed = std::span<const ScreenRect>(&whole, 1);
+  }
+  for (const ScreenRect& r : changed) {
+    const int x0 = std::clamp(r.x, 0, width);
+    const int x1 = std::clamp(r.x + r.width, x0, width);
+    const int y1 = std::clamp(r.y + r.height, 0, height);
+    const auto bytes = static_cast<std::size_t>(x1 - x0) * 3;
+    for (int y = std::clamp(r.y, 0, height); y < y1 && bytes > 0; ++y) {
+      const std::size_t offset = static_cast<std::size_t>(x0) * 3;
+      std::copy_n(bgr + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + offset,
+                  bytes, screen_.begin() + static_cast<std::ptrdiff_t>(row * y + offset));
+    }
   }
   screen_width_ = width;
   screen_height_ = height;

@@ -88,7 +88,11 @@ class HeadlessPlatform : public Platform {
   bool FullScreenStripShown() const { return strip_shown_; }
   // "caption: text" of every message box, in order.
   const std::vector<std::string>& MessageBoxes() const { return message_boxes_; }
-  DisplayMode CurrentDisplayMode() const { return display_mode_; }
+  DisplayMode CurrentDisplayMode() const override { return display_mode_; }
+  int WindowScale() const { return window_scale_; }
+  bool SmoothScaling() const { return smooth_scaling_; }
+  // What FontFamilies reports; none unless a test gives some.
+  void SetFontFamilies(std::vector<std::string> families) { font_families_ = std::move(families); }
   const std::vector<std::string>& OpenedDocuments() const { return opened_documents_; }
   int WindowLeft() const { return window_left_; }
   int WindowTop() const { return window_top_; }
@@ -109,7 +113,9 @@ class HeadlessPlatform : public Platform {
   std::uint32_t Milliseconds() override { return now_; }
   void Sleep(std::uint32_t ms) override;
   void PumpEvents(EventSink& sink) override;
-  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) override;
+  using Platform::PresentScreen;
+  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
+                     std::span<const ScreenRect> changed) override;
   void SetCaption(const std::string& caption_utf8) override { caption_ = caption_utf8; }
   void SetMainMenu(const std::vector<MenuItem>& bar) override { main_menu_ = bar; }
   void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
@@ -121,6 +127,9 @@ class HeadlessPlatform : public Platform {
                                   MessageBoxKind kind) override;
   DateTime LocalTime() override { return AddSeconds(clock_start_, now_ / 1000); }
   DisplayMode SetDisplayMode(DisplayMode mode) override;
+  void SetWindowScale(int scale) override { window_scale_ = scale; }
+  void SetSmoothScaling(bool smooth) override { smooth_scaling_ = smooth; }
+  std::vector<std::string> FontFamilies() override { return font_families_; }
   int ScreenWidth() override { return desktop_width_; }
   int ScreenHeight() override { return desktop_height_; }
   void SetWindowPosition(int left, int top) override;
@@ -187,6 +196,9 @@ class HeadlessPlatform : public Platform {
   bool strip_shown_ = false;
   std::vector<std::string> message_boxes_;
   DisplayMode display_mode_ = DisplayMode::kWindow;
+  int window_scale_ = 1;
+  bool smooth_scaling_ = true;
+  std::vector<std::string> font_families_;
   std::vector<std::string> opened_documents_;
   int window_left_ = 0;
   int window_top_ = 0;

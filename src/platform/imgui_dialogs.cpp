@@ -71,6 +71,17 @@ std::size_t ClosingRowStart(const std::vector<DialogControl>& controls) {
   return start;
 }
 
+// The width of a radio group's items side by side.
+float RadioItemsWidth(const DialogControl& group) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  float width = 0;
+  for (const std::string& item : group.items) {
+    width += ImGui::GetFrameHeight() + style.ItemInnerSpacing.x +
+             ImGui::CalcTextSize(item.c_str()).x + style.ItemSpacing.x;
+  }
+  return width;
+}
+
 void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
   for (const DialogControl& control : controls) {
     font.NoteText(control.caption);
@@ -87,8 +98,11 @@ void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
 
 }  // namespace
 
-ImGuiDialog::ImGuiDialog(DialogModel& model, bool modal, int serial)
-    : model_(model), modal_(modal), window_id_("###dialog" + std::to_string(serial)) {}
+ImGuiDialog::ImGuiDialog(DialogModel& model, bool modal, int serial, DialogTextures* textures)
+    : model_(model),
+      modal_(modal),
+      window_id_("###dialog" + std::to_string(serial)),
+      textures_(textures) {}
 
 void ImGuiDialog::NoteText(UiFont& font) const {
   font.NoteText(model_.caption);
@@ -149,6 +163,15 @@ bool ImGuiDialog::Draw(const DialogKeys& keys, std::vector<DialogAction>& action
 
 void ImGuiDialog::DrawControls(std::vector<DialogControl>& controls, bool top_level) {
   const std::size_t closing_row = top_level ? ClosingRowStart(controls) : controls.size();
+  // The edit boxes of one list start in one column after the widest of their captions.
+  const float outer_captions = edit_caption_width_;
+  edit_caption_width_ = 0;
+  for (const DialogControl& control : controls) {
+    if (control.kind == ControlKind::kEdit && control.visible) {
+      edit_caption_width_ =
+          std::max(edit_caption_width_, ImGui::CalcTextSize(control.caption.c_str()).x);
+    }
+  }
   for (std::size_t i = 0; i < controls.size(); ++i) {
     DialogControl& control = controls[i];
     if (!control.visible) continue;
@@ -169,6 +192,7 @@ void ImGuiDialog::DrawControls(std::vector<DialogControl>& controls, bool top_le
     ImGui::EndDisabled();
     ImGui::PopID();
   }
+  edit_caption_width_ = outer_captions;
 }
 
 void ImGuiDialog::DrawControl(DialogControl& control) {
@@ -211,16 +235,23 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
       }
       return;
     }
-    case ControlKind::kRadioGroup:
+    case ControlKind::kRadioGroup: {
+      // One block, so that a group placed on the same line sits beside the one before; its
+      // items run across when they fit, else down.
+      ImGui::BeginGroup();
       if (!control.caption.empty()) ImGui::TextUnformatted(caption);
+      const bool across = RadioItemsWidth(control) <= ImGui::GetContentRegionAvail().x;
       for (std::size_t i = 0; i < control.items.size(); ++i) {
+        if (across && i > 0) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::RadioButton(control.items[i].c_str(), static_cast<int>(i) == control.value)) {
           Act(Kind::kSet, control, std::to_string(i));
         }
         ImGui::PopID();
       }
+      ImGui::EndGroup();
       return;
+    }
     case ControlKind::kCheckBox: {
       bool checked = control.value != 0;
       if (ImGui::Checkbox(caption, &checked)) Act(Kind::kSet, control, checked ? "1" : "0");
@@ -249,6 +280,19 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
     case ControlKind::kTabs:
       DrawTabs(control);
       return;
+    case ControlKind::kSwatch: {
+      const auto channel = [&](int shift) {
+        return static_cast<float>((control.value >> shift) & 0xFF) / 255.0f;
+      };
+      ImGui::ColorButton("##swatch", ImVec4(channel(16), channel(8), channel(0), 1.0f),
+                         ImGuiColorEditFlags_NoTooltip | ImGuiColorEditFlags_NoDragDrop,
+                         ImVec2(static_cast<float>(std::max(control.width, 16)),
+                                static_cast<float>(std::max(control.height, 16))));
+      return;
+    }
+    case ControlKind::kImage:
+      DrawImage(control);
+      return;
     case ControlKind::kCanvas:
       DrawCanvas(control);
       return;
@@ -257,9 +301,12 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
 
 void ImGuiDialog::DrawEdit(DialogControl& control) {
   if (!control.caption.empty()) {
+    const float left = ImGui::GetCursorPosX();
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(control.caption.c_str());
-    ImGui::SameLine();
+    const float column =
+        control.kind == ControlKind::kEdit ? edit_caption_width_ : ImGui::GetItemRectSize().x;
+    ImGui::SameLine(left + column + ImGui::GetStyle().ItemSpacing.x);
   }
   // The box edits the model's text directly; the owner hears of it once the player is done.
   if (control.kind == ControlKind::kEdit) {
@@ -352,12 +399,28 @@ void ImGuiDialog::DrawList(DialogControl& control) {
   const int columns = std::max(1, static_cast<int>(control.columns.size()));
   const float height =
       control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 12;
-  constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
-                                     ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable;
-  if (!ImGui::BeginTable("##list", columns, kFlags, ImVec2(ItemWidth(control), height))) return;
+  const ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
+                                ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable |
+                                (control.sortable ? ImGuiTableFlags_Sortable : 0);
+  if (!ImGui::BeginTable("##list", columns, flags, ImVec2(ItemWidth(control), height))) return;
   ImGui::TableSetupScrollFreeze(0, 1);
-  for (const std::string& column : control.columns) ImGui::TableSetupColumn(column.c_str());
+  for (std::size_t i = 0; i < control.columns.size(); ++i) {
+    const int width = i < control.column_widths.size() ? control.column_widths[i] : 0;
+    ImGui::TableSetupColumn(control.columns[i].c_str(),
+                            width > 0 ? ImGuiTableColumnFlags_WidthFixed : 0,
+                            static_cast<float>(width));
+  }
   if (!control.columns.empty()) ImGui::TableHeadersRow();
+  // ImGui only tells which header was clicked; the model orders the rows. The sort ImGui
+  // starts a table with is not a click.
+  if (ImGuiTableSortSpecs* specs = control.sortable ? ImGui::TableGetSortSpecs() : nullptr) {
+    const bool first = sorted_lists_.insert(control.id).second;
+    if (specs->SpecsDirty && !first && specs->SpecsCount > 0) {
+      const auto column = static_cast<std::size_t>(specs->Specs[0].ColumnIndex);
+      if (column < control.columns.size()) Act(Kind::kSort, control, control.columns[column]);
+    }
+    specs->SpecsDirty = false;
+  }
   for (std::size_t row = 0; row < control.rows.size(); ++row) {
     const std::vector<std::string>& cells = control.rows[row];
     ImGui::TableNextRow();
@@ -374,6 +437,14 @@ void ImGuiDialog::DrawList(DialogControl& control) {
         Act(Kind::kDoubleClick, control, which);
       } else if (!selected) {
         Act(Kind::kSelect, control, which);
+      }
+    }
+    // A newly selected row (by the owner, a key or a sort) is brought into view once.
+    if (selected) {
+      const auto seen = scrolled_to_.try_emplace(control.id, -1).first;
+      if (seen->second != control.value) {
+        seen->second = control.value;
+        if (!ImGui::IsItemVisible()) ImGui::SetScrollHereY();
       }
     }
     for (int column = 0; column < columns && column < static_cast<int>(cells.size()); ++column) {
@@ -449,6 +520,22 @@ void ImGuiDialog::DrawCanvas(DialogControl& control) {
   } else if (state.held >= 0 && ImGui::IsMouseReleased(state.held)) {
     Act(Kind::kPointerRelease, control, at + " " + kButtons[state.held]);
     state.held = -1;
+  }
+}
+
+void ImGuiDialog::DrawImage(const DialogControl& control) {
+  const DialogImage& image = control.image;
+  const ImVec2 size(static_cast<float>(control.width > 0 ? control.width : image.width),
+                    static_cast<float>(control.height > 0 ? control.height : image.height));
+  void* texture = textures_ == nullptr || image.bgr.empty() ? nullptr : textures_->Texture(image);
+  if (texture != nullptr) {
+    ImGui::Image(static_cast<ImTextureID>(texture), size);
+  } else {
+    // Keeps its place, so the controls beside it do not move when a picture comes and goes.
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddRect(corner, ImVec2(corner.x + size.x, corner.y + size.y),
+                                        ImGui::GetColorU32(ImGuiCol_Border));
+    ImGui::Dummy(size);
   }
 }
 

@@ -9,7 +9,7 @@ constexpr float kStripPadding = 2;
 
 }  // namespace
 
-void DrawMenuItems(const std::vector<MenuItem>& items, MenuOutcome& outcome) {
+void DrawMenuItems(const std::vector<MenuItem>& items, MenuOutcome& outcome, bool close) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
     if (!item.visible) continue;
@@ -19,8 +19,12 @@ void DrawMenuItems(const std::vector<MenuItem>& items, MenuOutcome& outcome) {
       ImGui::Separator();
     } else if (!item.items.empty()) {
       if (ImGui::BeginMenu(item.caption.c_str(), item.enabled)) {
-        outcome.submenu_open = true;
-        DrawMenuItems(item.items, outcome);
+        DrawMenuItems(item.items, outcome, close);
+        if (close) {
+          ImGui::CloseCurrentPopup();
+        } else {
+          outcome.submenu_open = true;
+        }
         ImGui::EndMenu();
       }
     } else if (ImGui::MenuItem(item.caption.c_str(), nullptr, item.checked, item.enabled)) {
@@ -30,10 +34,10 @@ void DrawMenuItems(const std::vector<MenuItem>& items, MenuOutcome& outcome) {
   }
 }
 
-float DrawMainMenuBar(const std::vector<MenuItem>& bar, MenuOutcome& outcome) {
+float DrawMainMenuBar(const std::vector<MenuItem>& bar, MenuOutcome& outcome, bool close) {
   if (!ImGui::BeginMainMenuBar()) return 0;
   const float height = ImGui::GetWindowSize().y;
-  DrawMenuItems(bar, outcome);
+  DrawMenuItems(bar, outcome, close);
   ImGui::EndMainMenuBar();
   return height;
 }

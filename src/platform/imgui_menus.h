@@ -17,10 +17,11 @@ struct MenuOutcome {
 
 // The entries of an open menu or menu bar: hidden ones skipped, disabled ones greyed, empty
 // captions as separators, entries with items as submenus.
-void DrawMenuItems(const std::vector<MenuItem>& items, MenuOutcome& outcome);
+// `close` shuts the drop-downs that are open.
+void DrawMenuItems(const std::vector<MenuItem>& items, MenuOutcome& outcome, bool close = false);
 
 // The menu bar along the window's top; returns its height (0 when ImGui did not draw it).
-float DrawMainMenuBar(const std::vector<MenuItem>& bar, MenuOutcome& outcome);
+float DrawMainMenuBar(const std::vector<MenuItem>& bar, MenuOutcome& outcome, bool close);
 
 // The strip's height in window coordinates.
 float ButtonStripHeight();

@@ -46,6 +46,7 @@ ImGuiSdlRenderer::ImGuiSdlRenderer(SDL_Renderer* renderer) : renderer_(renderer)
 }
 
 ImGuiSdlRenderer::~ImGuiSdlRenderer() {
+  for (PictureTexture& picture : pictures_) SDL_DestroyTexture(picture.texture);
   if (font_texture_ != nullptr) SDL_DestroyTexture(font_texture_);
   if (ImGui::GetCurrentContext() != nullptr) {
     ImGuiIO& io = ImGui::GetIO();
@@ -74,7 +75,38 @@ bool ImGuiSdlRenderer::UploadFonts() {
   return true;
 }
 
+void* ImGuiSdlRenderer::Texture(const DialogImage& image) {
+  for (PictureTexture& picture : pictures_) {
+    if (picture.image == image) {
+      picture.used = true;
+      return picture.texture;
+    }
+  }
+  const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * 3;
+  if (image.width <= 0 || image.height <= 0 || image.bgr.size() != bytes) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24,
+                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (texture == nullptr) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, image.bgr.data(), image.width * 3);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  pictures_.push_back({image, texture, true});
+  return texture;
+}
+
+void ImGuiSdlRenderer::FreeUnusedPictures() {
+  std::erase_if(pictures_, [](const PictureTexture& picture) {
+    if (!picture.used) SDL_DestroyTexture(picture.texture);
+    return !picture.used;
+  });
+  for (PictureTexture& picture : pictures_) picture.used = false;
+}
+
 void ImGuiSdlRenderer::Render(const ImDrawData* draw_data) {
+  RenderLists(draw_data);
+  FreeUnusedPictures();
+}
+
+void ImGuiSdlRenderer::RenderLists(const ImDrawData* draw_data) {
   if (draw_data == nullptr || draw_data->CmdListsCount == 0) return;
   const ImVec2 size = draw_data->DisplaySize;
   if (size.x <= 0 || size.y <= 0) return;

@@ -242,6 +242,12 @@ class LineParser {
       return !action.argument.empty() ||
              Fail("dialog " + name + " needs a multi-line edit id and a line number");
     }
+    if (name == "sort") {
+      action.kind = Kind::kSort;
+      action.target = std::string(NextWord(rest_));
+      action.argument = std::string(rest_);
+      return !action.argument.empty() || Fail("dialog sort needs a list id and a column caption");
+    }
     if (name == "key") {
       action.kind = Kind::kKey;
       const std::string key = Lower(rest_);
@@ -251,7 +257,7 @@ class LineParser {
       return !action.argument.empty() || Fail("dialog key takes Return, Escape, Up or Down");
     }
     return Fail("unknown dialog action " + Quoted(name) +
-                " (click, select, double-click, text, set, tab, key, mouse-down, mouse-move, "
+                " (click, select, double-click, text, set, tab, key, sort, mouse-down, mouse-move, "
                 "mouse-up, caret or line)");
   }
 

@@ -27,6 +27,7 @@
 //                                     spin box's or drop-down's value
 //        tab <caption>                show a tab page
 //        key Return|Escape|Up|Down    press a key in the dialog
+//        sort <id> <caption>          click the header of a list's column
 //
 // A modal dialog opened at time T takes the `dialog` lines that come next in time order (and
 // the snapshots between them), the virtual clock moving on to each; when the next line is of

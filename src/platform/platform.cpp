@@ -48,6 +48,12 @@ MessageBoxResult Platform::ShowMessageBox(const std::string& text_utf8,
   return MessageBoxAnswer(RunModalDialog(box), kind);
 }
 
+void Platform::ToggleFullScreen(EventSink& sink) {
+  const DisplayMode wanted = CurrentDisplayMode() == DisplayMode::kWindow ? DisplayMode::kBorderless
+                                                                          : DisplayMode::kWindow;
+  sink.OnDisplayModeChanged(SetDisplayMode(wanted));
+}
+
 std::optional<std::string> Platform::ChooseFolder(const std::string& start_dir) {
   FolderChooser chooser(start_dir);
   RunModalDialog(chooser.Model());

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/date_time.h"
 #include "platform/dialog_model.h"
+#include "platform/screen_fit.h"
 
 namespace tsumugi {
 
@@ -37,6 +39,7 @@ inline constexpr int kDown = 0x28;
 inline constexpr int kDelete = 0x2E;
 // '0'..'9' and 'A'..'Z' are their ASCII codes.
 inline constexpr int kF1 = 0x70;  // kF1 + n - 1 for Fn up to F12
+inline constexpr int kF11 = kF1 + 10;
 }  // namespace key
 
 enum class MouseButton : std::uint8_t { kLeft, kRight, kMiddle };
@@ -47,6 +50,15 @@ inline constexpr int kWheelNotch = 120;
 // The game screen's size; event positions and PresentScreen use these pixels.
 inline constexpr int kGameScreenWidth = 800;
 inline constexpr int kGameScreenHeight = 600;
+// The window's largest size as a multiple of the game screen.
+inline constexpr int kMaxWindowScale = 3;
+
+// How the window occupies the screen.
+enum class DisplayMode : std::uint8_t {
+  kWindow,      // a normal window with a border and the menu bar
+  kExclusive,   // the display switched to 800x600 (or a desktop full screen when refused)
+  kBorderless,  // the desktop covered without a mode change, the game screen scaled into it
+};
 
 // Receives the window's events while the platform pumps them. Positions are game-screen
 // pixels (0..799, 0..599) whatever the window's size.
@@ -68,6 +80,8 @@ class EventSink {
   virtual std::string OnSnapshot() { return {}; }
   // The headless run's time is up: stop at once, asking nothing.
   virtual void OnRunEnd() {}
+  // The player switched the window in or out of full screen with F11 or Alt+Enter.
+  virtual void OnDisplayModeChanged(DisplayMode /*mode*/) {}
 };
 
 // A menu entry. An empty caption is a separator; a non-empty `items` makes a submenu.
@@ -100,13 +114,6 @@ enum class MessageBoxKind : std::uint8_t {
 
 enum class MessageBoxResult : std::uint8_t { kOk, kCancel, kYes, kNo };
 
-// How the window occupies the screen.
-enum class DisplayMode : std::uint8_t {
-  kWindow,      // a normal window with a border and the menu bar
-  kExclusive,   // the display switched to 800x600 (or a desktop full screen when refused)
-  kBorderless,  // a borderless window at the screen origin
-};
-
 inline constexpr int kAudioRate = 44100;
 
 // What the sound device plays. RenderAudio writes `frames` interleaved stereo frames; it runs
@@ -128,8 +135,15 @@ class Platform {
   // Delivers every pending event to `sink` and returns without waiting.
   virtual void PumpEvents(EventSink& sink) = 0;
 
-  // Shows the game screen: 24-bit BGR rows, top-down.
-  virtual void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) = 0;
+  // Shows the game screen: 24-bit BGR rows, top-down, of which only the `changed` rectangles
+  // (inside the screen) differ from the last present of a screen this size.
+  virtual void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
+                             std::span<const ScreenRect> changed) = 0;
+  // Shows a screen that changed everywhere.
+  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) {
+    const ScreenRect whole{0, 0, width, height};
+    PresentScreen(bgr, width, height, stride, std::span<const ScreenRect>(&whole, 1));
+  }
 
   virtual void SetCaption(const std::string& caption_utf8) = 0;
   virtual void SetMainMenu(const std::vector<MenuItem>& bar) = 0;
@@ -166,6 +180,17 @@ class Platform {
 
   // Returns the mode actually reached (a refused full screen stays a window).
   virtual DisplayMode SetDisplayMode(DisplayMode mode) = 0;
+  virtual DisplayMode CurrentDisplayMode() const = 0;
+  // F11 and Alt+Enter: the window to the borderless full screen and back, told to `sink`.
+  void ToggleFullScreen(EventSink& sink);
+  // The window's size in the window mode as a multiple of the game screen (1..3); kept for
+  // the window's return when it is in a full-screen mode now.
+  virtual void SetWindowScale(int scale) = 0;
+  // A game screen scaled to other than its size: smoothed, or sharp pixels.
+  virtual void SetSmoothScaling(bool smooth) = 0;
+  // The families of the installed fonts that can show Japanese, UTF-8, by their Japanese
+  // names where they have one.
+  virtual std::vector<std::string> FontFamilies() = 0;
   // Width of the desktop the window is on, in pixels.
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;

@@ -8,13 +8,18 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <thread>
 
+#include "platform/font_match.h"
 #include "platform/imgui_menus.h"
 #include "platform/imgui_sdl_renderer.h"
 #include "platform/imgui_theme.h"
 #include "platform/key_names.h"
+#include "platform/pixel_convert.h"
+#include "platform/renderer_choice.h"
 #include "platform/ui_font.h"
+#include "platform/window_icon.h"
 
 namespace tsumugi {
 namespace {
@@ -29,6 +34,8 @@ constexpr std::uint32_t kModalFramePeriodMs = 15;
 // A remembered window position must leave this much of the window on some display.
 constexpr int kVisibleMargin = 64;
 constexpr const char* kPopupId = "##popup_menu";
+// More changed areas than this waiting for a frame are drawn as a whole window.
+constexpr std::size_t kMaxChangedAreas = 32;
 
 std::optional<MouseButton> FromSdlButton(Uint8 button) {
   switch (button) {
@@ -91,6 +98,10 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::Open() {
   if (window_ != nullptr) return true;
+  // Fontconfig and the font file get ready while the display server answers SDL.
+  auto font = std::async(std::launch::async, [] {
+    return std::make_unique<UiFont>(FindJapaneseFont(), kUiFontPixels);
+  });
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     last_error_ = SDL_GetError();
     return false;
@@ -103,7 +114,7 @@ bool SdlPlatform::Open() {
   io.IniFilename = nullptr;  // no imgui.ini in the game folder
   io.LogFilename = nullptr;
   ApplyTheme(ImGui::GetStyle());
-  font_ = std::make_unique<UiFont>(FindJapaneseFont(), kUiFontPixels);
+  font_ = font.get();
   font_->NoteText(caption_);
   NoteMenuText(menu_bar_);
   font_->Build(*io.Fonts);
@@ -125,13 +136,14 @@ bool SdlPlatform::Open() {
     last_error_ = SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  // Without GL (a plain X server, Xvfb) SDL still draws in software.
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr || !CreateScreenTexture(kGameScreenWidth, kGameScreenHeight)) {
+  renderer_ = CreateWindowRenderer(window_);
+  SDL_RendererInfo info{};
+  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+      !CreateScreenTexture(kGameScreenWidth, kGameScreenHeight)) {
     last_error_ = SDL_GetError();
     return false;
   }
+  software_renderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!ImGui_ImplSDL2_InitForSDLRenderer(window_)) {
     last_error_ = "the menu library cannot use the window";
     return false;
@@ -142,6 +154,7 @@ bool SdlPlatform::Open() {
     last_error_ = SDL_GetError();
     return false;
   }
+  SetWindowIcon(window_);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   RenderFrame();
   return true;
@@ -149,15 +162,30 @@ bool SdlPlatform::Open() {
 
 bool SdlPlatform::CreateScreenTexture(int width, int height) {
   if (screen_texture_ != nullptr) SDL_DestroyTexture(screen_texture_);
-  screen_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
-                                      width, height);
+  // Both formats hold B, G, R, A bytes, as the conversion writes them; the window's own format
+  // makes the software renderer's copy a plain one.
+  const std::uint32_t window_format = SDL_GetWindowPixelFormat(window_);
+  texture_format_ =
+      window_format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  screen_texture_ =
+      SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (screen_texture_ == nullptr) return false;
   texture_width_ = width;
   texture_height_ = height;
-  SDL_SetTextureScaleMode(screen_texture_, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(screen_texture_,
+                          smooth_scaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(screen_texture_, SDL_BLENDMODE_NONE);
   // A new streaming texture holds garbage; the screen starts black.
-  const std::vector<std::uint8_t> black(static_cast<std::size_t>(width) * height * 3, 0);
-  SDL_UpdateTexture(screen_texture_, nullptr, black.data(), width * 3);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(screen_texture_, nullptr, &pixels, &pitch) != 0) return false;
+  for (int y = 0; y < height; ++y) {
+    std::fill_n(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                static_cast<std::size_t>(width) * 4, std::uint8_t{0});
+  }
+  SDL_UnlockTexture(screen_texture_);
+  changed_game_areas_.clear();
+  window_repaint_ = true;
   return true;
 }
 
@@ -168,7 +196,10 @@ std::uint32_t SdlPlatform::Milliseconds() {
 }
 
 void SdlPlatform::Sleep(std::uint32_t ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // Until the clock reads `ms` more, not `ms` from now: the frame loop's deadlines are whole
+  // milliseconds of this clock, and sleeping past the fraction would stretch every frame.
+  const auto now = std::chrono::milliseconds(Milliseconds());
+  std::this_thread::sleep_until(start_ + now + std::chrono::milliseconds(ms));
 }
 
 DateTime SdlPlatform::LocalTime() {
@@ -202,7 +233,7 @@ bool SdlPlatform::HandleEvent(const SDL_Event& event, EventSink* sink) {
       return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-      screen_changed_ = true;  // exposed, resized, restored: draw again
+      window_repaint_ = true;  // exposed, resized, restored: draw again
       return false;
     case SDL_DROPFILE:
       if (sink != nullptr && event.drop.file != nullptr) sink->OnFileDropped(event.drop.file);
@@ -215,9 +246,12 @@ bool SdlPlatform::HandleEvent(const SDL_Event& event, EventSink* sink) {
       ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
       if (sink != nullptr) HandleMouse(event, *sink);
       return false;
+    case SDL_TEXTINPUT:
+      // An edit box may show it in the next frame.
+      font_->NoteText(event.text.text);
+      [[fallthrough]];
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
       ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
       if (sink != nullptr) HandleKey(event, *sink);
       return false;
@@ -282,7 +316,17 @@ void SdlPlatform::HandleKey(const SDL_Event& event, EventSink& sink) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       if (menus_have_keys) {
-        if (event.key.keysym.sym == SDLK_ESCAPE) ClosePopupMenu();
+        if (event.key.keysym.sym == SDLK_ESCAPE) {
+          ClosePopupMenu();
+          close_bar_menus_ = menu_dropped_down_;
+          ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+        }
+        return;
+      }
+      // The desktop's full-screen keys belong to the window, not to the game.
+      const SDL_Keycode sym = event.key.keysym.sym;
+      if (sym == SDLK_F11 || (sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+        if (event.key.repeat == 0) ToggleFullScreen(sink);
         return;
       }
       const std::optional<KeyInfo> info = FindKeyBySdlKeycode(event.key.keysym.sym);
@@ -314,15 +358,38 @@ void SdlPlatform::HandleKey(const SDL_Event& event, EventSink& sink) {
   }
 }
 
-void SdlPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) {
+void SdlPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
+                                std::span<const ScreenRect> changed) {
   if (renderer_ == nullptr || bgr == nullptr || width <= 0 || height <= 0 || stride < width * 3) {
     return;
   }
-  if ((width != texture_width_ || height != texture_height_) &&
-      !CreateScreenTexture(width, height)) {
-    return;
+  const ScreenRect whole{0, 0, width, height};
+  if (width != texture_width_ || height != texture_height_) {
+    if (!CreateScreenTexture(width, height)) return;
+    changed = std::span<const ScreenRect>(&whole, 1);
   }
-  SDL_UpdateTexture(screen_texture_, nullptr, bgr, stride);
+  for (const ScreenRect& area : changed) {
+    const int x0 = std::clamp(area.x, 0, width);
+    const int y0 = std::clamp(area.y, 0, height);
+    const SDL_Rect r{x0, y0, std::clamp(area.x + area.width, x0, width) - x0,
+                     std::clamp(area.y + area.height, y0, height) - y0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (r.w == 0 || r.h == 0 || SDL_LockTexture(screen_texture_, &r, &pixels, &pitch) != 0) {
+      continue;
+    }
+    for (int y = 0; y < r.h; ++y) {
+      const std::uint8_t* from = bgr + static_cast<std::ptrdiff_t>(r.y + y) * stride + r.x * 3;
+      auto* to = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+      BgrToBgrx(from, to, static_cast<std::size_t>(r.w));
+    }
+    SDL_UnlockTexture(screen_texture_);
+    changed_game_areas_.push_back({r.x, r.y, r.w, r.h});
+  }
+  if (changed_game_areas_.size() > kMaxChangedAreas) {
+    changed_game_areas_.clear();
+    window_repaint_ = true;
+  }
   screen_changed_ = true;
   RenderIfDue();
 }
@@ -333,9 +400,64 @@ void SdlPlatform::RenderIfDue() {
   // drawing.
   const bool ui_open =
       popup_state_ != PopupState::kClosed || menu_dropped_down_ || !tool_windows_.empty();
-  if (!screen_changed_ && ui_frames_due_ <= 0 && !ui_open) return;
+  if (!screen_changed_ && !window_repaint_ && ui_frames_due_ <= 0 && !ui_open) return;
   if (Milliseconds() - last_render_ms_ < kFramePeriodMs) return;
-  RenderFrame();
+  if (CanRedrawChangedOnly()) {
+    RedrawChangedOnly();
+  } else {
+    RenderFrame();
+  }
+}
+
+bool SdlPlatform::CanRedrawChangedOnly() const {
+  // The menus and dialogs are drawn over the window and follow the pointer: with any of them
+  // on the way, or a scaled screen whose filtered edges would not meet, the whole window is
+  // drawn.
+  if (!software_renderer_ || window_repaint_ || ui_frames_due_ > 0 || in_modal_ ||
+      popup_state_ != PopupState::kClosed || menu_dropped_down_ || !tool_windows_.empty() ||
+      StripArea().width > 0 || font_->NeedsBuild()) {
+    return false;
+  }
+  const ScreenRect target = GameTarget();
+  return target.width == texture_width_ && target.height == texture_height_;
+}
+
+void SdlPlatform::RedrawChangedOnly() {
+  const ScreenRect placed = GameTarget();
+  const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+  std::vector<SDL_Rect> shown;
+  shown.reserve(changed_game_areas_.size());
+  for (const ScreenRect& area : changed_game_areas_) {
+    const SDL_Rect r{target.x + area.x, target.y + area.y, area.width, area.height};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_RenderCopy(renderer_, screen_texture_, nullptr, &target);
+    shown.push_back(r);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  // The software renderer draws into the window's framebuffer; sending only these rectangles
+  // of it is its present, made partial.
+  SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+  changed_game_areas_.clear();
+  last_render_ms_ = Milliseconds();
+  screen_changed_ = false;
+}
+
+ScreenRect SdlPlatform::GameTarget() const {
+  int window_width = 0;
+  int window_height = 0;
+  SDL_GetWindowSize(window_, &window_width, &window_height);
+  int output_width = 0;
+  int output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  const ScreenRect placed = FitGameScreen(GameArea(), kGameScreenWidth, kGameScreenHeight);
+  if (placed.width <= 0 || window_width <= 0 || window_height <= 0) return {0, 0, 0, 0};
+  const double sx = static_cast<double>(output_width) / window_width;
+  const double sy = static_cast<double>(output_height) / window_height;
+  return {static_cast<int>(std::lround(placed.x * sx)),
+          static_cast<int>(std::lround(placed.y * sy)),
+          static_cast<int>(std::lround(placed.width * sx)),
+          static_cast<int>(std::lround(placed.height * sy))};
 }
 
 void SdlPlatform::RenderFrame(const DialogKeys& keys) {
@@ -369,7 +491,8 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
 
   MenuOutcome outcome;
   if (MenuBarShown()) {
-    const int height = static_cast<int>(std::lround(DrawMainMenuBar(menu_bar_, outcome)));
+    const int height =
+        static_cast<int>(std::lround(DrawMainMenuBar(menu_bar_, outcome, close_bar_menus_)));
     if (height > 0 && height != menu_bar_height_) {
       menu_bar_height_ = height;
       UpdateMenuBarSpace();
@@ -381,6 +504,7 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
   DrawDialogs(keys);
   ImGui::Render();
   menu_dropped_down_ = outcome.submenu_open;
+  close_bar_menus_ = false;
   if (outcome.chosen) {
     chosen_commands_.push_back(*outcome.chosen);
     ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);  // let the menu close
@@ -388,21 +512,16 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const ScreenRect placed = FitGameScreen(GameArea(), kGameScreenWidth, kGameScreenHeight);
-  if (placed.width > 0 && window_width > 0 && window_height > 0) {
-    const double sx = static_cast<double>(output_width) / window_width;
-    const double sy = static_cast<double>(output_height) / window_height;
-    const SDL_Rect target{static_cast<int>(std::lround(placed.x * sx)),
-                          static_cast<int>(std::lround(placed.y * sy)),
-                          static_cast<int>(std::lround(placed.width * sx)),
-                          static_cast<int>(std::lround(placed.height * sy))};
-    SDL_RenderCopy(renderer_, screen_texture_, nullptr, &target);
-  }
+  const ScreenRect placed = GameTarget();
+  const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+  if (target.w > 0) SDL_RenderCopy(renderer_, screen_texture_, nullptr, &target);
   imgui_renderer_->Render(ImGui::GetDrawData());
   SDL_RenderPresent(renderer_);
 
   last_render_ms_ = Milliseconds();
   screen_changed_ = false;
+  window_repaint_ = false;
+  changed_game_areas_.clear();
   if (ui_frames_due_ > 0) --ui_frames_due_;
 }
 
@@ -448,7 +567,8 @@ void SdlPlatform::ApplyDialogActions() {
 }
 
 void SdlPlatform::ShowToolWindow(DialogModel& model) {
-  tool_windows_.push_back(std::make_unique<ImGuiDialog>(model, false, ++dialog_serial_));
+  tool_windows_.push_back(
+      std::make_unique<ImGuiDialog>(model, false, ++dialog_serial_, imgui_renderer_.get()));
   ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
 }
 
@@ -525,7 +645,7 @@ void SdlPlatform::RunModal(ImGuiDialog& dialog) {
   }
   modal_dialog_ = outer_dialog;
   in_modal_ = outer;
-  screen_changed_ = true;
+  window_repaint_ = true;
   ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
 }
 
@@ -538,7 +658,7 @@ void SdlPlatform::ShowModalDialog(DialogModel& model) {
       }
     }
   } else {
-    ImGuiDialog dialog(model, true, ++dialog_serial_);
+    ImGuiDialog dialog(model, true, ++dialog_serial_, imgui_renderer_.get());
     RunModal(dialog);
   }
   // Closing the window while asked counts as Escape.
@@ -611,7 +731,7 @@ void SdlPlatform::UpdateMenuBarSpace() {
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     SDL_SetWindowSize(window_, width, std::max(1, height + wanted - reserved_bar_space_));
-    screen_changed_ = true;
+    window_repaint_ = true;
   }
   reserved_bar_space_ = wanted;
 }
@@ -649,13 +769,7 @@ DisplayMode SdlPlatform::SetDisplayMode(DisplayMode mode) {
   DisplayMode reached = DisplayMode::kWindow;
   if (mode == DisplayMode::kExclusive && EnterExclusiveFullScreen()) {
     reached = DisplayMode::kExclusive;
-  } else if (mode == DisplayMode::kBorderless) {
-    SDL_SetWindowBordered(window_, SDL_FALSE);
-    SDL_SetWindowResizable(window_, SDL_FALSE);
-    SDL_Rect bounds{0, 0, 0, 0};
-    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
-    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-    SDL_SetWindowSize(window_, kGameScreenWidth, kGameScreenHeight);
+  } else if (mode == DisplayMode::kBorderless && CoverDesktop()) {
     reached = DisplayMode::kBorderless;
   }
   if (reached == DisplayMode::kWindow) {
@@ -668,7 +782,7 @@ DisplayMode SdlPlatform::SetDisplayMode(DisplayMode mode) {
   display_mode_ = reached;
   UpdateMenuBarSpace();
   buttons_sent_ = 0;
-  screen_changed_ = true;
+  window_repaint_ = true;
   ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
   return reached;
 }
@@ -679,15 +793,57 @@ bool SdlPlatform::EnterExclusiveFullScreen() {
   wanted.w = kGameScreenWidth;
   wanted.h = kGameScreenHeight;
   SDL_DisplayMode closest{};
+  SDL_DisplayMode reached{};
   if (SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr &&
       closest.w == kGameScreenWidth && closest.h == kGameScreenHeight &&
       SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0 &&
+      SDL_GetCurrentDisplayMode(display, &reached) == 0 && reached.w == kGameScreenWidth &&
+      reached.h == kGameScreenHeight) {
     return true;
   }
-  // The display has no 800x600 mode: cover the desktop and scale the game screen instead.
+  // The display has no 800x600 mode, or took the request without switching (an X server
+  // without mode switching): cover the desktop and scale the game screen into it instead.
+  SDL_SetWindowFullscreen(window_, 0);
+  return CoverDesktop();
+}
+
+bool SdlPlatform::CoverDesktop() {
+  // Without a window manager nobody moves or sizes the window for full screen: the game
+  // screen would be scaled for the desktop into the window as it stood, and cut off.
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
   return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
+
+DisplayMode SdlPlatform::CurrentDisplayMode() const { return display_mode_; }
+
+void SdlPlatform::SetWindowScale(int scale) {
+  window_scale_ = std::clamp(scale, 1, kMaxWindowScale);
+  const int width = kGameScreenWidth * window_scale_;
+  const int height = kGameScreenHeight * window_scale_ + reserved_bar_space_;
+  if (display_mode_ != DisplayMode::kWindow) {
+    window_geometry_.width = width;
+    window_geometry_.height = height;
+    return;
+  }
+  if (window_ == nullptr) return;
+  SDL_SetWindowSize(window_, width, height);
+  screen_changed_ = true;
+  ui_frames_due_ = std::max(ui_frames_due_, kUiFramesAfterInput);
+}
+
+void SdlPlatform::SetSmoothScaling(bool smooth) {
+  smooth_scaling_ = smooth;
+  if (screen_texture_ == nullptr) return;
+  SDL_SetTextureScaleMode(screen_texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  screen_changed_ = true;
+}
+
+std::vector<std::string> SdlPlatform::FontFamilies() { return JapaneseFontFamilies(); }
 
 int SdlPlatform::ScreenWidth() { return DesktopBounds().width; }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The real window: SDL2 for the window, input, display modes and audio devices; Dear ImGui for
 // the menu bar, popup menus, the full-screen strip and the modal dialogs. The 800x600 game
-// screen is a streaming texture scaled into the window with its aspect kept.
+// screen is a streaming 32-bit texture scaled into the window with its aspect kept; only its
+// changed rectangles are uploaded, and with the software renderer only they are redrawn and
+// sent to the display while nothing else in the window changes.
 
 #include <chrono>
 #include <cstdint>
@@ -41,7 +43,9 @@ class SdlPlatform : public Platform {
   std::uint32_t Milliseconds() override;
   void Sleep(std::uint32_t ms) override;
   void PumpEvents(EventSink& sink) override;
-  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride) override;
+  using Platform::PresentScreen;
+  void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
+                     std::span<const ScreenRect> changed) override;
   void SetCaption(const std::string& caption_utf8) override;
   void SetMainMenu(const std::vector<MenuItem>& bar) override;
   void ShowPopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
@@ -51,6 +55,10 @@ class SdlPlatform : public Platform {
   void ShowFullScreenStrip(bool shown) override;
   DateTime LocalTime() override;
   DisplayMode SetDisplayMode(DisplayMode mode) override;
+  DisplayMode CurrentDisplayMode() const override;
+  void SetWindowScale(int scale) override;
+  void SetSmoothScaling(bool smooth) override;
+  std::vector<std::string> FontFamilies() override;
   int ScreenWidth() override;
   int ScreenHeight() override;
   void SetWindowPosition(int left, int top) override;
@@ -84,6 +92,11 @@ class SdlPlatform : public Platform {
   void RenderIfDue();
   // Draws one frame, with the modal dialog on top when one runs.
   void RenderFrame(const DialogKeys& keys = {});
+  // Whether the last frame's window can stay and only the changed game pixels be redrawn.
+  bool CanRedrawChangedOnly() const;
+  void RedrawChangedOnly();
+  // Where the game screen lands in the renderer's output pixels.
+  ScreenRect GameTarget() const;
   void DrawDialogs(const DialogKeys& keys);
   // Applies what the player did in the dialogs of the frames drawn since the last call.
   void ApplyDialogActions();
@@ -92,6 +105,8 @@ class SdlPlatform : public Platform {
   void NoteMenuText(const std::vector<MenuItem>& items);
   bool CreateScreenTexture(int width, int height);
   bool EnterExclusiveFullScreen();
+  // The desktop covered, the game screen scaled into it.
+  bool CoverDesktop();
   ScreenRect DesktopBounds() const;
 
   bool MenuBarShown() const;
@@ -108,6 +123,10 @@ class SdlPlatform : public Platform {
   SDL_Texture* screen_texture_ = nullptr;
   int texture_width_ = kGameScreenWidth;
   int texture_height_ = kGameScreenHeight;
+  std::uint32_t texture_format_ = 0;
+  bool software_renderer_ = false;  // draws into the window's own framebuffer, which persists
+  std::vector<ScreenRect> changed_game_areas_;  // uploaded but not yet drawn; game pixels
+  bool window_repaint_ = true;                  // the whole window must be drawn at the next frame
   ImGuiContext* imgui_ = nullptr;
   bool imgui_sdl_started_ = false;
   std::unique_ptr<ImGuiSdlRenderer> imgui_renderer_;
@@ -124,9 +143,12 @@ class SdlPlatform : public Platform {
   GamePoint popup_position_;
   PopupState popup_state_ = PopupState::kClosed;
   bool menu_dropped_down_ = false;  // a menu of the bar was open in the last frame
+  bool close_bar_menus_ = false;    // Escape asked the open menu of the bar to close
   std::vector<int> chosen_commands_;
 
   DisplayMode display_mode_ = DisplayMode::kWindow;
+  int window_scale_ = 1;
+  bool smooth_scaling_ = true;
   ScreenRect window_geometry_{};  // the window's place before a full-screen mode
   int saved_bar_space_ = 0;
   std::optional<GamePoint> requested_position_;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/files.h"
 #include "platform/font_match.h"
+#include "platform/mapped_file.h"
 
 namespace tsumugi {
 namespace {
@@ -21,25 +21,30 @@ std::optional<FontFile> Match(FcConfig* config, const char* query) {
 }  // namespace
 
 std::optional<FontFile> FindJapaneseFont() {
-  std::optional<FontFile> found;
-  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-    found = Match(config, "IPAGothic:lang=ja");
-    if (!found) found = Match(config, ":lang=ja");
-    FcConfigDestroy(config);
-  }
-  std::error_code ec;
-  if (!found && std::filesystem::exists(kIpaGothicPath, ec)) found = FontFile{kIpaGothicPath, 0};
+  // The installed fonts do not change while the game runs; every font user asks this.
+  static const std::optional<FontFile> found = [] {
+    std::optional<FontFile> font;
+    if (FcConfig* config = SharedFontConfig()) {
+      font = Match(config, "IPAGothic:lang=ja");
+      if (!font) font = Match(config, ":lang=ja");
+    }
+    std::error_code ec;
+    if (!font && std::filesystem::exists(kIpaGothicPath, ec)) font = FontFile{kIpaGothicPath, 0};
+    return font;
+  }();
   return found;
 }
 
 UiFont::UiFont(std::optional<FontFile> file, float pixel_size)
     : file_(std::move(file)), pixel_size_(pixel_size) {
   if (!file_) return;
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file_->path);
-  if (bytes && bytes->size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    data_ = std::move(*bytes);
+  data_ = MappedFile::Open(file_->path);
+  if (data_ && data_->Bytes().size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    data_.reset();
   }
 }
+
+UiFont::~UiFont() = default;
 
 void UiFont::NoteText(std::string_view utf8) {
   const char* p = utf8.data();
@@ -62,12 +67,14 @@ void UiFont::NoteText(std::string_view utf8) {
 void UiFont::Build(ImFontAtlas& atlas) {
   atlas.Clear();
   font_ = nullptr;
+  // Only the characters the menus and dialogs have shown: rasterising the common Japanese set
+  // up front would cost start-up tens of milliseconds for glyphs mostly never drawn.
   ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(atlas.GetGlyphRangesJapanese());
+  builder.AddRanges(atlas.GetGlyphRangesDefault());
   for (ImWchar c : extra_) builder.AddChar(c);
   ranges_.clear();
   builder.BuildRanges(&ranges_);
-  if (!data_.empty()) {
+  if (data_) {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;
     config.FontNo = file_->index;
@@ -75,8 +82,11 @@ void UiFont::Build(ImFontAtlas& atlas) {
     config.OversampleH = 1;
     config.OversampleV = 1;
     config.PixelSnapH = true;
-    font_ = atlas.AddFontFromMemoryTTF(data_.data(), static_cast<int>(data_.size()), pixel_size_,
-                                       &config, ranges_.Data);
+    // The atlas only reads the bytes, though its interface takes them writable.
+    const std::span<const std::uint8_t> bytes = data_->Bytes();
+    font_ = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(bytes.data()),
+                                       static_cast<int>(bytes.size()), pixel_size_, &config,
+                                       ranges_.Data);
   }
   if (font_ == nullptr) {
     ImFontConfig config;

@@ -1,11 +1,12 @@
 #pragma once
 // The font of the menus and dialogs: a Japanese outline font found through fontconfig, rendered
-// into ImGui's atlas with the common Japanese characters, plus any other character that the
-// engine's captions and messages bring (the atlas is rebuilt when such a character shows up).
+// into ImGui's atlas with Latin and the characters that the engine's captions, menus, messages
+// and the player's typing bring (the atlas is rebuilt when a new one shows up).
 
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace tsumugi {
+
+class MappedFile;
 
 struct FontFile {
   std::string path;
@@ -25,6 +28,7 @@ std::optional<FontFile> FindJapaneseFont();
 class UiFont {
  public:
   UiFont(std::optional<FontFile> file, float pixel_size);
+  ~UiFont();
 
   // Remembers the characters of `utf8` that the atlas lacks, so the next Build adds them.
   void NoteText(std::string_view utf8);
@@ -35,7 +39,7 @@ class UiFont {
 
  private:
   std::optional<FontFile> file_;
-  std::vector<std::uint8_t> data_;  // the file's bytes; the atlas reads them while building
+  std::unique_ptr<MappedFile> data_;  // the file's bytes; the atlas reads them while building
   float pixel_size_;
   ImFont* font_ = nullptr;
   std::unordered_set<unsigned int> seen_;

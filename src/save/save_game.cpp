@@ -17,6 +17,7 @@
 #include "script/flow_commands.h"
 #include "script/script_store.h"
 #include "script/sound_commands.h"
+#include "settings/name_entry.h"
 #include "settings/settings.h"
 #include "sound/sound_engine.h"
 #include "text/message_window.h"
@@ -70,9 +71,8 @@ void ApplyPlayerNames(TForm1& f) {
   f.vars.SetString(0, f.settings.PlayerName);
   f.vars.SetString(1, f.settings.PlayerName2);
   f.vars.SetString(2, f.settings.PlayerName3);
-  f.vars.S[sys::kNameChanged] = f.settings.PlayerName != f.config.DEFAULT_NAME ||
-                                f.settings.PlayerName2 != f.config.DEFAULT_NAME2 ||
-                                f.settings.PlayerName3 != f.config.DEFAULT_NAME3;
+  f.vars.S[sys::kNameChanged] =
+      NameChangedFlag(f.settings.PlayerName, f.settings.PlayerName2, f.config);
 }
 
 void QuietTheStory(TForm1& f) {
@@ -107,6 +107,7 @@ void ApplySlot(TForm1& f, int slot, bool quiet, CheckedSlot& checked) {
   f.text.saved = p.text;
   f.layers.saved = p.layers;
   f.sound.saved = p.sound;
+  f.backlog.saved = p.backlog;
   f.choice.kind = kChoiceNone;
   ApplyPlayerNames(f);
 

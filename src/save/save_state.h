@@ -18,6 +18,7 @@ struct SaveState {
   bool recollection_loaded = false;
   // Start-up read the persistent data; from then on every shut-down writes it back.
   bool persistent_loaded = false;
+  int dialog_row = 0;  // the save/load dialog's row selected last, kept while the program runs
 };
 
 }  // namespace tsumugi

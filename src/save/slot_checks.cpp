@@ -11,8 +11,6 @@
 namespace tsumugi {
 namespace {
 
-constexpr int kBacklogEntries = 200;
-constexpr int kRewindEntries = 50;
 constexpr int kTextColours = 8;
 constexpr int kLastScreenMode = kScreenStatus;
 
@@ -47,11 +45,14 @@ std::string SlotPartsProblem(const SlotParts& p, int script_size) {
   }
   if (!Within(page.colour_index, 0, kTextColours - 1)) return "colour index out of range";
   if (!Within(p.core.screen_mode, 0, kLastScreenMode)) return "unknown screen mode";
-  if (!Within(p.backlog_count, 0, kBacklogEntries) ||
-      !Within(p.backlog_length, 0, static_cast<int>(kSaveBacklogSize))) {
+  // The write position lies in the entry after the completed ones.
+  const BacklogSaved& log = p.backlog;
+  if (!Within(log.count, 0, kBacklogEntries) ||
+      !Within(log.length, log.count * kBacklogEntrySize,
+              log.count * kBacklogEntrySize + kBacklogEntrySize - 1)) {
     return "backlog size out of range";
   }
-  if (!Within(p.rewind_pages, 0, kRewindEntries)) return "rewind page count out of range";
+  if (log.page_count < 0) return "rewind page count out of range";
   return {};
 }
 

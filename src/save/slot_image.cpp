@@ -9,24 +9,6 @@
 #include "script/variables_saved.h"
 
 namespace tsumugi {
-namespace {
-
-constexpr std::size_t kThumbnailBytes = kThumbnailWidth * kThumbnailHeight * 3;
-
-// The backlog text and the 50 entries of the scene-rewind history with their counts. Written as
-// zeros until the backlog store and the rewind history save their own parts here; a load reads
-// the counts only, to check them.
-void SyncBacklogAndRewindHistory(FieldIo& io, SlotParts& parts) {
-  io.I32(SavedRunnerOffset(kRunnerBacklogCount), parts.backlog_count);
-  io.I32(SavedRunnerOffset(kRunnerBacklogLength), parts.backlog_length);
-  io.I32(SavedRunnerOffset(kRunnerRewindPages), parts.rewind_pages);
-  if (io.reading()) return;
-  std::vector<std::uint8_t> zeros(kSaveThumbnail - kSaveRewindHistory);
-  io.Bytes(kSaveBacklog, std::span(zeros).first(kSaveBacklogSize));
-  io.Bytes(kSaveRewindHistory, zeros);
-}
-
-}  // namespace
 
 void SyncSlotParts(FieldIo& io, SlotParts& parts) {
   SyncSaved(io, parts.core);
@@ -35,7 +17,7 @@ void SyncSlotParts(FieldIo& io, SlotParts& parts) {
   SyncSaved(io, parts.text);
   SyncSaved(io, parts.layers);
   SyncSaved(io, parts.sound);
-  SyncBacklogAndRewindHistory(io, parts);
+  SyncSaved(io, parts.backlog);
 }
 
 SlotParts SlotPartsOf(const TForm1& f) {
@@ -46,6 +28,7 @@ SlotParts SlotPartsOf(const TForm1& f) {
   parts.text = f.text.saved;
   parts.layers = f.layers.saved;
   parts.sound = f.sound.saved;
+  parts.backlog = f.backlog.saved;
   const bool on_map = f.saved.screen_mode == kScreenMap;
   if (f.choice.kind != kChoiceNone) {
     const int resume = f.vars.S[sys::kResumePoint];
@@ -99,8 +82,8 @@ void WriteThumbnail(const Picture& scene, std::span<std::uint8_t> image) {
 
 Picture ReadThumbnail(std::span<const std::uint8_t> image) {
   Picture thumbnail(kThumbnailWidth, kThumbnailHeight);
-  if (image.size() >= kSaveThumbnail + kThumbnailBytes) {
-    std::copy_n(image.begin() + kSaveThumbnail, kThumbnailBytes, thumbnail.pixels.begin());
+  if (image.size() >= kSaveThumbnail + kSaveThumbnailSize) {
+    std::copy_n(image.begin() + kSaveThumbnail, kSaveThumbnailSize, thumbnail.pixels.begin());
   }
   return thumbnail;
 }

@@ -17,6 +17,7 @@
 #include "script/script_saved.h"
 #include "script/variables.h"
 #include "sound/sound_saved.h"
+#include "text/backlog_saved.h"
 #include "text/text_saved.h"
 
 namespace tsumugi {
@@ -31,10 +32,7 @@ struct SlotParts {
   TextSaved text;
   LayerSaved layers;
   SoundSaved sound;
-  // The backlog's and the rewind history's counts, until they bring saved parts of their own.
-  int backlog_count = 0;
-  int backlog_length = 0;
-  int rewind_pages = 0;
+  BacklogSaved backlog;  // the backlog text and the scene-rewind history
 };
 
 void SyncSlotParts(FieldIo& io, SlotParts& parts);

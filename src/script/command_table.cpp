@@ -80,7 +80,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"sprmv ", nullptr, kYield},
     {"efxanim ", nullptr, kYield},
     {"wipeset ", CmdWipeset, kYield},
-    {"config", nullptr, kYield},
+    {"config", CmdConfig, kYield},
     {"web ", CmdWeb, kYield},
     {"char ", CmdSpr, kGoOn},
     {"fadein", CmdFadein, kGoOn},

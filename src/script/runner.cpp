@@ -52,7 +52,7 @@ Step YieldAfterLineWait(TForm1& f) {
 Step PageEnd(TForm1& f, int wait_state) {
   BreakBacklogLine(f);
   SetPageWait(f, wait_state);
-  TakeRewindSnapshot(f);
+  RecordPage(f);
   return YieldAfterLineWait(f);
 }
 
@@ -91,8 +91,10 @@ Step AfterCharacter(TForm1& f) {
 }
 
 Step TypeCharacter(TForm1& f, const char* bytes, int width) {
-  if (!IsUnrecorded(CharacterCode(bytes, width))) AppendBacklogText(f, bytes, width);
   PutCharacter(f, bytes, width);
+  // After the window placed it: a character that broke the row starts the new entry.
+  if (!IsUnrecorded(CharacterCode(bytes, width)))
+    AppendBacklogText(f, std::string_view(bytes, static_cast<std::size_t>(width)));
   return AfterCharacter(f);
 }
 
@@ -212,7 +214,7 @@ Step SpeakerLine(TForm1& f) {
   std::string name(s.saved.line.data() + 1);
   const FullWidthDollar reference = ReadFullWidthDollar(name);
   if (reference.digit >= 0) name = std::string(f.vars.String(reference.digit));
-  AppendBacklogName(f, name);
+  AppendBacklogText(f, name);
   BreakBacklogLine(f);
   ShowSpeakerName(f, name);
   return Step::kGoOn;
@@ -252,9 +254,7 @@ Step ExecuteLine(TForm1& f) {
       case '=':
         if (f.script.skip_mode != 0) return Step::kGoOn;
         SetPageWait(f, kWaitLine);
-        TakeRewindSnapshot(f);
-        f.vars.S[sys::kRewindProvisional] = 1;
-        DecrementSnapshotCount(f);
+        RecordProvisionalPage(f);
         return YieldAfterLineWait(f);
       case '>':
         return SpeakerLine(f);

@@ -31,7 +31,7 @@ int CmdMusic(TForm1& f, char* args) {
 }
 
 void PlayScriptVoice(TForm1& f, const std::string& name) {
-  AppendBacklogVoice(f, name + " ");
+  AddPageVoice(f, name);
   if (f.script.skip_mode == 0) PlaySoundByName(f, name);
   f.sound.saved.last_voice = name;
 }
@@ -41,7 +41,7 @@ int CmdCv(TForm1& f, char* args) {
   // With changed player names a take that avoids the default name is used when it exists.
   if (f.vars.S[sys::kNameChanged] == 1 && SoundExists(f, name + "X")) name += "X";
   PlayScriptVoice(f, name);
-  AppendBacklogRecord(f, "@" + name);
+  AppendBacklogText(f, "@" + name);
   BreakBacklogLine(f);
   return kGoOn;
 }

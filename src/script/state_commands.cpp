@@ -1,7 +1,10 @@
 #include "script/state_commands.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
+#include "core/game_screen.h"
 #include "core/lenient_number.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
@@ -10,6 +13,7 @@
 #include "script/command_table.h"
 #include "script/flow_commands.h"
 #include "script/variable_ops.h"
+#include "settings/name_entry.h"
 #include "settings/settings.h"
 #include "text/message_window.h"
 
@@ -104,10 +108,21 @@ int CmdCgfull(TForm1&, char*) {
 int CmdSetname(TForm1& f, char*) {
   f.guards.modal_lock = true;
   BreakSkipAndAuto(f, false);
-  f.vars.S[sys::kNameChanged] =
-      f.vars.String(0) == f.config.DEFAULT_NAME && f.vars.String(1) == f.config.DEFAULT_NAME2 ? 0
-                                                                                              : 1;
+  std::array<std::string, kPlayerNames> names;
+  for (int n = 0; n < kPlayerNames; ++n) names[static_cast<std::size_t>(n)] = f.vars.String(n);
+  RegistryStore store = OpenSettingsStore(f.options.config_dir, f.config);
+  NameEntryDialog dialog(names, f.settings, f.config, store);
+  PresentChangedScreen(f);
+  f.platform.RunModalDialog(dialog.model());
+  // Names accepted before a refused one stay, also when the dialog is closed without OK.
+  for (int n = 0; n < kPlayerNames; ++n) f.vars.SetString(n, names[static_cast<std::size_t>(n)]);
+  f.vars.S[sys::kNameChanged] = NameChangedFlag(f.vars.String(0), f.vars.String(1), f.config);
   f.guards.modal_lock = false;
+  return kYield;
+}
+
+int CmdConfig(TForm1& f, char*) {
+  RequestSettings(f);
   return kYield;
 }
 

@@ -15,6 +15,8 @@ int CmdGameinit(TForm1& f, char* args);
 int CmdRec(TForm1& f, char* args);
 int CmdCgfull(TForm1& f, char* args);
 int CmdSetname(TForm1& f, char* args);
+// `@config`: the settings, as the menu's 設定 opens them.
+int CmdConfig(TForm1& f, char* args);
 int CmdGameclr(TForm1& f, char* args);
 int CmdMark(TForm1& f, char* args);
 

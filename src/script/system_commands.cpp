@@ -135,11 +135,13 @@ int CmdWeb(TForm1& f, char* args) {
 
 int CmdLoad(TForm1& f, char*) {
   BreakSkipAndAuto(f, false);
+  RequestSaveLoadDialog(f, false);
   return kYield;
 }
 
 int CmdSave(TForm1& f, char*) {
   BreakSkipAndAuto(f, false);
+  RequestSaveLoadDialog(f, true);
   return kYield;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/shift_jis.h"
+#include "platform/platform.h"
 
 namespace tsumugi {
 namespace {
@@ -23,10 +24,12 @@ std::string WithoutTrailingBackslash(std::string text) {
   return text;
 }
 
-// Two digits, as the names have always been written.
-std::string GvName(int i) { return "GV" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
-
 }  // namespace
+
+// Two digits, as the names have always been written.
+std::string SettingVariableName(int n) {
+  return "GV" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
 
 int VolumeFromStored(int stored) {
   const std::int64_t volume = std::int64_t{stored} * 5 / 2;  // truncates toward zero
@@ -97,12 +100,14 @@ void ReadSettings(Settings& s, const RegistryStore& store, const LayoutConfig& c
   s.PlayerName = text("PlayerName", config.DEFAULT_NAME);
   s.PlayerName2 = text("PlayerName2", config.DEFAULT_NAME2);
   s.PlayerName3 = text("PlayerName3", config.DEFAULT_NAME3);
-  for (int i = 0; i < 10; ++i) s.GV[i] = integer(GvName(i), 0);
+  for (int i = 0; i < 10; ++i) s.GV[i] = integer(SettingVariableName(i), 0);
   s.TXBG_R = integer("TXBG_R", config.TXW_COLOR_R);
   s.TXBG_G = integer("TXBG_G", config.TXW_COLOR_G);
   s.TXBG_B = integer("TXBG_B", config.TXW_COLOR_B);
   s.TXBG_A = integer("TXBG_A", config.TXW_ALPHA);
   s.TXBG_A2 = integer("TXBG_A2", config.TXW_ALPHA2);
+  s.WINDOW_SCALE = std::clamp(integer("WINDOW_SCALE", 1), 1, kMaxWindowScale);
+  s.SMOOTH_SCALING = flag("SMOOTH_SCALING", 1);
 }
 
 bool WriteSetting(const std::filesystem::path& config_dir, const LayoutConfig& config,
@@ -141,6 +146,59 @@ bool StoreConfigScreenSettings(const Settings& s, RegistryStore& store, const La
   };
   store.WriteIntegers(config.GAME_ID, values);
   return s.SMode != current_screen_mode;
+}
+
+std::vector<NamedSetting> ListSettings(const Settings& s) {
+  std::vector<NamedSetting> list = {{"CDDir", s.CDDir}};
+  if (s.Left) list.push_back({"Left", *s.Left});
+  if (s.Top) list.push_back({"Top", *s.Top});
+  const std::vector<NamedSetting> rest = {
+      {"BGM_ENA", s.BGM_ENA},
+      {"SE_ENA", s.SE_ENA},
+      {"Delay", s.char_by_char ? 0 : 1},
+      {"GMode", s.GMode},
+      {"SMode", s.SMode},
+      {"Clear", s.Clear},
+      {"Seen", s.Seen},
+      {"BreakonSelect", s.BreakonSelect},
+      {"MemorySaveMode", s.MemorySaveMode},
+      {"FontName", s.FontName},
+      {"DirectSoundGlobal", s.DirectSoundGlobal},
+      {"RC_MODE", s.RC_MODE},
+      {"WHEEL_MODE", s.WHEEL_MODE},
+      {"CS_SWAP", s.CS_SWAP},
+      {"EFX_CUT", s.EFX_CUT},
+      {"CONFIG_MODE", s.CONFIG_MODE},
+      {"DatePanel", s.DatePanel},
+      {"TXWStyle", s.TXWStyle},
+      {"CV_THROUGH", s.CV_THROUGH},
+      {"CV1", s.CV1},
+      {"CV2", s.CV2},
+      {"Vol1", StoredFromVolume(s.Vol1)},
+      {"Vol2", StoredFromVolume(s.Vol2)},
+      {"Vol3", StoredFromVolume(s.Vol3)},
+      {"FONTAA", s.FONTAA},
+      {"FONTSIZE", s.FONTSIZE},
+      {"FONTBold", s.FONTBold},
+      {"PlayerName", s.PlayerName},
+      {"PlayerName2", s.PlayerName2},
+      {"PlayerName3", s.PlayerName3},
+      {"TXBG_R", s.TXBG_R},
+      {"TXBG_G", s.TXBG_G},
+      {"TXBG_B", s.TXBG_B},
+      {"TXBG_A", s.TXBG_A},
+      {"TXBG_A2", s.TXBG_A2},
+      {"WINDOW_SCALE", s.WINDOW_SCALE},
+      {"SMOOTH_SCALING", s.SMOOTH_SCALING},
+  };
+  list.insert(list.end(), rest.begin(), rest.end());
+  for (int i = 0; i < 5; ++i) {
+    list.push_back({"SE" + std::to_string(i), s.SE[static_cast<std::size_t>(i)]});
+    list.push_back({"SE_LVL" + std::to_string(i), s.SE_LVL[static_cast<std::size_t>(i)]});
+  }
+  for (int i = 0; i < 10; ++i)
+    list.push_back({SettingVariableName(i), s.GV[static_cast<std::size_t>(i)]});
+  return list;
 }
 
 int ReadClearCount(const std::filesystem::path& config_dir) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "config/layout_config.h"
 #include "settings/registry_store.h"
@@ -16,6 +18,8 @@ namespace tsumugi {
 // DirectSound's volume range, hundredths of a decibel.
 inline constexpr int kMinVolume = -10000;
 inline constexpr int kMaxVolume = 0;
+// The stored volumes' range, the scale of the sliders.
+inline constexpr int kMinStoredVolume = -3000;
 
 struct Settings {
   std::string CDDir = "NULL";  // secondary data directory, trailing backslash removed
@@ -62,7 +66,30 @@ struct Settings {
   int TXBG_B = 0;
   int TXBG_A = 0;
   int TXBG_A2 = 0;
+  // Ours, not the original key's: the window's size as a multiple of the game screen (1..3)
+  // and whether a scaled screen is smoothed (1) or kept sharp (0).
+  int WINDOW_SCALE = 1;
+  int SMOOTH_SCALING = 1;
 };
+
+// The scene-choice presets: the setting variables G6..G8 (stored as GV06..GV08), which the
+// scripts see copied into V200..V202.
+inline constexpr int kPresets = 3;
+inline constexpr int kFirstPresetVariable = 6;
+inline constexpr int kFirstPresetValue = 200;
+
+// The stored name of setting variable Gn: "GV" and two digits.
+std::string SettingVariableName(int n);
+
+// A setting as the settings key holds it: its name and its value in the stored form.
+struct NamedSetting {
+  std::string name;
+  std::variant<int, std::string> value;  // strings in Shift-JIS
+};
+
+// Every setting of the engine's working copy, by name, in the stored form (Delay as stored,
+// the volumes on the slider scale); Left and Top only when set.
+std::vector<NamedSetting> ListSettings(const Settings& settings);
 
 // Stored volume (the slider scale) to DirectSound volume and back; the way back rounds so that
 // every stored value survives a read and a write unchanged.

@@ -5,12 +5,15 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "save/persistent_data.h"
+#include "save/save_load_dialog.h"
 #include "shell/frame_loop.h"
+#include "shell/full_screen.h"
 #include "shell/game_start.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/questions.h"
 #include "shell/screen_setup.h"
+#include "shell/settings_entry.h"
 #include "shell/shutdown.h"
 #include "shell/state_dump.h"
 
@@ -41,5 +44,10 @@ void TForm1::OnTimerTick() { Timer1Timer(*this); }
 void TForm1::OnMenuStateChanged() { UpdateMenus(*this); }
 void TForm1::OnBanner(std::string_view text_utf8, int ms) { ShowBanner(*this, text_utf8, ms); }
 void TForm1::OnPersistentDataChanged() { WritePersistentData(*this, false); }
+void TForm1::OnSettingsRequest() { OpenSettings(*this); }
+void TForm1::OnDisplayModeChanged(DisplayMode mode) { FollowDisplayMode(*this, mode); }
+void TForm1::OnSaveLoadDialog(bool saving) {
+  OpenSaveLoadDialog(*this, saving ? SlotDirection::kSave : SlotDirection::kLoad);
+}
 
 }  // namespace tsumugi

@@ -7,6 +7,7 @@ namespace tsumugi {
 namespace {
 
 constexpr int kStripRows = 30;
+constexpr int kScreenModeBorderless = 2;
 
 void ShowStrip(TForm1& f, bool shown) {
   if (f.ui.strip_shown == shown) return;
@@ -37,6 +38,13 @@ void LeaveFullScreen(TForm1& f) {
 void DropFullScreen(TForm1& f) {
   LeaveFullScreen(f);
   StoreScreenMode(f, 0);
+}
+
+void FollowDisplayMode(TForm1& f, DisplayMode mode) {
+  f.ui.full_screen = mode != DisplayMode::kWindow;
+  f.ui.display_mode_changed = false;
+  if (!f.ui.full_screen) ShowStrip(f, false);
+  StoreScreenMode(f, f.ui.full_screen ? kScreenModeBorderless : 0);
 }
 
 void StoreScreenMode(TForm1& f, int mode) {

@@ -1,6 +1,8 @@
 #pragma once
 // Switching the main window between the window and the two full-screen states of `SMode`.
 
+#include "platform/platform.h"
+
 namespace tsumugi {
 
 class TForm1;
@@ -15,6 +17,10 @@ void LeaveFullScreen(TForm1& f);
 
 // The display mode was lost: back to the window, and SMode 0 from now on.
 void DropFullScreen(TForm1& f);
+
+// The player switched the window with the desktop's full-screen keys: the engine follows, and
+// the settings keep the new state.
+void FollowDisplayMode(TForm1& f, DisplayMode mode);
 
 // The full-screen state the engine now runs with, written to the settings too.
 void StoreScreenMode(TForm1& f, int mode);

@@ -18,12 +18,14 @@
 #include "script/developer_folder.h"
 #include "script/runner.h"
 #include "script/script_store.h"
+#include "settings/name_entry.h"
 #include "settings/registry_store.h"
 #include "shell/frame_loop.h"
 #include "shell/full_screen.h"
 #include "shell/menus.h"
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
+#include "text/backlog.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -70,9 +72,8 @@ void InitialiseVariables(TForm1& f) {
   f.vars.SetString(0, f.settings.PlayerName);
   f.vars.SetString(1, f.settings.PlayerName2);
   f.vars.SetString(2, f.settings.PlayerName3);
-  f.vars.S[sys::kNameChanged] = f.settings.PlayerName != f.config.DEFAULT_NAME ||
-                                f.settings.PlayerName2 != f.config.DEFAULT_NAME2 ||
-                                f.settings.PlayerName3 != f.config.DEFAULT_NAME3;
+  f.vars.S[sys::kNameChanged] =
+      NameChangedFlag(f.settings.PlayerName, f.settings.PlayerName2, f.config);
 }
 
 }  // namespace
@@ -108,6 +109,8 @@ StartupResult FormCreate(TForm1& f) {
     f.platform.SetWindowPosition(*f.settings.Left, *f.settings.Top);
   }
   f.ui.full_screen_state = f.settings.SMode;
+  f.platform.SetWindowScale(f.settings.WINDOW_SCALE);
+  f.platform.SetSmoothScaling(f.settings.SMOOTH_SCALING != 0);
   if (f.developer.DBG_MODE != 0) LoadWatchList(f);
 
   FillBlack(f.PB);
@@ -130,7 +133,7 @@ StartupResult FormCreate(TForm1& f) {
   f.text = TextWindow{};
   CreateMessageWindow(f);
   f.ui.question_state = 0;
-  f.backlog.open = false;
+  ClearBacklog(f);
   f.guards.effect_loop = false;
   f.guards.abort_request = kAbortNone;
   f.start_request = true;

@@ -88,11 +88,12 @@ void PBMouseDown(TForm1& f, MouseButton button, int x, int y) {
   if (left) {
     f.ui.popup = false;
     if (f.guards.modal_lock) return;
-    // The config screen takes only the left button; the right one reaches the screen under it.
-    if (Screen* config = OpenOverlay(f, {Overlay::kConfigScreen})) {
-      config->MouseDown(f, button, x, y);
-      return;
-    }
+  }
+  // The config screen takes every button: a right click on it must not open the popup menu
+  // or act on the game beneath it.
+  if (Screen* config = OpenOverlay(f, {Overlay::kConfigScreen})) {
+    if (!f.guards.modal_lock) config->MouseDown(f, button, x, y);
+    return;
   }
   if (left && f.script.saved.wait_state != kWaitPageTilde && f.guards.click_guard < 3 &&
       f.settings.CV_THROUGH == 0) {
@@ -111,17 +112,19 @@ void PBMouseMove(TForm1& f, int x, int y) {
   f.ui.pointer_moved = true;
   if (f.guards.modal_lock || f.guards.effect_loop) return;
   FollowPointerWithStrip(f, y);
-  FrontScreen(f, {Overlay::kQuestion, Overlay::kBacklog}).MouseMove(f, x, y);
+  FrontScreen(f, {Overlay::kQuestion, Overlay::kConfigScreen, Overlay::kBacklog})
+      .MouseMove(f, x, y);
 }
 
 void PBMouseUp(TForm1& f, MouseButton button, int x, int y) {
   // A question takes no releases; they reach the screen under it.
-  FrontScreen(f, {Overlay::kBacklog}).MouseUp(f, button, x, y);
+  FrontScreen(f, {Overlay::kConfigScreen, Overlay::kBacklog}).MouseUp(f, button, x, y);
 }
 
 void FormMouseWheel(TForm1& f, int delta) {
   if (f.ui.wheel_guard) return;
-  if (Screen* overlay = OpenOverlay(f, {Overlay::kBacklog, Overlay::kQuestion})) {
+  if (Screen* overlay =
+          OpenOverlay(f, {Overlay::kBacklog, Overlay::kQuestion, Overlay::kConfigScreen})) {
     overlay->Wheel(f, delta);
     return;
   }
@@ -132,7 +135,9 @@ void FormMouseWheel(TForm1& f, int delta) {
 }
 
 void FormKeyPress(TForm1& f, char key) {
-  if (Screen* overlay = OpenOverlay(f, {Overlay::kQuestion, Overlay::kBacklog})) {
+  // The config screen takes its own keys: the game's would act beneath it.
+  if (Screen* overlay =
+          OpenOverlay(f, {Overlay::kQuestion, Overlay::kConfigScreen, Overlay::kBacklog})) {
     overlay->KeyPress(f, key);
     return;
   }
@@ -161,8 +166,11 @@ void FormKeyPress(TForm1& f, char key) {
     case ' ':
       ToggleAuto(f);
       break;
+    case 'C':
+    case 'c':
+      HandleMenuCommand(f, kMenuSettings);
+      break;
     default:
-      // C opens the settings, which this build does not have yet.
       ModeScreen(f).KeyPress(f, key);
       break;
   }
@@ -176,7 +184,8 @@ void FormKeyDown(TForm1& f, int key_code) {
                                        : nullptr;
   const bool repeat = held != nullptr && *held;
   if (held != nullptr) *held = true;
-  if (Screen* overlay = OpenOverlay(f, {Overlay::kQuestion, Overlay::kBacklog})) {
+  if (Screen* overlay =
+          OpenOverlay(f, {Overlay::kQuestion, Overlay::kConfigScreen, Overlay::kBacklog})) {
     overlay->KeyDown(f, code);
     return;
   }

@@ -6,22 +6,21 @@
 #include "devtools/variable_editor.h"
 #include "engine/form.h"
 #include "save/save_game.h"
+#include "save/save_load_dialog.h"
 #include "script/flow_commands.h"
 #include "shell/full_screen.h"
 #include "shell/input_actions.h"
 #include "shell/questions.h"
+#include "shell/settings_entry.h"
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
 
 namespace tsumugi {
 namespace {
 
-// Entries whose screens this build does not have yet (the save/load dialog, the backlog, the
-// config screen and the settings dialog) stay disabled, so that nothing in the menus looks
-// usable and does nothing.
-constexpr bool kSaveLoadDialogBuilt = false;
+// Entries whose screens this build does not have yet (the backlog) stay disabled, so that
+// nothing in the menus looks usable and does nothing.
 constexpr bool kBacklogBuilt = false;
-constexpr bool kSettingsScreensBuilt = false;
 
 constexpr const char* kAskQuickLoad = "クイックロードしますか？";
 constexpr const char* kAskToTitle = "タイトルへ戻りますか？";
@@ -74,9 +73,9 @@ void UpdateMenus(TForm1& f) {
   const MenuEnables e = ComputeMenuEnables(LocksOf(f));
   f.ui.menu.log_enabled = e.log;
   const MenuModel& m = f.ui.menu;
-  const bool load = e.load && kSaveLoadDialogBuilt;
-  const bool save = e.save && kSaveLoadDialogBuilt;
-  const bool settings = e.settings && kSettingsScreensBuilt;
+  const bool load = e.load;
+  const bool save = e.save;
+  const bool settings = e.settings;
 
   MenuItem quit = MakeMenuItem(kMenuNone, "終了", e.quit);
   quit.items = {MakeMenuItem(kMenuQuitGame, "ゲーム終了"), MakeMenuItem(kMenuToTitle, "タイトルへ"),
@@ -121,10 +120,10 @@ std::vector<MenuItem> RightClickMenu(const TForm1& f) {
           Separator(),
           MakeMenuItem(kPopupQuickLoad, "クイックロード", e.quick_load && saves),
           MakeMenuItem(kPopupQuickSave, "クイックセーブ", e.quick_save && saves),
-          MakeMenuItem(kPopupLoad, "ロード", e.load && saves && kSaveLoadDialogBuilt),
-          MakeMenuItem(kPopupSave, "セーブ", e.save && saves && kSaveLoadDialogBuilt),
+          MakeMenuItem(kPopupLoad, "ロード", e.load && saves),
+          MakeMenuItem(kPopupSave, "セーブ", e.save && saves),
           Separator(),
-          MakeMenuItem(kPopupSettings, "設定", e.settings && kSettingsScreensBuilt),
+          MakeMenuItem(kPopupSettings, "設定", e.settings),
           Separator(),
           MakeMenuItem(kPopupToTitle, "タイトルへ戻る"),
           MakeMenuItem(kPopupQuit, "終了")};
@@ -181,6 +180,15 @@ void HandleMenuCommand(TForm1& f, int command) {
       BreakSkipAndAuto(f, true);
       f.platform.ShowPopupMenu(QuitMenu(f), 4, f.ui.full_screen ? 21 : 40);
       break;
+    case kMenuSettings:
+    case kStripSettings:
+      if (f.guards.modal_lock) break;
+      BreakSkipAndAuto(f, true);
+      OpenSettings(f);
+      break;
+    case kPopupSettings:
+      OpenSettings(f);
+      break;
     case kStripWindowMode:
       LeaveFullScreen(f);
       StoreScreenMode(f, 0);
@@ -204,9 +212,22 @@ void HandleMenuCommand(TForm1& f, int command) {
       f.script.trace_mode = !f.script.trace_mode;
       UpdateMenus(f);
       break;
+    case kPopupLoad:
+    case kPopupSave:
+      OpenSaveLoadDialogWithSound(
+          f, command == kPopupSave ? SlotDirection::kSave : SlotDirection::kLoad);
+      break;
+    case kMenuLoad:
+    case kMenuSave:
+    case kStripLoad:
+    case kStripSave:
+      if (f.guards.effect_loop) break;
+      OpenSaveLoadDialogWithSound(f, command == kMenuSave || command == kStripSave
+                                         ? SlotDirection::kSave
+                                         : SlotDirection::kLoad);
+      break;
     default:
-      // The save/load dialog, backlog and settings entries are disabled until their screens
-      // exist.
+      // The backlog entries are disabled until its screen exists.
       break;
   }
 }

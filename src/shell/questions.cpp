@@ -78,7 +78,7 @@ Picture Cut(const Picture& from, int x, int y, int width, int height) {
 
 void Place(TForm1& f, const Picture& picture, int x, int y) {
   CopyArea(picture, PixelRect{0, 0, picture.width, picture.height}, f.PB, x, y);
-  InvalidateScreen(f);
+  InvalidateScreen(f, PixelRect{x, y, picture.width, picture.height});
 }
 
 void DrawBandAnswers(TForm1& f) {
@@ -304,7 +304,10 @@ void ApplyChangedSettings(TForm1& f, bool text_look_changed) {
   f.settings.char_by_char =
       store.ReadInteger(section, "Delay", f.settings.char_by_char ? 0 : 1) == 0;
   f.settings.GMode = store.ReadInteger(section, "GMode", f.settings.GMode);
-  const int wanted = store.ReadInteger(section, "SMode", f.settings.SMode);
+  SwitchToScreenMode(f, store.ReadInteger(section, "SMode", f.settings.SMode));
+}
+
+void SwitchToScreenMode(TForm1& f, int wanted) {
   if (wanted == f.ui.full_screen_state) return;
   f.guards.modal_lock = true;
   if (f.ui.full_screen) {

@@ -33,4 +33,8 @@ void ReturnToTitle(TForm1& f);
 // screen mode from the settings.
 void ApplyChangedSettings(TForm1& f, bool text_look_changed);
 
+// Puts the window into the full-screen state `wanted` (an SMode) unless it is there, and
+// stores the state reached: 0 when full screen could not be set.
+void SwitchToScreenMode(TForm1& f, int wanted);
+
 }  // namespace tsumugi

@@ -1,6 +1,7 @@
 #include "shell/screen_setup.h"
 
 #include "engine/screen_table.h"
+#include "shell/config_screen_overlay.h"
 #include "shell/question_overlay.h"
 #include "shell/story_screen.h"
 #include "text/hidden_window_screen.h"
@@ -8,11 +9,12 @@
 namespace tsumugi {
 
 // The modes and overlays left out here (the rolls, map, viewer, scroll, recollection, rewind,
-// status, backlog and config screen) have the idle screen until their areas bring their own.
+// status and backlog) have the idle screen until their areas bring their own.
 void RegisterScreens(ScreenTable& table) {
   table.SetMode(kScreenStory, MakeStoryScreen());
   table.SetMode(kScreenHiddenWindow, MakeHiddenWindowScreen());
   table.SetOverlay(Overlay::kQuestion, MakeQuestionOverlay());
+  table.SetOverlay(Overlay::kConfigScreen, MakeConfigScreenOverlay());
 }
 
 }  // namespace tsumugi

@@ -7,6 +7,7 @@
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "platform/encoding.h"
+#include "text/backlog.h"
 #include "text/text_page.h"
 
 namespace tsumugi {
@@ -85,6 +86,13 @@ void DumpPersistent(json& dump, const TForm1& f) {
   dump["picture_changes"] = f.layers.picture_changes;
 }
 
+void DumpBacklog(json& dump, const BacklogSaved& b) {
+  json entries = json::array();
+  for (std::string_view entry : BacklogEntries(b)) entries.push_back(SjisToUtf8(entry));
+  dump["backlog"] = entries;
+  dump["page_count"] = b.page_count;
+}
+
 json ChoiceDump(const TForm1& f) {
   json entries = json::array();
   if (f.choice.kind != 0) {
@@ -138,6 +146,26 @@ json DevToolsDump(const DevTools& d) {
            {{"open", selector.IsShown()}, {"mask", selector.Mask()}, {"shown", selector.Shown()}}}};
 }
 
+json SettingsDump(const Settings& settings) {
+  json dump = json::object();
+  for (const NamedSetting& setting : ListSettings(settings)) {
+    if (const int* number = std::get_if<int>(&setting.value)) {
+      dump[setting.name] = *number;
+    } else {
+      dump[setting.name] = SjisToUtf8(std::get<std::string>(setting.value));
+    }
+  }
+  return dump;
+}
+
+// The window as the player sees it: "window", "exclusive" (the display switched),
+// "desktop" (full screen over the desktop where the switch was refused) or "borderless".
+const char* DisplayModeName(const TForm1& f) {
+  if (!f.ui.full_screen) return "window";
+  if (f.ui.full_screen_state == 1) return f.ui.display_mode_changed ? "exclusive" : "desktop";
+  return "borderless";
+}
+
 std::string LocalTimeText(const DateTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
@@ -155,6 +183,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   DumpLayers(dump, f.layers.saved, f.vars.S[sys::kOverlayShown] != 0);
   DumpSound(dump, f.sound.saved);
   DumpPersistent(dump, f);
+  DumpBacklog(dump, f.backlog.saved);
   dump["novel"] = IsNovelMode(f);
   dump["auto"] = AutoSpeed(f);
   dump["title"] = SjisToUtf8(f.script.title);
@@ -172,6 +201,15 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["choice"] = ChoiceDump(f);
   dump["frame"] = f.frame_counter;
   dump["dialog_log"] = DialogLog(f);
+  dump["settings"] = SettingsDump(f.settings);
+  dump["volumes"] = {{"master", f.sound.master_volume},
+                     {"voice", f.settings.Vol1},
+                     {"effect", f.settings.Vol2},
+                     {"music", f.settings.Vol3}};
+  dump["config_screen"] = {{"open", f.config_screen.active},
+                           {"hovered", f.config_screen.hovered},
+                           {"dragging", f.config_screen.dragging}};
+  dump["display_mode"] = DisplayModeName(f);
   dump["devtools"] = DevToolsDump(f.devtools);
   dump["local_time"] = LocalTimeText(f.platform.LocalTime());
   dump["time_ms"] = time_ms;

@@ -4,6 +4,7 @@
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "save/save_game.h"
+#include "save/save_load_dialog.h"
 #include "script/choice_state.h"
 #include "script/choices.h"
 #include "script/flow_commands.h"
@@ -154,9 +155,16 @@ void StoryScreen::KeyDown(TForm1& f, int key_code) {
 }
 
 void StoryScreen::KeyPress(TForm1& f, char key) {
-  // Backspace, L and S open the backlog and the save/load dialog, which come with their screens.
+  // Backspace opens the backlog, which comes with its screen.
+  const int lock = f.vars.S[sys::kSaveLoadLock];
   if (key == 'W' || key == 'w') HideWindow(f);
-  if ((key == 'Q' || key == 'q') && f.vars.S[sys::kSaveLoadLock] == 0) QuickSave(f);
+  if ((key == 'Q' || key == 'q') && lock == 0) QuickSave(f);
+  if ((key == 'S' || key == 's') && lock == 0) {
+    OpenSaveLoadDialogWithSound(f, SlotDirection::kSave);
+  }
+  if ((key == 'L' || key == 'l') && lock <= 1) {
+    OpenSaveLoadDialogWithSound(f, SlotDirection::kLoad);
+  }
 }
 
 bool StoryScreen::FramePass(TForm1& f, std::uint32_t t0) {

@@ -51,6 +51,9 @@ bool StartSoundOutput(TForm1& f);
 // Stops every channel and gives the device back; the engine is silent afterwards.
 void ReleaseSoundOutput(TForm1& f);
 
+// The settings' voice test; it plays even while a dialog, not the game, is in front.
+inline constexpr const char* kSampleVoice = "SAMPLECV";
+
 // Plays a voice (when voices are on) or else an effect found by name, on the channel its
 // archive belongs to. Returns 1 when no archive holds it, 0 otherwise (also when it is not
 // played because the window is in the background or the data is damaged).

@@ -10,9 +10,6 @@
 namespace tsumugi {
 namespace {
 
-// The settings dialog's voice test plays even while the dialog, not the game, is in front.
-constexpr const char* kSampleVoice = "SAMPLECV";
-
 enum class SoundChannel { kVoice, kEffect, kLoopEffect };
 
 struct SoundLocation {

@@ -54,7 +54,7 @@ void AnimateClickWait(TForm1& f) {
                 m.work.Row(r), static_cast<std::size_t>(columns) * 3, ZeroMaskGroups::kKeepBase);
   }
   PastePicture(m.work, f.PB, at.x, at.y);
-  InvalidateScreen(f);
+  InvalidateScreen(f, PixelRect{at.x, at.y, w, h});
   m.visible = true;
   m.x = at.x;
   m.y = at.y;

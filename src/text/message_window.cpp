@@ -68,8 +68,8 @@ void PutCharacter(TForm1& f, const char* bytes, int width) {
   const Placement placement =
       PlaceCharacter(f.text.saved.page, bytes, width, LayoutOf(f), f.script.novel_name);
   if (placement.broke_row) {
-    f.vars.S[sys::kWrapped] = 1;
     BreakBacklogLine(f);
+    f.vars.S[sys::kWrapped] = 1;
   }
   if (!placement.placed) return;
   if (!RenderGlyph(f, CharacterCode(bytes, width))) return;

@@ -36,7 +36,7 @@ int WindowYForIndex(const TForm1& f) {
 
 void ShowDisplayArea(TForm1& f, int x, int y, int w, int h) {
   CopyPictureArea(f.screens.display, x, y, f.PB, x, y, w, h);
-  InvalidateScreen(f);
+  InvalidateScreen(f, PixelRect{x, y, w, h});
 }
 
 void ShowWholeDisplay(TForm1& f) { ShowDisplayArea(f, 0, 0, f.PB.width, f.PB.height); }

@@ -55,6 +55,22 @@ TEST(PackedEncode, EveryStageCombinationRoundTrips) {
   }
 }
 
+// Stretches repeating with a short period between noise: matches that overlap their own output
+// at every distance the decoder treats apart, in a stream long enough for its fast loop.
+TEST(PackedEncode, OverlappingMatchesOfEveryShortPeriodRoundTrip) {
+  for (int period = 1; period <= 33; ++period) {
+    SCOPED_TRACE("period " + std::to_string(period));
+    const Picture picture = testing::MakePicture(300, 40, [period](int x, int y, int c) {
+      const int n = (y * 300 + x) * 3 + c;
+      if ((n / 97) % 2 == 1) return std::uint8_t((n * 131 + n / 7) % 251);
+      return std::uint8_t((n % period) * 37 + period);
+    });
+    const std::optional<Picture> back = DecodePackedPicture(EncodePackedPicture(picture, {}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, picture.pixels);
+  }
+}
+
 TEST(PackedEncode, KeepsTheSmallestCombination) {
   for (const PictureCase& c : VariedPictures()) {
     SCOPED_TRACE(c.name);

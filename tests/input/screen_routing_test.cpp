@@ -143,10 +143,11 @@ TEST_F(ScreenRouting, EachEventReachesTheOpenOverlayOrTheScreenUnderIt) {
        [](TForm1& f) { f.backlog.open = true; },
        {"backlog", "backlog", "backlog", "backlog", "backlog", "backlog", "backlog", "backlog",
         "backlog", "story"}},
-      // The config screen takes the left button, the frame pass and the timer only.
+      // The config screen takes every button, move, wheel and key, so nothing acts on the game
+      // beneath it; key releases pass it by, so that a held key is let go.
       {"config screen",
        [](TForm1& f) { f.config_screen.active = true; },
-       {"config", "story", "story", "story", "story", "story", "story", "story", "config",
+       {"config", "config", "config", "config", "config", "config", "config", "story", "config",
         "config"}},
       // Over the backlog a question takes the clicks and the moves, the backlog the wheel and
       // the frame pass.

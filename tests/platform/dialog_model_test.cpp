@@ -234,9 +234,49 @@ TEST(DialogModelTest, RecordsEveryControlWithItsValue) {
     seen.push_back(c.id + "=" + c.value + (c.enabled ? "" : " (disabled)"));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"PageControl1=1", "Page0=", "ListView1=1", "Edit1=名前",
-                                            "Page1=", "RadioGroup1=0", "CheckBox1=1",
+                                            "Image1=2x1", "Page1=", "RadioGroup1=0", "CheckBox1=1",
                                             "TrackBar4=50", "SpinEdit1=3", "ComboBox1=0",
                                             "Button1=", "Button2= (disabled)", "Button3="}));
+}
+
+TEST(DialogModelTest, ASortableListSortsByTheClickedColumnAndKeepsTheSelection) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> clicks;  // column captions, in order
+    std::vector<std::string> order;   // the first column afterwards
+  };
+  const Case cases[] = {
+      {"case is ignored and equal texts keep their order", {"名前"}, {"03", "02", "10", "01"}},
+      {"the same column again reverses", {"名前", "名前"}, {"01", "02", "10", "03"}},
+      {"another column sorts ascending", {"名前", "名前", "番号"}, {"01", "02", "03", "10"}},
+      {"the first click on a column is ascending", {"番号"}, {"01", "02", "03", "10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogModel model;
+    model.controls = {{.id = "ListView1",
+                       .kind = ControlKind::kList,
+                       .value = -1,
+                       .columns = {"番号", "名前"},
+                       .rows = {{"01", "beta"}, {"02", "Alpha"}, {"03", ""}, {"10", "alpha"}},
+                       .sortable = true}};
+    ASSERT_EQ(model.Apply({Kind::kSelect, "ListView1", "10"}), "");
+    for (const std::string& column : c.clicks) {
+      ASSERT_EQ(model.Apply({Kind::kSort, "ListView1", column}), "");
+    }
+    const DialogControl& list = *model.Find("ListView1");
+    std::vector<std::string> order;
+    for (const auto& row : list.rows) order.push_back(row[0]);
+    EXPECT_EQ(order, c.order);
+    ASSERT_GE(list.value, 0);
+    EXPECT_EQ(list.rows[list.value][0], "10");
+  }
+  DialogModel model;
+  model.controls = {
+      {.id = "ListView1", .kind = ControlKind::kList, .columns = {"番号"}},
+      {.id = "ListView2", .kind = ControlKind::kList, .columns = {"番号"}, .sortable = true}};
+  EXPECT_EQ(model.Apply({Kind::kSort, "ListView1", "番号"}), "'ListView1' does not sort");
+  EXPECT_EQ(model.Apply({Kind::kSort, "ListView2", "日付"}), "no column '日付' in 'ListView2'");
 }
 
 }  // namespace

@@ -303,6 +303,26 @@ TEST(HeadlessPlatformTest, KeepsTheLastPresentedScreenWithoutRowPadding) {
   EXPECT_EQ(platform.PresentCount(), 1);
 }
 
+TEST(HeadlessPlatformTest, TakesOnlyTheChangedRectanglesOfAScreenOfTheSameSize) {
+  HeadlessPlatform platform;
+  const int width = 4;
+  const int height = 3;
+  std::vector<std::uint8_t> first(static_cast<std::size_t>(width) * height * 3, 1);
+  platform.PresentScreen(first.data(), width, height, width * 3);
+  std::vector<std::uint8_t> second(first.size(), 2);
+  // Two rectangles, one reaching past the screen (clipped), one empty.
+  const ScreenRect changed[] = {{1, 1, 2, 1}, {3, 2, 5, 5}, {0, 0, 0, 3}};
+  platform.PresentScreen(second.data(), width, height, width * 3, changed);
+  std::vector<std::uint8_t> expected = first;
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}}) {
+    for (int c = 0; c < 3; ++c) expected[(static_cast<std::size_t>(y) * width + x) * 3 + c] = 2;
+  }
+  EXPECT_EQ(platform.Screen(), expected);
+  // A screen of another size is taken whole, whatever is said to have changed.
+  platform.PresentScreen(second.data(), 2, 2, width * 3, changed);
+  EXPECT_EQ(platform.Screen(), std::vector<std::uint8_t>(2 * 2 * 3, 2));
+}
+
 TEST(HeadlessPlatformTest, RecordsWindowRequests) {
   HeadlessPlatform platform;
   platform.SetCaption("ゲーム");

@@ -106,6 +106,7 @@ TEST(InputScriptTest, RejectsMalformedLinesNamingLineAndReason) {
       {"10 dialog set TrackBar4 1 2", "line 1: unexpected '2'"},
       {"10 dialog tab", "line 1: dialog tab needs a page caption"},
       {"10 dialog key Tab", "line 1: dialog key takes Return, Escape, Up or Down"},
+      {"10 dialog sort ListView1", "line 1: dialog sort needs a list id and a column caption"},
       {"10 click 1 2 left now", "line 1: unexpected 'now'"},
       {"10 wheel 0", "line 1: wheel needs a non-zero number"},
       {"10 wheel 1001", "line 1: wheel needs a non-zero number"},
@@ -146,6 +147,7 @@ TEST(InputScriptTest, ParsesDialogActions) {
       {"0 dialog tab 音声 設定", A::kTab, "", "音声 設定"},
       {"0 dialog key return", A::kKey, "", "Return"},
       {"0 dialog key DOWN", A::kKey, "", "Down"},
+      {"0 dialog sort ListView1 更新 日時", A::kSort, "ListView1", "更新 日時"},
   };
   for (const DialogLine& c : cases) {
     SCOPED_TRACE(c.line);

@@ -42,6 +42,9 @@ class RecordingSink : public EventSink {
     return std::to_string(calls.size() - 1) + " calls before";
   }
   void OnRunEnd() override { calls.push_back("run end"); }
+  void OnDisplayModeChanged(DisplayMode mode) override {
+    calls.push_back("display " + std::to_string(static_cast<int>(mode)));
+  }
 
  private:
   static std::string Name(MouseButton button) {

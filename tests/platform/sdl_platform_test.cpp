@@ -3,6 +3,7 @@
 
 #include "platform/sdl_platform.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,6 +75,67 @@ TEST_F(SdlPlatformTest, SwitchesDisplayModesAndBack) {
     platform.PumpEvents(sink);
   }
   EXPECT_TRUE(sink.calls.empty());
+}
+
+// A key as the window system delivers it.
+void PushKey(SDL_Keycode key, Uint16 modifiers) {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+  }
+}
+
+TEST_F(SdlPlatformTest, F11AndAltEnterToggleTheDesktopFullScreenForTheWindowAlone) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.Open()) << platform.LastError();
+  RecordingSink sink;
+  const std::string borderless = "display " + std::to_string(int(DisplayMode::kBorderless));
+  const std::string window = "display " + std::to_string(int(DisplayMode::kWindow));
+  PushKey(SDLK_F11, KMOD_NONE);
+  platform.PumpEvents(sink);
+  EXPECT_EQ(platform.CurrentDisplayMode(), DisplayMode::kBorderless);
+  PushKey(SDLK_RETURN, KMOD_LALT);
+  platform.PumpEvents(sink);
+  EXPECT_EQ(platform.CurrentDisplayMode(), DisplayMode::kWindow);
+  // The game saw the switches and none of their keys' presses.
+  EXPECT_EQ(sink.calls,
+            (std::vector<std::string>{borderless, "keyup " + std::to_string(key::kF11), window,
+                                      "keyup " + std::to_string(key::kReturn)}));
+  // Enter alone is the game's.
+  sink.calls.clear();
+  PushKey(SDLK_RETURN, KMOD_NONE);
+  platform.PumpEvents(sink);
+  EXPECT_EQ(platform.CurrentDisplayMode(), DisplayMode::kWindow);
+  EXPECT_EQ(sink.calls.front(), "keydown " + std::to_string(key::kReturn));
+}
+
+// The size of the one window the platform opened.
+std::pair<int, int> WindowSize() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(1), &width, &height);
+  return {width, height};
+}
+
+TEST_F(SdlPlatformTest, WindowScaleAppliesInTheWindowAndOnItsReturnFromFullScreen) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.Open()) << platform.LastError();
+  ASSERT_NE(SDL_GetWindowFromID(1), nullptr);
+  platform.SetWindowScale(2);
+  platform.SetSmoothScaling(false);
+  EXPECT_EQ(WindowSize(), std::make_pair(1600, 1200));
+  EXPECT_EQ(platform.SetDisplayMode(DisplayMode::kBorderless), DisplayMode::kBorderless);
+  platform.SetWindowScale(3);  // kept for the window's return
+  EXPECT_EQ(platform.SetDisplayMode(DisplayMode::kWindow), DisplayMode::kWindow);
+  EXPECT_EQ(WindowSize(), std::make_pair(2400, 1800));
+  platform.SetWindowScale(9);  // beyond the largest: the largest
+  EXPECT_EQ(WindowSize(), std::make_pair(2400, 1800));
+  platform.SetWindowScale(1);
+  EXPECT_EQ(WindowSize(), std::make_pair(800, 600));
 }
 
 TEST_F(SdlPlatformTest, ClockSleepsAndDocumentsNeedATarget) {

@@ -9,7 +9,8 @@
 
 namespace tsumugi::testing {
 
-// A save dialog in small: a slot list, a name box, a page of options behind a tab, and buttons
+// A save dialog in small: a slot list, a name box, a picture, a page of options behind a tab,
+// and buttons
 // whose callbacks write down what reached them. "Button1" refuses without a name.
 class TestDialog {
  public:
@@ -31,6 +32,7 @@ class TestDialog {
          .columns = {"番号", "日付"},
          .rows = {{"01", "2000/01/01"}, {"02", ""}, {"03", "2000/01/03"}}},
         {.id = "Edit1", .kind = ControlKind::kEdit, .caption = "名前"},
+        {.id = "Image1", .kind = ControlKind::kImage, .image = {2, 1, {0, 0, 255, 255, 0, 0}}},
     };
     DialogControl tabs{.id = "PageControl1", .kind = ControlKind::kTabs};
     tabs.children = {slots, options};

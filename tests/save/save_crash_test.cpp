@@ -92,10 +92,14 @@ TEST(SaveCrash, KillsDuringQuickSavesLeaveWholeFilesAndTheNextStartNoTemporaries
     ASSERT_TRUE(WholeOrMissing(game / "save0.dat", true));
   }
 
-  const pid_t pid = StartEngine(game, game / "no input", "100");
+  // The next start runs with no input at all: it must get as far as its start-up.
+  const auto no_input = game / "no_input.txt";
+  std::ofstream(no_input).close();
+  const pid_t pid = StartEngine(game, no_input, "100");
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(HasTemporary(game.path()));
   EXPECT_FALSE(HasTemporary(game / "save"));
 }

@@ -16,6 +16,7 @@
 #include "script/script_saved.h"
 #include "script/variables_saved.h"
 #include "sound/sound_saved.h"
+#include "text/backlog_saved.h"
 #include "text/text_saved.h"
 
 namespace tsumugi {
@@ -28,6 +29,7 @@ struct SavedParts {
   TextSaved text;
   LayerSaved layers;
   SoundSaved sound;
+  BacklogSaved backlog;
 };
 
 void SyncAll(FieldIo& io, SavedParts& p) {
@@ -37,6 +39,7 @@ void SyncAll(FieldIo& io, SavedParts& p) {
   SyncSaved(io, p.text);
   SyncSaved(io, p.layers);
   SyncSaved(io, p.sound);
+  SyncSaved(io, p.backlog);
 }
 
 // Every saved field away from its default, each with a value of its own.
@@ -94,6 +97,26 @@ SavedParts Filled() {
 
   p.sound.loop_effect = "SEL01";
   p.sound.last_voice = "V001";
+
+  BacklogSaved& log = p.backlog;
+  std::strcpy(log.text.data(), "first");
+  std::strcpy(log.text.data() + 199 * kBacklogEntrySize, "@V200");
+  log.count = 200;
+  log.length = 200 * kBacklogEntrySize;
+  log.page_count = 77;
+  for (const int k : {0, 49}) {
+    HistoryEntry& e = log.history[k];
+    e.chars[0][0] = static_cast<std::uint8_t>('a' + k % 26);
+    e.chars[19][99] = 'z';
+    e.picture = "BG" + std::to_string(k) + ",B01,,B03";
+    e.overlay_opacity = 100 + k;
+    e.sprite_centres[0] = 400 + k;
+    e.sprite_centres[9] = -1;
+    e.sprite_tops[0] = 10;
+    e.sprite_tops[9] = 20 + k;
+    e.novel = true;
+    e.voices = "V01 V02 ";
+  }
   return p;
 }
 
@@ -119,6 +142,7 @@ TEST(SavedParts, EveryAreaComesBackFromOneSlotFileAsItWent) {
   EXPECT_TRUE(loaded.text == filled.text) << "text";
   EXPECT_TRUE(loaded.layers == filled.layers) << "layers";
   EXPECT_TRUE(loaded.sound == filled.sound) << "sound";
+  EXPECT_TRUE(loaded.backlog == filled.backlog) << "backlog";
 }
 
 std::string Le32(std::int32_t v) {
@@ -156,6 +180,10 @@ TEST(SavedParts, KnownFieldsLandAtTheirLayoutOffsets) {
        Le32(1200) + Le32(1234) + Le32(5000) + Le32(3)},
       {"novel mode", 17570 + 116, Le32(1)},
       {"page-empty flag", 17570 + 128, Le32(0)},
+      {"backlog count and length", 17570 + 84, Le32(200) + Le32(14000)},
+      {"rewind page count", 17570 + 120, Le32(77)},
+      {"first backlog entry", 17826, std::string("first\0", 6)},
+      {"last backlog entry", 17826 + 13930, std::string("@V200\0", 6)},
       {"line buffer", 31826, std::string("@gra A01,4\0", 11)},
       {"first call-stack name", 33874, std::string("SMAIN\0", 6)},
       {"ninth call-stack name", 33874 + 240, std::string(29, 'D') + '\0'},
@@ -174,6 +202,21 @@ TEST(SavedParts, KnownFieldsLandAtTheirLayoutOffsets) {
       {"page text, last cell", 35538 + 1999, "Z"},
       {"page colours, row 1", 37538 + 100, "\x03"},
       {"page colours, last cell", 37538 + 1999, "\x07"},
+      {"history 0, page text", 39538, "a"},
+      {"history 49, page text", 39538 + 49 * 2000, "x"},
+      {"history 49, last cell", 39538 + 99999, "z"},
+      {"history 0 and 1, overlay opacity", 139538, Le32(100) + Le32(0)},
+      {"history 49, overlay opacity", 139538 + 196, Le32(149)},
+      {"history 0, sprite centres", 139738, Le32(400)},
+      {"history 49, last sprite centre", 139738 + 1996, Le32(-1)},
+      {"history 0, sprite tops", 141738, Le32(10)},
+      {"history 49, last sprite top", 141738 + 1996, Le32(69)},
+      {"history 0, picture", 143738, std::string("BG0,B01,,B03\0", 13)},
+      {"history 49, picture", 143738 + 49 * 128, std::string("BG49,B01,,B03\0", 14)},
+      {"history 0, voices", 150138, std::string("V01 V02 \0", 9)},
+      {"history 49, voices", 150138 + 49 * 256, std::string("V01 V02 \0", 9)},
+      {"history 0 and 1, novel flag", 162938, Le32(1) + Le32(0)},
+      {"history 49, novel flag", 162938 + 196, Le32(1)},
   };
   for (const Case& c : cases) {
     ASSERT_LE(c.offset + c.bytes.size(), file.size()) << c.field;
@@ -221,7 +264,8 @@ TEST(SavedParts, LongNamesAreCutToTheirFields) {
 // of it.
 TEST(SavedParts, AFileCutShortFailsTheRead) {
   const std::vector<std::uint8_t> file = Written(Filled());
-  for (const std::size_t size : {std::size_t{0}, kSaveNames + 300, kSavePageAttrs + 1999}) {
+  for (const std::size_t size :
+       {std::size_t{0}, kSaveNames + 300, kSavePageAttrs + 1999, kSaveHistoryNovel + 199}) {
     SavedParts loaded;
     FieldIo reader = FieldIo::Reader(std::span(file).first(size));
     SyncAll(reader, loaded);

@@ -145,7 +145,9 @@ TEST_F(Slots, ADamagedFileIsRefusedWholeAndChangesNothing) {
       {"screen mode", [](auto& b) { testing::PutLe32(b, SavedRunnerOffset(14), 99); }},
       {"backlog count", [](auto& b) { testing::PutLe32(b, SavedRunnerOffset(21), 201); }},
       {"backlog length", [](auto& b) { testing::PutLe32(b, SavedRunnerOffset(22), 14001); }},
-      {"page count", [](auto& b) { testing::PutLe32(b, SavedRunnerOffset(30), 51); }},
+      {"backlog length before its entry",
+       [](auto& b) { testing::PutLe32(b, SavedRunnerOffset(22), -1); }},
+      {"page count", [](auto& b) { testing::PutLe32(b, SavedRunnerOffset(30), -1); }},
       {"script that does not load",
        [](auto& b) { std::memcpy(b.data() + kSaveLoadedScript, "NOSUCH", 7); }},
   };

@@ -52,6 +52,8 @@ TEST(Process, HeadlessRunnerPlaysAGameWithScriptedInputAndDumpsItsState) {
   EXPECT_EQ(state["V"][10], 42);
   EXPECT_EQ(state["wait_state"], 1);
   EXPECT_EQ(state["text_page"][1], "  二頁目");
+  EXPECT_EQ(state["backlog"], nlohmann::json({"一頁目", "", "二頁目", ""}));
+  EXPECT_EQ(state["page_count"], 2);
   EXPECT_TRUE(state["call_stack"].empty());
   EXPECT_EQ(state["S"].size(), 1000u);
   EXPECT_EQ(state["G"].size(), 10u);
