@@ -33,7 +33,7 @@ VariableEditor::VariableEditor() {
   model_.caption = "変数エディタ";
   model_.width = 1180;
   model_.height = 560;
-  DialogControl watch{.id = "WatchGroup", .kind = ControlKind::kGroup, .same_line = true};
+  DialogControl watch{.id = "WatchGroup", .kind = ControlKind::kGroup, .caption = "Watch"};
   watch.children = {
       {.id = kWatchNameId, .kind = ControlKind::kEdit, .width = 120},
       {.id = kAddId, .kind = ControlKind::kButton, .caption = "Add ->", .same_line = true},
@@ -57,14 +57,14 @@ VariableEditor::VariableEditor() {
        .same_line = true},
       {.id = kRefreshId, .kind = ControlKind::kButton, .caption = "refresh", .same_line = true},
       {.id = kHoverId, .kind = ControlKind::kLabel, .same_line = true},
-      {.id = kGridId, .kind = ControlKind::kCanvas, .width = 840, .height = 445},
-      watch,
+      {.id = kGridId, .kind = ControlKind::kCanvas, .width = 840, .height = 425},
       {.id = kValueId,
        .kind = ControlKind::kEdit,
        .enabled = false,
        .width = 120,
        .live_text = true},
       {.id = kEnterId, .kind = ControlKind::kButton, .caption = "Enter", .same_line = true},
+      watch,
   };
   model_.on_change = [this](DialogModel&, DialogControl& control) { Changed(control); };
   model_.on_click = [this](DialogModel&, DialogControl& control) {

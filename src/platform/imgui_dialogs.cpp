@@ -359,13 +359,13 @@ void ImGuiDialog::DrawMultiLineEdit(DialogControl& control) {
   const bool active = ImGui::IsItemActive();
   if (active) typing_ = true;
   const bool deactivated = ImGui::IsItemDeactivatedAfterEdit();
-  ImGuiWindow* box = ImGui::FindWindowByName((std::string(ImGui::GetCurrentWindow()->Name) + "/" +
-                                              [&] {
-                                                char hex[16];
-                                                std::snprintf(hex, sizeof hex, "%08X", id);
-                                                return std::string(hex);
-                                              }())
-                                                 .c_str());
+  // ImGui names the box's child window after the parent, the label and the id; versions
+  // differ in whether the label is part of it.
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08X", id);
+  const std::string parent = ImGui::GetCurrentWindow()->Name;
+  ImGuiWindow* box = ImGui::FindWindowByName((parent + "/##edit_" + hex).c_str());
+  if (box == nullptr) box = ImGui::FindWindowByName((parent + "/" + hex).c_str());
   if (box != nullptr) {
     // A first line the owner asked for is scrolled to once; after that the player scrolls.
     int& shown = scrolled_tops_[control.id];
