@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "platform/files.h"
 #include "shell/state_dump.h"
 #include "support/engine_harness.h"
@@ -45,13 +46,11 @@ inline void PutFile(const std::filesystem::path& path, const std::vector<std::ui
 }
 
 inline std::int32_t ReadLe32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
-  return static_cast<std::int32_t>(v);
+  return le::ReadI32(bytes, at);
 }
 
 inline void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  le::WriteU32(bytes, at, static_cast<std::uint32_t>(value));
 }
 
 // Whether a message box whose caption or text holds `part` was shown.
