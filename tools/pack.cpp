@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "archive/archive_writer.h"
@@ -19,14 +21,18 @@ namespace tsumugi::tool {
 
 const char kPackHelp[] =
     "usage: tsumugi-tool pack [--scripts] [--sound-kind KIND [--quality Q]]\n"
-    "                         [--mask side|stacked|separate] -o OUT.kvl FILE|FOLDER...\n"
+    "                         [--mask side|stacked|separate] [--follow-links]\n"
+    "                         -o OUT.kvl FILE|FOLDER...\n"
     "\n"
     "Builds an archive from the files named and from every file inside the folders named\n"
     "(walked in sorted order, so the same input always gives the same archive; files and\n"
     "folders whose names begin with '.' are skipped). Each file becomes one member named\n"
     "after the file without its extension, in upper case: bg/A012.png becomes A012.\n"
+    "Inside a folder, links and anything that is not a plain file are skipped with a\n"
+    "warning.\n"
     "\n"
     "  -o, --output OUT.kvl  the archive to write; it is replaced only when all went well\n"
+    "  --follow-links        pack what the links inside the folders point to\n"
     "  --scripts             build a script archive (kv_data.kvl, kv_data2.kvl) from UTF-8\n"
     "                        text files (.txt or .s): the text is stored in Shift-JIS with\n"
     "                        one NUL after every line; a byte-order mark is dropped\n"
@@ -41,7 +47,8 @@ const char kPackHelp[] =
     "\n"
     "Without --scripts the archive holds pictures, sounds or animations, and files are\n"
     "stored as they are, except that .png files become packed pictures (for kv_gra*) and\n"
-    ".jpg/.jpeg files (for kv_gjp) are stored once they are known to decode. Two files that give the same member name are both stored, with a\n"
+    ".jpg/.jpeg files (for kv_gjp) are stored once they are known to decode. Two files that give "
+    "the same member name are both stored, with a\n"
     "warning; the engine finds the first.\n"
     "\n"
     "examples:\n"
@@ -53,11 +60,8 @@ namespace {
 
 constexpr const char kCommand[] = "pack";
 constexpr OptionSpec kOptions[] = {
-    {"--output", "-o", true},
-    {"--scripts", nullptr, false},
-    {"--sound-kind", nullptr, true},
-    {"--quality", nullptr, true},
-    {"--mask", nullptr, true},
+    {"--output", "-o", true},     {"--scripts", nullptr, false}, {"--sound-kind", nullptr, true},
+    {"--quality", nullptr, true}, {"--mask", nullptr, true},     {"--follow-links", nullptr, false},
 };
 
 bool IsHidden(const std::filesystem::path& path) {
@@ -75,21 +79,44 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::equivalent(a, b, error);
 }
 
+// Why a folder entry is no file to pack, or nothing when it is one. A link is only taken
+// when asked for, as it can point anywhere on the system.
+std::optional<std::string> SkipReason(const std::filesystem::directory_entry& entry,
+                                      bool follow_links) {
+  std::error_code error;
+  if (entry.is_symlink(error) && !follow_links) return "a link (--follow-links packs its target)";
+  const std::filesystem::file_status status = entry.status(error);
+  if (status.type() == std::filesystem::file_type::regular) return std::nullopt;
+  if (status.type() == std::filesystem::file_type::not_found) return "a link to nothing";
+  return "not a plain file";
+}
+
 // Every file of a folder that belongs in the archive, sorted by path inside the folder.
-bool WalkFolder(const std::filesystem::path& folder, const PackOptions& options,
+bool WalkFolder(const std::filesystem::path& folder, const PackOptions& options, bool follow_links,
                 std::vector<std::filesystem::path>& files, std::string& error) {
   std::vector<std::filesystem::path> found;
   std::error_code walk_error;
-  std::filesystem::recursive_directory_iterator it(folder, walk_error), end;
+  const auto walk_options = follow_links
+                                ? std::filesystem::directory_options::follow_directory_symlink
+                                : std::filesystem::directory_options::none;
+  std::filesystem::recursive_directory_iterator it(folder, walk_options, walk_error), end;
   for (; !walk_error && it != end; it.increment(walk_error)) {
     const std::filesystem::path& path = it->path();
     if (IsHidden(path)) {
       if (it->is_directory(walk_error)) it.disable_recursion_pending();
       continue;
     }
-    if (!IsFile(path)) continue;
+    std::error_code status_error;
+    if (it->is_directory(status_error) && (follow_links || !it->is_symlink(status_error))) {
+      continue;
+    }
+    if (const std::optional<std::string> reason = SkipReason(*it, follow_links)) {
+      Warn(kCommand, path.string() + ": " + *reason + ", skipped");
+      continue;
+    }
     // A script archive only takes the text files; anything else in the folder is not a script.
     if (options.layout == IndexLayout::kA && FindPackConversion(options.layout, path) == nullptr) {
+      Warn(kCommand, path.string() + ": not a script text file (.txt or .s), skipped");
       continue;
     }
     found.push_back(path);
@@ -105,13 +132,13 @@ bool WalkFolder(const std::filesystem::path& folder, const PackOptions& options,
 }
 
 bool CollectInputs(const std::vector<std::string>& operands, const std::filesystem::path& output,
-                   const PackOptions& options, std::vector<std::filesystem::path>& files,
-                   std::string& error) {
+                   const PackOptions& options, bool follow_links,
+                   std::vector<std::filesystem::path>& files, std::string& error) {
   for (const std::string& operand : operands) {
     const std::filesystem::path path(operand);
     std::error_code status_error;
     if (std::filesystem::is_directory(path, status_error)) {
-      if (!WalkFolder(path, options, files, error)) return false;
+      if (!WalkFolder(path, options, follow_links, files, error)) return false;
     } else if (IsFile(path)) {
       if (options.layout == IndexLayout::kA &&
           FindPackConversion(options.layout, path) == nullptr) {
@@ -195,7 +222,8 @@ int RunPack(const CommandArgs& args) {
   }
 
   std::vector<std::filesystem::path> files;
-  if (!CollectInputs(parsed.operands, output, options, files, error)) {
+  if (!CollectInputs(parsed.operands, output, options, parsed.Has("--follow-links"), files,
+                     error)) {
     return Failure(kCommand, error);
   }
   if (files.empty()) return Failure(kCommand, "no files to pack");

@@ -24,7 +24,8 @@ constexpr Command kCommands[] = {
 void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: tsumugi-tool <command> [options]\n"
-      "       tsumugi-tool <command> --help\n\ncommands:\n",
+      "       tsumugi-tool <command> --help\n"
+      "       tsumugi-tool --version\n\ncommands:\n",
       out);
   for (const Command& command : kCommands) {
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
@@ -53,6 +54,10 @@ int Main(int argc, char** argv) {
     return kExitUsage;
   }
   std::string_view first = argv[1];
+  if (first == "--version") {
+    std::puts("tsumugi-tool " TSUMUGI_VERSION);
+    return kExitOk;
+  }
   if (first == "--help" || first == "-h" || first == "help") {
     if (first == "help" && argc > 2) {
       if (const Command* command = FindCommand(argv[2])) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <system_error>
 
 #include "archive/script_text.h"
 #include "archive_opening.h"
@@ -17,12 +19,16 @@ namespace tsumugi::tool {
 
 const char kUnpackHelp[] =
     "usage: tsumugi-tool unpack ARCHIVE.kvl -o FOLDER [--layout a|b] [--scripts | --raw]\n"
-    "                           [NAME...]\n"
+    "                           [--force] [NAME...]\n"
     "\n"
     "Writes the members named (any letter case), or all of them, as files into FOLDER,\n"
-    "which is created when missing. Files are named after their members.\n"
+    "which is created when missing. Files are named after their members. Every file name\n"
+    "is checked before anything is written: a member whose name is no file name (a '/',\n"
+    "a control character), two members that make the same file, or a file that is\n"
+    "already there (without --force) stop the run with nothing written.\n"
     "\n"
     "  -o, --output FOLDER  where the files go\n"
+    "  --force              replace files that are already in FOLDER\n"
     "  --layout a|b         the index layout: a for script archives, b for all others;\n"
     "                       without it the index is read in whichever layout reads\n"
     "                       cleanly, and when both do, kv_data*.kvl is layout a\n"
@@ -50,10 +56,8 @@ constexpr const char kCommand[] = "unpack";
 
 std::vector<OptionSpec> Options() {
   std::vector<OptionSpec> specs = {
-      {"--output", "-o", true},
-      {"--layout", nullptr, true},
-      {"--scripts", nullptr, false},
-      {"--raw", nullptr, false},
+      {"--output", "-o", true},  {"--layout", nullptr, true}, {"--scripts", nullptr, false},
+      {"--raw", nullptr, false}, {"--force", nullptr, false},
   };
   for (const UnpackConversion& row : UnpackConversions()) {
     if (row.option != nullptr) specs.push_back({row.option, nullptr, false});
@@ -61,9 +65,13 @@ std::vector<OptionSpec> Options() {
   return specs;
 }
 
-// A member name must stay one file inside the output folder.
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// A member name must stay one file inside the output folder, and one a terminal shows as it
+// is.
 bool IsSafeFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         std::none_of(name.begin(), name.end(), IsControl);
 }
 
 // The members to write: the ones named, or every first entry of a name.
@@ -102,34 +110,78 @@ struct UnpackMode {
   std::set<std::string> conversions;  // options given
 };
 
-bool Convert(const ArchiveMember& member, const UnpackMode& mode, UnpackedFile& file,
+// The media conversion a member gets; nothing when it is written as stored.
+const UnpackConversion* ConversionFor(const std::vector<std::uint8_t>& bytes,
+                                      const UnpackMode& mode) {
+  if (mode.raw || mode.scripts) return nullptr;
+  for (const UnpackConversion& row : UnpackConversions()) {
+    if (row.option != nullptr && mode.conversions.count(row.option) == 0) continue;
+    if (row.claims(bytes)) return &row;
+  }
+  return nullptr;
+}
+
+bool Convert(const ArchiveMember& member, const UnpackMode& mode, std::vector<std::uint8_t>& bytes,
              std::string& error) {
-  file.bytes = member.bytes;
-  if (mode.raw) return true;
+  bytes = member.bytes;
   if (mode.scripts) {
-    NegateBytes(file.bytes.data(), file.bytes.size());
+    NegateBytes(bytes.data(), bytes.size());
     std::size_t unreadable = 0;
     const std::string text = ScriptToUtf8(
-        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
-        &unreadable);
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &unreadable);
     if (unreadable > 0) {
       Warn(kCommand, SjisToUtf8(member.name) + ": " + std::to_string(unreadable) +
                          " characters are not Shift-JIS and were written as U+FFFD");
     }
-    file.bytes.assign(text.begin(), text.end());
-    file.extension = ".txt";
+    bytes.assign(text.begin(), text.end());
     return true;
   }
-  for (const UnpackConversion& row : UnpackConversions()) {
-    if (row.option != nullptr && mode.conversions.count(row.option) == 0) continue;
-    switch (row.convert(member, file, error)) {
-      case UnpackResult::kConverted:
-        return true;
-      case UnpackResult::kFailed:
-        return false;
-      case UnpackResult::kNotMine:
-        break;
+  const UnpackConversion* row = ConversionFor(member.bytes, mode);
+  return row == nullptr || row->convert == nullptr || row->convert(member, bytes, error);
+}
+
+std::string MemberLabel(const ArchiveIndex& index, int position) {
+  return index.path.string() + ": member " + std::to_string(position + 1) + " (" +
+         SjisToUtf8(index.names[static_cast<std::size_t>(position)]) + ")";
+}
+
+// The file each member goes to, all checked before the first is written. Media members are
+// read here for their format, which names the extension.
+bool PlanTargets(const ArchiveIndex& index, const std::vector<int>& positions,
+                 const UnpackMode& mode, const std::filesystem::path& folder, bool force,
+                 std::vector<std::filesystem::path>& targets, std::string& error) {
+  std::map<std::filesystem::path, int> first_position;
+  for (int position : positions) {
+    const std::string name = SjisToUtf8(index.names[static_cast<std::size_t>(position)]);
+    if (!IsSafeFileName(name)) {
+      error = MemberLabel(index, position) + " cannot be a file name";
+      return false;
     }
+    std::string extension;
+    if (mode.scripts) {
+      extension = ".txt";
+    } else if (!mode.raw) {
+      const std::optional<std::vector<std::uint8_t>> bytes = ReadMember(index, position);
+      if (!bytes) {
+        error = MemberLabel(index, position) + " cannot be read";
+        return false;
+      }
+      if (const UnpackConversion* row = ConversionFor(*bytes, mode)) extension = row->extension;
+    }
+    const std::filesystem::path target = folder / (name + extension);
+    const auto [it, inserted] = first_position.emplace(target, position);
+    if (!inserted) {
+      error = MemberLabel(index, position) + " and member " + std::to_string(it->second + 1) +
+              " would both be written as " + target.string();
+      return false;
+    }
+    std::error_code ec;
+    if (!force && std::filesystem::symlink_status(target, ec).type() !=
+                      std::filesystem::file_type::not_found) {
+      error = target.string() + " is already there (--force replaces it)";
+      return false;
+    }
+    targets.push_back(target);
   }
   return true;
 }
@@ -171,43 +223,32 @@ int RunUnpack(const CommandArgs& args) {
   std::vector<int> positions;
   const std::vector<std::string> names(parsed.operands.begin() + 1, parsed.operands.end());
   if (!SelectMembers(index, names, positions, error)) return Failure(kCommand, error);
-  for (int position : positions) {
-    const std::string name = SjisToUtf8(index.names[static_cast<std::size_t>(position)]);
-    if (!IsSafeFileName(name)) {
-      return Failure(kCommand, archive.string() + ": member " + std::to_string(position + 1) +
-                                   " (" + name + ") cannot be a file name; nothing was written");
-    }
+  std::vector<std::filesystem::path> targets;
+  if (!PlanTargets(index, positions, mode, folder, parsed.Has("--force"), targets, error)) {
+    return Failure(kCommand, error + "; nothing was written");
   }
 
-  std::set<std::filesystem::path> written;
   Progress progress("unpacked", positions.size());
-  for (int position : positions) {
-    const auto i = static_cast<std::size_t>(position);
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    const int position = positions[k];
     ArchiveMember member;
-    member.name = index.names[i];
+    member.name = index.names[static_cast<std::size_t>(position)];
     std::optional<std::vector<std::uint8_t>> bytes = ReadMember(index, position);
-    const std::string label = archive.string() + ": member " + std::to_string(position + 1) + " (" +
-                              SjisToUtf8(member.name) + ")";
     if (!bytes) {
       progress.Finish();
-      return Failure(kCommand, label + " cannot be read");
+      return Failure(kCommand, MemberLabel(index, position) + " cannot be read");
     }
     member.bytes = std::move(*bytes);
-    UnpackedFile file;
+    std::vector<std::uint8_t> file;
     if (!Convert(member, mode, file, error)) {
       progress.Finish();
-      return Failure(kCommand, label + ": " + error);
+      return Failure(kCommand, MemberLabel(index, position) + ": " + error);
     }
-    const std::filesystem::path target = folder / (SjisToUtf8(member.name) + file.extension);
-    if (!written.insert(target).second) {
+    if (!WriteFileAtomically(
+            targets[k],
+            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))) {
       progress.Finish();
-      return Failure(kCommand, label + ": " + target.string() + " was already written");
-    }
-    if (!WriteFileAtomically(target,
-                             std::string_view(reinterpret_cast<const char*>(file.bytes.data()),
-                                              file.bytes.size()))) {
-      progress.Finish();
-      return Failure(kCommand, "cannot write " + target.string());
+      return Failure(kCommand, "cannot write " + targets[k].string());
     }
     progress.Advance();
   }

@@ -12,29 +12,24 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) 
                     [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
 }
 
-// Files that pack stores as they are only get the extension that lets a viewer open them.
-UnpackResult NameJpeg(const ArchiveMember& member, UnpackedFile& file, std::string&) {
-  if (!StartsWith(member.bytes, "\xFF\xD8\xFF")) return UnpackResult::kNotMine;
-  file.extension = ".jpg";
-  return UnpackResult::kConverted;
-}
+bool IsJpeg(const std::vector<std::uint8_t>& bytes) { return StartsWith(bytes, "\xFF\xD8\xFF"); }
+bool IsOgg(const std::vector<std::uint8_t>& bytes) { return StartsWith(bytes, "OggS"); }
 
-UnpackResult NameOgg(const ArchiveMember& member, UnpackedFile& file, std::string&) {
-  if (!StartsWith(member.bytes, "OggS")) return UnpackResult::kNotMine;
-  file.extension = ".ogg";
-  return UnpackResult::kConverted;
-}
-
-// Conversions asked for by a flag go before the always-on rows.
+// Conversions asked for by a flag go before the always-on rows. Files that pack stores as
+// they are only get the extension that lets a viewer open them.
 constexpr UnpackConversion kUnpackConversions[] = {
-    {"--wav", "WADY and Ogg Vorbis members are decoded to .wav", UnpackWav},
-    {"--png", "packed pictures are decoded to .png", UnpackPng},
-    {nullptr, "JPEG members are written as .jpg", NameJpeg},
-    {nullptr, "Ogg Vorbis members are written as .ogg", NameOgg},
+    {"--wav", "WADY and Ogg Vorbis members are decoded to .wav", ".wav", IsSoundMember, UnpackWav},
+    {"--png", "packed pictures are decoded to .png", ".png", LooksPacked, UnpackPng},
+    {nullptr, "JPEG members are written as .jpg", ".jpg", IsJpeg, nullptr},
+    {nullptr, "Ogg Vorbis members are written as .ogg", ".ogg", IsOgg, nullptr},
 };
 
 }  // namespace
 
 std::span<const UnpackConversion> UnpackConversions() { return kUnpackConversions; }
+
+bool IsSoundMember(const std::vector<std::uint8_t>& bytes) {
+  return StartsWith(bytes, "WADY") || IsOgg(bytes);
+}
 
 }  // namespace tsumugi::tool

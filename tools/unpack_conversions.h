@@ -1,6 +1,6 @@
 #pragma once
 // How unpack turns a media member into a file. A conversion is one row of the table in
-// unpack_conversions.cpp and a converter in its own file.
+// unpack_conversions.cpp and, when it rewrites the bytes, a converter in its own file.
 
 #include <cstdint>
 #include <span>
@@ -11,31 +11,32 @@
 
 namespace tsumugi::tool {
 
-struct UnpackedFile {
-  std::vector<std::uint8_t> bytes;  // starts as the member's bytes
-  std::string extension;            // with the dot; starts empty
-};
+// Whether the member's bytes are of a row's format. Cheap, so that every file name can be
+// known before anything is written.
+using UnpackClaim = bool (*)(const std::vector<std::uint8_t>& bytes);
 
-enum class UnpackResult : std::uint8_t { kNotMine, kConverted, kFailed };
-
-// Looks at `member`; a converter that takes it rewrites `file` and says kConverted, one that
-// cannot convert a member of its own format says kFailed with `error`.
-using UnpackConverter = UnpackResult (*)(const ArchiveMember& member, UnpackedFile& file,
-                                         std::string& error);
+// Rewrites `bytes` (which start as the member's); false with `error` for a member of its
+// format it cannot convert.
+using UnpackConverter = bool (*)(const ArchiveMember& member, std::vector<std::uint8_t>& bytes,
+                                 std::string& error);
 
 struct UnpackConversion {
   const char* option;  // the flag that asks for it ("--png"), or nullptr for always
   const char* description;
-  UnpackConverter convert;
+  const char* extension;  // with the dot
+  UnpackClaim claims;
+  UnpackConverter convert;  // nullptr: the bytes are written as they are
 };
 
-// The rows in the order they are tried; the first that takes a member wins.
+// The rows in the order they are tried; the first that claims a member wins.
 std::span<const UnpackConversion> UnpackConversions();
 
 // Packed pictures to 24-bit PNG files (unpack_picture.cpp).
-UnpackResult UnpackPng(const ArchiveMember& member, UnpackedFile& file, std::string& error);
+bool LooksPacked(const std::vector<std::uint8_t>& bytes);
+bool UnpackPng(const ArchiveMember& member, std::vector<std::uint8_t>& bytes, std::string& error);
 
 // WADY and Ogg Vorbis members to 16-bit PCM WAV files (unpack_sound.cpp).
-UnpackResult UnpackWav(const ArchiveMember& member, UnpackedFile& file, std::string& error);
+bool IsSoundMember(const std::vector<std::uint8_t>& bytes);
+bool UnpackWav(const ArchiveMember& member, std::vector<std::uint8_t>& bytes, std::string& error);
 
 }  // namespace tsumugi::tool

@@ -4,7 +4,6 @@
 #include "unpack_conversions.h"
 
 namespace tsumugi::tool {
-namespace {
 
 // The format has no signature; a header with 3 bytes per pixel, a size and an LZ stream that
 // fits the member is taken as a packed picture.
@@ -15,19 +14,14 @@ bool LooksPacked(const std::vector<std::uint8_t>& bytes) {
   return sized && lz_size > 0 && lz_size <= bytes.size() - kPackedHeaderSize;
 }
 
-}  // namespace
-
-UnpackResult UnpackPng(const ArchiveMember& member, UnpackedFile& file, std::string& error) {
-  if (!LooksPacked(member.bytes)) return UnpackResult::kNotMine;
+bool UnpackPng(const ArchiveMember& member, std::vector<std::uint8_t>& bytes, std::string& error) {
   const std::optional<Picture> picture = DecodePackedPicture(member.bytes);
   if (!picture) {
     error = "damaged packed picture (its stream ends early or refers outside itself)";
-    return UnpackResult::kFailed;
+    return false;
   }
-  file.bytes = EncodePng(*picture, &error);
-  if (file.bytes.empty()) return UnpackResult::kFailed;
-  file.extension = ".png";
-  return UnpackResult::kConverted;
+  bytes = EncodePng(*picture, &error);
+  return !bytes.empty();
 }
 
 }  // namespace tsumugi::tool

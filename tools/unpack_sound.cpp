@@ -4,17 +4,11 @@
 
 namespace tsumugi::tool {
 
-UnpackResult UnpackWav(const ArchiveMember& member, UnpackedFile& file, std::string& error) {
-  const auto& bytes = member.bytes;
-  const bool is_sound =
-      bytes.size() >= 4 && (std::equal(bytes.begin(), bytes.begin() + 4, "WADY") ||
-                            std::equal(bytes.begin(), bytes.begin() + 4, "OggS"));
-  if (!is_sound) return UnpackResult::kNotMine;
-  const std::optional<PcmSound> pcm = DecodeSoundMember(bytes, &error);
-  if (!pcm) return UnpackResult::kFailed;
-  file.bytes = WriteWav(*pcm);
-  file.extension = ".wav";
-  return UnpackResult::kConverted;
+bool UnpackWav(const ArchiveMember& member, std::vector<std::uint8_t>& bytes, std::string& error) {
+  const std::optional<PcmSound> pcm = DecodeSoundMember(member.bytes, &error);
+  if (!pcm) return false;
+  bytes = WriteWav(*pcm);
+  return true;
 }
 
 }  // namespace tsumugi::tool

@@ -40,7 +40,7 @@ constexpr const char* kUsage = R"(Usage:
                           take their real length (without it the game runs silent)
       --screenshot FILE   write the game screen as PNG at the end
       --dump-state FILE   write the engine state as JSON at the end
-  tsumugi --help
+  tsumugi --help | --version
 
 Input events (# starts a comment at the start of a line or as a word of its own):
   <ms> click <x> <y> [left|right|middle]     <ms> move <x> <y>   <ms> wheel <notches>
@@ -123,13 +123,13 @@ int RunHeadlessCommand(int argc, char** argv) {
 
 int RunWindow(int argc, char** argv) {
   if (argc > 2) return Fail("too many arguments (see --help)");
-  // One copy at a time; a second one leaves quietly.
+  // One copy at a time; a second one leaves before it opens a window.
   std::string lock_error;
   auto lock =
       tsumugi::InstanceLock::Acquire(tsumugi::UserRuntimeDir(), "RPPUTEPAIKQJ", &lock_error);
   if (!lock) {
-    // Another copy running is not an error worth a word; a lock that cannot be made is.
-    if (!lock_error.empty()) std::cerr << "tsumugi: " << lock_error << "\n";
+    std::cerr << "tsumugi: " << (lock_error.empty() ? "tsumugi is already running" : lock_error)
+              << "\n";
     return 1;
   }
 
@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
   const std::string_view first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "tsumugi " TSUMUGI_VERSION "\n";
     return 0;
   }
   if (first == "--headless") return RunHeadlessCommand(argc, argv);

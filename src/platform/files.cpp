@@ -287,7 +287,13 @@ std::filesystem::path UserDataDir() { return FromEnv("XDG_DATA_HOME", ".local/sh
 std::filesystem::path UserRuntimeDir() {
   const char* value = std::getenv("XDG_RUNTIME_DIR");
   if (value != nullptr && value[0] == '/') return value;
-  return std::filesystem::temp_directory_path();
+  // Not the shared temporary folder, where another user's file of the same name would be in
+  // the way: a folder of our own that only we can enter.
+  const std::filesystem::path dir = FromEnv("XDG_CACHE_HOME", ".cache") / "tsumugi";
+  std::error_code ec;
+  std::filesystem::create_directories(dir.parent_path(), ec);
+  mkdir(dir.c_str(), 0700);
+  return dir;
 }
 
 }  // namespace tsumugi

@@ -59,7 +59,9 @@ std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem:
 std::string ReplaceFileKeepingBackups(const std::filesystem::path& path, std::string_view bytes,
                                       const std::vector<std::filesystem::path>& backups);
 
-// $XDG_CONFIG_HOME/tsumugi, $XDG_DATA_HOME/tsumugi, $XDG_RUNTIME_DIR (with the usual fall-backs).
+// $XDG_CONFIG_HOME/tsumugi, $XDG_DATA_HOME/tsumugi (with the usual fall-backs) and
+// $XDG_RUNTIME_DIR; without the last, $XDG_CACHE_HOME/tsumugi (or ~/.cache/tsumugi), made
+// with mode 700 when missing.
 std::filesystem::path UserConfigDir();
 std::filesystem::path UserDataDir();
 std::filesystem::path UserRuntimeDir();

@@ -22,15 +22,52 @@ int RunCommand(const std::string& command) {
 
 std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-TEST(Process, ASecondWindowedCopyExitsWithOneAndShowsNothing) {
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(Process, ASecondWindowedCopyExitsWithOneAndSaysWhy) {
+  // Without a runtime folder the lock is in the cache folder, not the shared temporary one.
+  struct Case {
+    const char* label;
+    std::string env;
+    std::filesystem::path lock_dir;
+  };
   TempDir runtime;
-  auto lock = InstanceLock::Acquire(runtime.path(), "RPPUTEPAIKQJ");
-  ASSERT_TRUE(lock.has_value());
-  // No display is given: the copy must leave before it would try to open a window.
-  const int code =
-      RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + Quote(runtime.path()) +
-                 " " + TSUMUGI_ENGINE_PATH + " " + Quote(runtime.path()) + " 2>/dev/null");
-  EXPECT_EQ(code, 1);
+  const Case cases[] = {
+      {"runtime folder", "XDG_RUNTIME_DIR=" + Quote(runtime.path()), runtime.path()},
+      {"cache folder",
+       "-u XDG_RUNTIME_DIR XDG_CACHE_HOME=" + Quote(runtime.path() / "cache") +
+           " TMPDIR=" + Quote(runtime.path() / "shared"),
+       runtime.path() / "cache/tsumugi"},
+  };
+  for (const Case& c : cases) {
+    auto lock = InstanceLock::Acquire(c.lock_dir, "RPPUTEPAIKQJ");
+    ASSERT_TRUE(lock.has_value()) << c.label;
+    // No display is given: the copy must leave before it would try to open a window.
+    const auto err = runtime.path() / "err.txt";
+    const int code =
+        RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + c.env + " " + TSUMUGI_ENGINE_PATH + " " +
+                   Quote(runtime.path()) + " 2>" + Quote(err));
+    EXPECT_EQ(code, 1) << c.label;
+    EXPECT_EQ(ReadText(err), "tsumugi: tsumugi is already running\n") << c.label;
+  }
+}
+
+TEST(Process, VersionIsPrinted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {TSUMUGI_ENGINE_PATH, "tsumugi "},
+      {TSUMUGI_TOOL_PATH, "tsumugi-tool "},
+  };
+  TempDir dir;
+  for (const auto& [program, name] : cases) {
+    const auto out = dir.path() / "out.txt";
+    EXPECT_EQ(RunCommand(std::string(program) + " --version >" + Quote(out)), 0) << name;
+    const std::string text = ReadText(out);
+    EXPECT_TRUE(text.starts_with(name)) << text;
+    EXPECT_GT(text.size(), std::string(name).size() + 1) << text;
+  }
 }
 
 TEST(Process, HeadlessRunnerPlaysAGameWithScriptedInputAndDumpsItsState) {
@@ -89,11 +126,6 @@ TEST(Process, HeadlessRunnerRejectsBadInputWithTheLine) {
   std::ifstream err(game.path() / "err.txt");
   const std::string message((std::istreambuf_iterator<char>(err)), {});
   EXPECT_NE(message.find("line 2"), std::string::npos) << message;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 TEST(Process, HeadlessRunnerKeepsTheClockAndLogsEveryDialogInTheDump) {

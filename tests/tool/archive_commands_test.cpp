@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -111,6 +112,7 @@ TEST(ToolTest, ScriptsRoundTripThroughPackAndUnpack) {
       RunTool({"pack", "--scripts", "-o", "game/kv_data.kvl", "scripts"}, dir.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("packed 2 members"));
+  EXPECT_THAT(run.err, HasSubstr("scripts/notes.md: not a script text file (.txt or .s), skipped"));
 
   // What the engine reads: negated Shift-JIS lines, each ended by a NUL.
   const ArchiveIndex index = ReadArchiveIndex(dir / "game/kv_data.kvl", IndexLayout::kA);
@@ -232,15 +234,96 @@ TEST(ToolTest, LayoutIsFoundFromTheIndexOrForced) {
   EXPECT_EQ(Slurp(dir / "out/MAIN.txt"), "a\n");
 }
 
-TEST(ToolTest, UnpackRefusesMemberNamesThatLeaveTheFolder) {
-  TempFolder dir;
-  ASSERT_TRUE(WriteArchive(dir / "kv_bgm.kvl", {Member("OK", "fine"), Member("../EVIL", "bad")},
-                           IndexLayout::kB));
-  const testing::ToolRun run = RunTool({"unpack", "kv_bgm.kvl", "-o", "out/inner"}, dir.path());
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_THAT(run.err, HasSubstr("../EVIL) cannot be a file name"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "out/EVIL"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "out/inner/OK"));
+TEST(ToolTest, UnpackChecksEveryFileNameBeforeWritingAnything) {
+  struct Case {
+    const char* label;
+    std::vector<ArchiveMember> more;  // after a member OK, which would be written first
+    const char* already_there;        // a file in the output folder before the run, or nullptr
+    std::vector<std::string> flags;
+    int exit_code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"leaves the folder",
+       {Member("../EVIL", "bad")},
+       nullptr,
+       {},
+       1,
+       "../EVIL) cannot be a file name; nothing was written"},
+      {"line break", {Member("A\nB", "bad")}, nullptr, {}, 1, ") cannot be a file name"},
+      {"escape", {Member("\x1B[2J", "bad")}, nullptr, {}, 1, ") cannot be a file name"},
+      // Both names end in a lone lead byte, so both decode to A and U+FFFD.
+      {"same decoded name",
+       {Member("A\x81", "x"), Member("A\x82", "y")},
+       nullptr,
+       {},
+       1,
+       "member 3 (A\xEF\xBF\xBD) and member 2 would both be written as out/inner/A\xEF\xBF\xBD"},
+      {"file already there",
+       {Member("B", "new")},
+       "B",
+       {},
+       1,
+       "out/inner/B is already there (--force replaces it); nothing was written"},
+      {"forced", {Member("B", "new")}, "B", {"--force"}, 0, "unpacked 2 members"},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    std::vector<ArchiveMember> members = {Member("OK", "fine")};
+    members.insert(members.end(), c.more.begin(), c.more.end());
+    ASSERT_TRUE(WriteArchive(dir / "kv_bgm.kvl", members, IndexLayout::kB)) << c.label;
+    if (c.already_there != nullptr) WriteText(dir / "out/inner" / c.already_there, "old");
+    std::vector<std::string> args = {"unpack", "kv_bgm.kvl", "-o", "out/inner"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const testing::ToolRun run = RunTool(args, dir.path());
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.label;
+    EXPECT_THAT(run.err + run.out, HasSubstr(c.message)) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/EVIL")) << c.label;
+    EXPECT_EQ(std::filesystem::exists(dir / "out/inner/OK"), c.exit_code == 0) << c.label;
+    if (c.already_there != nullptr) {
+      EXPECT_EQ(Slurp(dir / "out/inner" / c.already_there), c.exit_code == 0 ? "new" : "old")
+          << c.label;
+    }
+  }
+}
+
+TEST(ToolTest, PackSkipsLinksAndOddFilesWithAWarning) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> flags;
+    std::vector<std::string> members;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"links stay out",
+       {},
+       {"PLAIN"},
+       {"in/dangling: a link (--follow-links packs its target), skipped",
+        "in/linked: a link (--follow-links packs its target), skipped",
+        "in/linked_folder: a link (--follow-links packs its target), skipped",
+        "in/pipe: not a plain file, skipped"}},
+      {"links followed",
+       {"--follow-links"},
+       {"LINKED", "SECRET", "PLAIN"},
+       {"in/dangling: a link to nothing, skipped", "in/pipe: not a plain file, skipped"}},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    WriteText(dir / "in/plain", "plain");
+    WriteText(dir / "outside/secret", "secret");
+    std::filesystem::create_symlink(dir / "outside/secret", dir / "in/linked");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "in/linked_folder");
+    std::filesystem::create_symlink(dir / "nowhere", dir / "in/dangling");
+    ASSERT_EQ(mkfifo((dir / "in/pipe").c_str(), 0600), 0);
+    std::vector<std::string> args = {"pack", "-o", "kv_se0.kvl", "in"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const testing::ToolRun run = RunTool(args, dir.path());
+    ASSERT_EQ(run.exit_code, 0) << c.label << run.err;
+    EXPECT_EQ(ReadArchiveIndex(dir / "kv_se0.kvl", IndexLayout::kB).names, c.members) << c.label;
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) expected.push_back("tsumugi-tool pack: warning: " + w);
+    EXPECT_THAT(Lines(run.err), ::testing::UnorderedElementsAreArray(expected)) << c.label;
+  }
 }
 
 TEST(ToolTest, RepeatedNamesWarnAndTheFirstWins) {
