@@ -85,6 +85,20 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr std::size_t kMaxLinkHops = 40;  // the system's own limit
+
+// The file a chain of links ends at; the path itself when it is no link. A dangling link
+// gives the file it would point to, which the write then creates.
+std::filesystem::path LinkTarget(std::filesystem::path path) {
+  std::error_code ec;
+  for (std::size_t hop = 0; hop < kMaxLinkHops && std::filesystem::is_symlink(path, ec); ++hop) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
 bool SyncFolder(const std::filesystem::path& folder) {
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -160,17 +174,21 @@ std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::pa
   return bytes;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* error) {
+bool WriteFileAtomically(const std::filesystem::path& given, std::string_view bytes,
+                         std::string* error, AtLink at_link) {
+  const std::filesystem::path path = at_link == AtLink::kWriteThrough ? LinkTarget(given) : given;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  struct stat old {};
+  const mode_t mode =
+      lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
   std::string temp = path.string() + std::string(kTemporaryMark) + "XXXXXX";
   int fd = -1;
   if (!Step(WriteStep::kCreate, [&] { return (fd = mkstemp(temp.data())) >= 0; })) {
     return Fail(error, path, WriteStep::kCreate);
   }
   WriteStep failed = WriteStep::kWrite;
-  bool ok = Step(WriteStep::kWrite, [&] { return WriteAll(fd, bytes) && fchmod(fd, 0644) == 0; });
+  bool ok = Step(WriteStep::kWrite, [&] { return WriteAll(fd, bytes) && fchmod(fd, mode) == 0; });
   if (ok) {
     ok = Step(WriteStep::kSyncFile, [&] { return fsync(fd) == 0; });
     if (!ok) failed = WriteStep::kSyncFile;

@@ -17,12 +17,18 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::path& path,
                                                        std::uint64_t offset, std::uint64_t size);
 
+enum class AtLink : std::uint8_t {
+  kReplace,       // a link at the path is replaced by the new file
+  kWriteThrough,  // the file the link points to is replaced, and the link stays
+};
+
 // Writes through a temporary file in the same folder ("NAME.tmp-XXXXXX"), fsyncs it, renames
 // it over the old file and fsyncs the folder, so a crash leaves either the old file or the new
-// one. Creates missing parent folders. On failure the temporary file is removed and `error`
-// (when given) names the step and the system's reason.
+// one. The file keeps the permissions of the one it replaces; a new one gets 644. Creates
+// missing parent folders. On failure the temporary file is removed and `error` (when given)
+// names the step and the system's reason.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, AtLink at_link = AtLink::kReplace);
 
 // The steps of an atomic write, in order.
 enum class WriteStep { kCreate, kWrite, kSyncFile, kClose, kRename, kSyncFolder };

@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -16,6 +17,22 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// A line without the carriage returns before its line feed.
+std::string_view Content(std::string_view line) {
+  while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string_view CarriageReturns(std::string_view line) {
+  return line.substr(Content(line).size());
+}
+
+// The name of a value line as written, before its first '='.
+std::string_view RawName(std::string_view line) {
+  const std::string_view content = Trim(Content(line));
+  return Trim(content.substr(0, content.find('=')));
 }
 
 char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -38,6 +55,16 @@ std::string NormaliseName(std::string_view name, bool is_section) {
     out[0] = '_';
   }
   return out;
+}
+
+// Whether a value line's name, as written, normalises to `wanted` (already normalised). A
+// name as read holds no '=' and starts with no comment mark, so only its control characters
+// change.
+bool RawNameIs(std::string_view raw, std::string_view wanted) {
+  return raw.size() == wanted.size() &&
+         std::equal(raw.begin(), raw.end(), wanted.begin(), [](char x, char y) {
+           return UpperAsciiChar(IsControl(x) ? '_' : x) == UpperAsciiChar(y);
+         });
 }
 
 bool NeedsQuotes(std::string_view value) {
@@ -127,28 +154,28 @@ std::string DecodeValue(std::string_view raw) {
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
   while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  ini.sections_.push_back(Section{.name = "", .has_header = false, .lines = {}});
+  ini.sections_.push_back(Section{.name = "", .header = "", .lines = {}});
+  bool first_line = true;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (first_line && line.ends_with('\r')) ini.carriage_return_ = "\r";
+    first_line = false;
 
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = Trim(Content(line));
     const std::size_t close = trimmed.rfind(']');
     if (trimmed.starts_with('[') && close != std::string_view::npos) {
-      ini.sections_.push_back(
-          Section{.name = NormaliseName(trimmed.substr(1, close - 1), true), .lines = {}});
+      ini.sections_.push_back(Section{.name = NormaliseName(trimmed.substr(1, close - 1), true),
+                                      .header = std::string(line),
+                                      .lines = {}});
       continue;
     }
-    Line entry{.text = std::string(line), .name = {}};
-    const std::size_t equals = trimmed.find('=');
     const bool comment =
         trimmed.starts_with(';') || trimmed.starts_with('#') || trimmed.starts_with('[');
-    if (!comment && equals != std::string_view::npos && ini.sections_.back().has_header) {
-      entry.name = NormaliseName(trimmed.substr(0, equals), false);
-    }
-    ini.sections_.back().lines.push_back(std::move(entry));
+    const bool is_value = !comment && trimmed.find('=') != std::string_view::npos &&
+                          !ini.sections_.back().header.empty() && !RawName(line).empty();
+    ini.sections_.back().lines.push_back(Line{.text = std::string(line), .is_value = is_value});
   }
   return ini;
 }
@@ -156,7 +183,7 @@ IniFile IniFile::Parse(std::string_view text) {
 std::string IniFile::Serialize() const {
   std::string out;
   for (const Section& section : sections_) {
-    if (section.has_header) out += "[" + section.name + "]\n";
+    if (!section.header.empty()) out += section.header + "\n";
     for (const Line& line : section.lines) out += line.text + "\n";
   }
   return out;
@@ -165,7 +192,7 @@ std::string IniFile::Serialize() const {
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
   const std::string wanted = NormaliseName(name, true);
   for (const Section& section : sections_) {
-    if (section.has_header && SameName(section.name, wanted)) return &section;
+    if (!section.header.empty() && SameName(section.name, wanted)) return &section;
   }
   return nullptr;
 }
@@ -179,8 +206,9 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
   if (found == nullptr) return std::nullopt;
   const std::string wanted = NormaliseName(name, false);
   for (const Line& line : found->lines) {
-    if (!line.name.empty() && SameName(line.name, wanted)) {
-      return DecodeValue(std::string_view(line.text).substr(line.text.find('=') + 1));
+    if (line.is_value && RawNameIs(RawName(line.text), wanted)) {
+      const std::string_view content = Content(line.text);
+      return DecodeValue(content.substr(content.find('=') + 1));
     }
   }
   return std::nullopt;
@@ -191,29 +219,31 @@ void IniFile::Set(std::string_view section, std::string_view name, std::string_v
   if (key.empty()) return;
   Section* target = FindSection(section);
   if (target == nullptr) {
-    target = &sections_.emplace_back(
-        Section{.name = NormaliseName(section, true), .has_header = true, .lines = {}});
+    const std::string section_name = NormaliseName(section, true);
+    target = &sections_.emplace_back(Section{
+        .name = section_name, .header = "[" + section_name + "]" + carriage_return_, .lines = {}});
   }
   const std::string text = key + "=" + EncodeValue(value);
   for (Line& line : target->lines) {
-    if (!line.name.empty() && SameName(line.name, key)) {
-      line.text = text;
+    if (line.is_value && RawNameIs(RawName(line.text), key)) {
+      line.text = text + std::string(CarriageReturns(line.text));
       return;
     }
   }
   // New values go after the section's last value, before any blank lines that separate it
   // from the next section.
   auto at = target->lines.end();
-  while (at != target->lines.begin() && Trim((at - 1)->text).empty()) --at;
-  target->lines.insert(at, Line{.text = text, .name = key});
+  while (at != target->lines.begin() && Trim(Content((at - 1)->text)).empty()) --at;
+  target->lines.insert(at, Line{.text = text + carriage_return_, .is_value = true});
 }
 
 void IniFile::Remove(std::string_view section, std::string_view name) {
   Section* target = FindSection(section);
   if (target == nullptr) return;
   const std::string key = NormaliseName(name, false);
-  std::erase_if(target->lines,
-                [&](const Line& line) { return !line.name.empty() && SameName(line.name, key); });
+  std::erase_if(target->lines, [&](const Line& line) {
+    return line.is_value && RawNameIs(RawName(line.text), key);
+  });
 }
 
 std::optional<IniFile> LoadIniFile(const std::filesystem::path& path) {
@@ -222,6 +252,12 @@ std::optional<IniFile> LoadIniFile(const std::filesystem::path& path) {
   if (status.type() == std::filesystem::file_type::not_found) return IniFile::Parse({});
   // Only a regular file is read: a folder or device in its place is left alone.
   if (ec || status.type() != std::filesystem::file_type::regular) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxIniFileSize) {
+    std::fprintf(stderr, "tsumugi: %s is larger than 1 MB; it is neither read nor rewritten\n",
+                 path.c_str());
+    return std::nullopt;
+  }
   const auto bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   return IniFile::Parse(
@@ -229,7 +265,20 @@ std::optional<IniFile> LoadIniFile(const std::filesystem::path& path) {
 }
 
 bool SaveIniFile(const std::filesystem::path& path, const IniFile& ini) {
-  return WriteFileAtomically(path, ini.Serialize());
+  return WriteFileAtomically(path, ini.Serialize(), nullptr, AtLink::kWriteThrough);
+}
+
+void RemoveStaleIniTemporaries(const std::filesystem::path& config_dir) {
+  const auto is_ini = [](std::string_view target) { return target.ends_with(".ini"); };
+  RemoveStaleTemporaries(config_dir, is_ini);
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(config_dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code entry_error;
+    if (it->is_directory(entry_error) && !it->is_symlink(entry_error)) {
+      RemoveStaleTemporaries(it->path(), is_ini);
+    }
+  }
 }
 
 }  // namespace tsumugi

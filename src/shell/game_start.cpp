@@ -18,6 +18,7 @@
 #include "script/developer_folder.h"
 #include "script/runner.h"
 #include "script/script_store.h"
+#include "settings/ini_file.h"
 #include "settings/name_entry.h"
 #include "settings/registry_store.h"
 #include "shell/frame_loop.h"
@@ -81,6 +82,7 @@ void InitialiseVariables(TForm1& f) {
 StartupResult FormCreate(TForm1& f) {
   StartupResult result;
   if (f.options.config_dir.empty()) f.options.config_dir = UserConfigDir();
+  RemoveStaleIniTemporaries(f.options.config_dir);
   f.exit_request = false;
   f.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
   for (int i = 0; i < sys::kSavedCount; ++i) f.vars.S[i] = 0;

@@ -12,7 +12,7 @@ TEST(IniFile, RewriteKeepsEverythingItDoesNotKnow) {
   const std::string original =
       "stray line before any section\n"
       "; a comment\n"
-      "[Other Game]\n"
+      "[Other Game] ; text after a header\n"
       "Vol1=-500\n"
       "\n"
       "[game]\n"
@@ -49,12 +49,17 @@ TEST(IniFile, NamesCompareWithoutCaseAndTheFirstWins) {
   EXPECT_FALSE(ini.Find("nowhere", "BGM_ENA").has_value());
 }
 
-TEST(IniFile, ByteOrderMarksAndCarriageReturnsAreDropped) {
-  const IniFile ini = IniFile::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[s]\r\nname=value\r\r\nraw\r\r\n");
+TEST(IniFile, ByteOrderMarksAreDroppedAndLineEndsKept) {
+  IniFile ini = IniFile::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[s]\r\nname=value\r\r\nraw\r\r\n");
   EXPECT_EQ(ini.Find("s", "name"), "value");
   // A second rewrite gives the same text as the first.
-  EXPECT_EQ(ini.Serialize(), "[s]\nname=value\nraw\n");
+  EXPECT_EQ(ini.Serialize(), "[s]\r\nname=value\r\r\nraw\r\r\n");
   EXPECT_EQ(IniFile::Parse(ini.Serialize()).Serialize(), ini.Serialize());
+  // Changed and new lines and sections end as the file's first line does.
+  ini.Set("s", "name", "new");
+  ini.Set("s", "added", "1");
+  ini.Set("t", "x", "2");
+  EXPECT_EQ(ini.Serialize(), "[s]\r\nname=new\r\r\nraw\r\r\nadded=1\r\n[t]\r\nx=2\r\n");
 }
 
 TEST(IniFile, EveryValueReadsBackAsWritten) {

@@ -1,6 +1,7 @@
 #include "settings/registry_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <limits>
@@ -141,10 +142,87 @@ TEST_F(RegistryStoreTest, DamagedFileReadsAsMissingAndSurvivesAWrite) {
 }
 
 TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNotReplaced) {
-  std::filesystem::create_directories(dir() / "K.ini");
-  RegistryStore store(dir(), "K");
-  EXPECT_FALSE(store.WriteInteger("g", "a", 1));
-  EXPECT_TRUE(std::filesystem::is_directory(dir() / "K.ini"));
+  struct Case {
+    const char* label;
+    void (*make)(const std::filesystem::path& file);
+    const char* message;  // on standard error
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }, ""},
+      {"over 1 MB",
+       [](const std::filesystem::path& file) {
+         WriteText(file, "[g]\na=5\n" + std::string(kMaxIniFileSize, ';'));
+       },
+       "K.ini is larger than 1 MB; it is neither read nor rewritten\n"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = dir() / c.label / "K.ini";
+    c.make(file);
+    const auto before = std::filesystem::last_write_time(file);
+    ::testing::internal::CaptureStderr();
+    RegistryStore store(dir() / c.label, "K");
+    EXPECT_EQ(store.ReadInteger("g", "a", 7), 7) << c.label << ": read as missing";
+    EXPECT_FALSE(store.WriteInteger("g", "a", 1)) << c.label;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(err.ends_with(c.message)) << c.label << ": " << err;
+    EXPECT_EQ(std::filesystem::last_write_time(file), before) << c.label;
+    EXPECT_EQ(std::filesystem::is_directory(file), c.label == cases[0].label) << c.label;
+  }
+}
+
+TEST_F(RegistryStoreTest, AWriteKeepsTheFileAsThePlayerSetItUp) {
+  struct Case {
+    const char* label;
+    const char* text;
+    mode_t mode;
+    bool through_link;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"mode 600", "[g]\na=0\n", 0600, false, "[g]\na=1\n"},
+      {"mode 640", "[g]\na=0\n", 0640, false, "[g]\na=1\n"},
+      {"a link", "[g]\na=0\n", 0644, true, "[g]\na=1\n"},
+      {"CR LF and text after a header", "[g] ; mine\r\nb=2\r\n", 0644, false,
+       "[g] ; mine\r\nb=2\r\na=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path folder = dir() / c.label;
+    const std::filesystem::path real =
+        c.through_link ? dir() / "elsewhere" / c.label : folder / "K.ini";
+    WriteText(real, c.text);
+    std::filesystem::permissions(real, static_cast<std::filesystem::perms>(c.mode));
+    if (c.through_link) {
+      std::filesystem::create_directories(folder);
+      std::filesystem::create_symlink(real, folder / "K.ini");
+    }
+    RegistryStore store(folder, "K");
+    ASSERT_TRUE(store.WriteInteger("g", "a", 1)) << c.label;
+    EXPECT_EQ(ReadText(real), c.expected) << c.label;
+    EXPECT_EQ(std::filesystem::is_symlink(folder / "K.ini"), c.through_link) << c.label;
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(real).permissions()), c.mode) << c.label;
+  }
+}
+
+TEST_F(RegistryStoreTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved) {
+  struct Case {
+    const char* name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"K.ini.tmp-AbC123", true},
+      {"Software/Maker.ini.tmp-x1y2z3", true},
+      {"Software/Deeper/Key.ini.tmp-000000", true},
+      {"K.ini", false},
+      {"notes.txt.tmp-AbC123", false},  // not a settings file's
+      {"notes.tmp-1", false},
+      {"K.ini.tmp-long-name", false},
+  };
+  for (const Case& c : cases) WriteText(dir() / c.name, "x");
+  RemoveStaleIniTemporaries(dir());
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::filesystem::exists(dir() / c.name), !c.removed) << c.name;
+  }
 }
 
 TEST_F(RegistryStoreTest, HostileKeyPathsWriteInsideTheFolder) {
