@@ -39,6 +39,13 @@ std::filesystem::path FindFile(const std::filesystem::path& path) {
   return found;
 }
 
+// An archive whose index cannot be read counts as missing: an empty index with an empty path.
+ArchiveIndex ReadUsableIndex(const std::filesystem::path& path, IndexLayout layout) {
+  std::string damage;
+  ArchiveIndex index = ReadArchiveIndex(path, layout, &damage);
+  return damage.empty() ? index : ArchiveIndex{};
+}
+
 bool SecondaryDirIsSet(const std::string& secondary_dir) {
   return !secondary_dir.empty() && secondary_dir != "NULL";
 }
@@ -52,7 +59,7 @@ ArchiveIndex LoadMediaSlot(const std::filesystem::path& game_dir, const std::str
     path = FindFile(game_dir / (secondary_dir + file_name));
   }
   if (path.empty()) return ArchiveIndex{};
-  return ReadArchiveIndex(path, IndexLayout::kB);
+  return ReadUsableIndex(path, IndexLayout::kB);
 }
 
 // Loads every slot of one kind; slot k belongs to the game when k < `belonging`.
@@ -77,9 +84,9 @@ void LoadScriptArchiveIndexes(ArchiveSet& set, const std::filesystem::path& game
   set.data2 = ArchiveIndex{};
   // The two are independent: a missing kv_data.kvl stops the game, not the reading of data2.
   const std::filesystem::path data = FindFile(game_dir / "kv_data.kvl");
-  if (!data.empty()) set.data = ReadArchiveIndex(data, IndexLayout::kA);
+  if (!data.empty()) set.data = ReadUsableIndex(data, IndexLayout::kA);
   const std::filesystem::path data2 = FindFile(game_dir / "kv_data2.kvl");
-  if (!data2.empty()) set.data2 = ReadArchiveIndex(data2, IndexLayout::kA);
+  if (!data2.empty()) set.data2 = ReadUsableIndex(data2, IndexLayout::kA);
 }
 
 void LoadMediaArchiveIndexes(ArchiveSet& set, const std::filesystem::path& game_dir,

@@ -35,12 +35,13 @@ struct ArchiveSet {
 };
 
 // Reads kv_data.kvl and, when it opens, kv_data2.kvl from `game_dir`; each one that is missing
-// keeps an empty index with an empty path.
+// or whose index cannot be read keeps an empty index with an empty path.
 void LoadScriptArchiveIndexes(ArchiveSet& set, const std::filesystem::path& game_dir);
 
-// Reads every other archive in start-up order. `secondary_dir` is the CDDir text (already
-// without its trailing separator; "NULL" or empty when unset), joined to a missing archive's
-// name with no separator added. `secondary_is_cdrom` gates the Ogg fall-back.
+// Reads every other archive in start-up order; a damaged one counts as missing, as above.
+// `secondary_dir` is the CDDir text (already without its trailing separator; "NULL" or empty when
+// unset), joined to a missing archive's name with no separator added. `secondary_is_cdrom` gates
+// the Ogg fall-back.
 void LoadMediaArchiveIndexes(ArchiveSet& set, const std::filesystem::path& game_dir,
                              const ArchiveCounts& counts, const std::string& secondary_dir,
                              bool secondary_is_cdrom);

@@ -32,7 +32,7 @@ class EngineCore : public EventSink {
   bool start_request = false;  // the first frame-loop pass starts the script `main`
   bool exit_request = false;   // the window closes without asking
   bool closed = false;         // the main window has closed; the main loop ends
-  int exit_code = 0;
+  int exit_code = 0;           // the program's when it ends: 1 when the game data is missing
 
   // A tick of the 55 ms timer is due.
   virtual void OnTimerTick() = 0;

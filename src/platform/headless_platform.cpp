@@ -306,7 +306,7 @@ MessageBoxResult HeadlessPlatform::ShowMessageBox(const std::string& text_utf8,
                                                   const std::string& caption_utf8,
                                                   MessageBoxKind kind) {
   message_boxes_.push_back(caption_utf8 + ": " + text_utf8);
-  std::cerr << message_boxes_.back() << "\n";
+  if (kind != MessageBoxKind::kError) std::cerr << message_boxes_.back() << "\n";
   return Platform::ShowMessageBox(text_utf8, caption_utf8, kind);
 }
 

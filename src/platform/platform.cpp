@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/folder_chooser.h"
 #include "platform/message_box_dialog.h"
@@ -44,6 +45,8 @@ void Platform::LogDialog(const DialogModel& model) {
 
 MessageBoxResult Platform::ShowMessageBox(const std::string& text_utf8,
                                           const std::string& caption_utf8, MessageBoxKind kind) {
+  // A player who started the game from a terminal sees the error there too.
+  if (kind == MessageBoxKind::kError) std::cerr << caption_utf8 << ": " << text_utf8 << "\n";
   DialogModel box = MakeMessageBox(text_utf8, caption_utf8, kind);
   return MessageBoxAnswer(RunModalDialog(box), kind);
 }

@@ -169,7 +169,8 @@ class Platform {
   // Every dialog shown, in order, as it looked when it closed (or looks now, while open).
   const std::vector<DialogRecord>& DialogLog() const { return dialog_log_; }
 
-  // A modal dialog: returns when the player has answered.
+  // A modal dialog: returns when the player has answered. An error box's caption and text also
+  // go to standard error.
   virtual MessageBoxResult ShowMessageBox(const std::string& text_utf8,
                                           const std::string& caption_utf8, MessageBoxKind kind);
   // Modal folder chooser starting at `start_dir`; nothing when the player cancels.

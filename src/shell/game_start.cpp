@@ -34,9 +34,14 @@ namespace {
 
 constexpr const char* kMissingData = "ゲームデータを読み込めません。";
 
-void ShowMissingData(TForm1& f) {
-  f.platform.ShowMessageBox(kMissingData, "Error!", MessageBoxKind::kError);
+// The box names what is missing, so a player can tell a wrong folder from a damaged copy.
+void ShowMissingData(TForm1& f, const char* archive) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::absolute(f.options.game_dir, ec);
+  f.platform.ShowMessageBox(std::string(kMissingData) + "\n" + folder.string() + ": " + archive,
+                            "Error!", MessageBoxKind::kError);
   f.exit_request = true;
+  f.exit_code = 1;
 }
 
 // Reads `_config` into the layout; a value that is not a number stops start-up.
@@ -89,11 +94,10 @@ StartupResult FormCreate(TForm1& f) {
   f.sound.device_present = f.platform.HasAudioDevice();
 
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(f.options.game_dir / "kv_data.kvl", ec)) {
-    ShowMissingData(f);
-  } else {
+  if (std::filesystem::is_regular_file(f.options.game_dir / "kv_data.kvl", ec)) {
     LoadScriptArchiveIndexes(f.archives, f.options.game_dir);
   }
+  if (f.archives.data.path.empty()) ShowMissingData(f, "kv_data.kvl");
   // Developer mode reads the author's loose files first, `_config` among them.
   f.developer = ReadDeveloperSettings(f.options.config_dir);
   if (f.developer.DBG_MODE != 0) {
@@ -120,7 +124,7 @@ StartupResult FormCreate(TForm1& f) {
   // No secondary folder is a CD-ROM drive on this system.
   LoadMediaArchiveIndexes(f.archives, f.options.game_dir, ArchiveCountsOf(f.config),
                           f.settings.CDDir, false);
-  if (!f.exit_request && !HasPictureArchive(f.archives)) ShowMissingData(f);
+  if (!f.exit_request && !HasPictureArchive(f.archives)) ShowMissingData(f, "kv_gra.kvl");
 
   ResetRunner(f);
   InitialiseVariables(f);

@@ -93,6 +93,7 @@ HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptio
     result.state_json = DumpState(f, platform.Milliseconds());
     WriteOutputs(options.screenshot, f.PB, options.dump_state, result.state_json, result);
   }
+  if (f.exit_code != 0 && result.exit_code == 0) result.exit_code = f.exit_code;
   if (platform.InputErrors() > 0 && result.exit_code == 0) {
     result.exit_code = 2;
     result.error = std::to_string(platform.InputErrors()) +

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "archive/archive_writer.h"
@@ -59,13 +60,17 @@ TEST(ScriptArchivesTest, MissingData2LeavesEveryScriptToData) {
 }
 
 TEST(ScriptArchivesTest, MissingDataLeavesItsIndexEmptyWithoutAPath) {
-  TempFolder game;
-  WriteScripts(game / "kv_data2.kvl", {Member("MAIN", "text")});
-  ArchiveSet set;
-  LoadScriptArchiveIndexes(set, game.path());
-  EXPECT_TRUE(set.data.path.empty());
-  EXPECT_EQ(set.data.count(), 0u);
-  EXPECT_EQ(set.data2.count(), 1u);
+  // An index that cannot be read counts as missing.
+  for (const char* bytes : {static_cast<const char*>(nullptr), "", "\x05\x00\x00\x00garbage"}) {
+    TempFolder game;
+    WriteScripts(game / "kv_data2.kvl", {Member("MAIN", "text")});
+    if (bytes != nullptr) std::ofstream(game / "kv_data.kvl") << bytes;
+    ArchiveSet set;
+    LoadScriptArchiveIndexes(set, game.path());
+    EXPECT_TRUE(set.data.path.empty()) << (bytes ? bytes : "none");
+    EXPECT_EQ(set.data.count(), 0u);
+    EXPECT_EQ(set.data2.count(), 1u);
+  }
 }
 
 TEST(ScriptArchivesTest, MemberFillingTheBufferLoadsAndALargerOneIsRefusedUnwritten) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "core/frame_clock.h"
@@ -120,17 +121,37 @@ TEST(FrameLoop, SleepHoldsTheRunnerForPassesOrUntilAClick) {
 }
 
 TEST(Startup, MissingScriptArchiveShowsTheErrorAndClosesWithoutRunningAScript) {
-  // Either the script archive or the picture archive is missing.
-  for (bool scripts_missing : {true, false}) {
-    Engine engine(Scripts{{"main", "x\n"}}, /*with_pictures=*/scripts_missing);
-    if (scripts_missing) std::filesystem::remove(engine.dir() / "kv_data.kvl");
+  // An archive whose index cannot be read is as good as missing.
+  struct Case {
+    const char* label;
+    bool with_pictures;
+    const char* replaced;  // the archive given these bytes, or nullptr
+    const char* bytes;     // nullptr: the archive is removed
+    const char* archive;   // named in the box
+  };
+  const Case cases[] = {
+      {"no script archive", true, "kv_data.kvl", nullptr, "kv_data.kvl"},
+      {"empty script archive", true, "kv_data.kvl", "", "kv_data.kvl"},
+      {"garbage script archive", true, "kv_data.kvl", "\xFF\xFF\xFF\x7Fgarbage", "kv_data.kvl"},
+      {"no picture archive", false, nullptr, nullptr, "kv_gra.kvl"},
+      {"empty picture archive", true, "kv_gra.kvl", "", "kv_gra.kvl"},
+  };
+  for (const Case& c : cases) {
+    Engine engine(Scripts{{"main", "x\n"}}, c.with_pictures);
+    if (c.replaced != nullptr) {
+      std::filesystem::remove(engine.dir() / c.replaced);
+      if (c.bytes != nullptr) std::ofstream(engine.dir() / c.replaced) << c.bytes;
+    }
     ASSERT_TRUE(engine.Start().ok);
     engine.RunFor(1000);
-    ASSERT_EQ(engine.platform.MessageBoxes().size(), 1u) << scripts_missing;
-    EXPECT_EQ(engine.platform.MessageBoxes()[0], "Error!: ゲームデータを読み込めません。");
-    EXPECT_TRUE(engine.form->closed);
-    EXPECT_EQ(engine.form->script.saved.script_size, 0);
-    EXPECT_EQ(engine.form->frame_counter, 1u);
+    ASSERT_EQ(engine.platform.MessageBoxes().size(), 1u) << c.label;
+    EXPECT_EQ(engine.platform.MessageBoxes()[0],
+              "Error!: ゲームデータを読み込めません。\n" + engine.dir().string() + ": " + c.archive)
+        << c.label;
+    EXPECT_TRUE(engine.form->closed) << c.label;
+    EXPECT_EQ(engine.form->exit_code, 1) << c.label;
+    EXPECT_EQ(engine.form->script.saved.script_size, 0) << c.label;
+    EXPECT_EQ(engine.form->frame_counter, 1u) << c.label;
   }
 }
 

@@ -55,6 +55,19 @@ TEST(Process, ASecondWindowedCopyExitsWithOneAndSaysWhy) {
   }
 }
 
+TEST(Process, HeadlessRunnerExitsWithOneWhenTheGameDataIsMissing) {
+  for (const char* script_archive : {"", "garbage", static_cast<const char*>(nullptr)}) {
+    TempDir game;
+    if (script_archive != nullptr) std::ofstream(game.path() / "kv_data.kvl") << script_archive;
+    const auto err = game.path() / "err.txt";
+    EXPECT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
+                         " --run-ms 500 2>" + Quote(err)),
+              1);
+    EXPECT_EQ(ReadText(err), "Error!: ゲームデータを読み込めません。\n" + game.path().string() +
+                                 ": kv_data.kvl\n");
+  }
+}
+
 TEST(Process, VersionIsPrinted) {
   const std::pair<const char*, const char*> cases[] = {
       {TSUMUGI_ENGINE_PATH, "tsumugi "},
