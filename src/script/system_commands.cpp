@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/frame_clock.h"
@@ -13,6 +16,7 @@
 #include "script/command_table.h"
 #include "script/flow_commands.h"
 #include "script/insertions.h"
+#include "script/web_target.h"
 #include "text/font_text.h"
 #include "text/message_window.h"
 
@@ -129,7 +133,13 @@ int CmdSpecial(TForm1& f, char* args) {
 }
 
 int CmdWeb(TForm1& f, char* args) {
-  f.platform.OpenDocument(SjisToUtf8(args));
+  const std::string target = SjisToUtf8(args);
+  std::string why;
+  if (const std::optional<std::string> opened = WebTarget(target, f.options.game_dir, why)) {
+    f.platform.OpenDocument(*opened);
+  } else {
+    std::fprintf(stderr, "tsumugi: @web %s: not opened: %s\n", target.c_str(), why.c_str());
+  }
   return kYield;
 }
 

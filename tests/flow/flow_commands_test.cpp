@@ -228,6 +228,43 @@ TEST(System, WebOpensTheTargetAndExitgameAsksFirst) {
   EXPECT_EQ(engine.platform.MessageBoxes().back(), "テスト: ゲームを終了しますか？");
 }
 
+TEST(System, WebOpensOnlyAddressesAndFilesOfTheGameFolder) {
+  struct Case {
+    const char* target;
+    const char* opened;  // relative to the game folder when it has no scheme; nullptr: refused
+  };
+  const Case cases[] = {
+      {"HTTP://example.org/", "HTTP://example.org/"},
+      {"https://example.org/?q=1", "https://example.org/?q=1"},
+      {"mailto:staff@example.org", "mailto:staff@example.org"},
+      {"manual/index.html", "manual/index.html"},
+      {"manual\\..x\\index.html", "manual/..x/index.html"},
+      {"./readme.txt", "readme.txt"},
+      {"file:///etc/passwd", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"C:\\Windows\\notepad.exe", nullptr},
+      {"/etc/passwd", nullptr},
+      {"../outside.html", nullptr},
+      {"manual\\..\\..\\outside.html", nullptr},
+  };
+  for (const Case& c : cases) {
+    Started engine(Scripts{{"main", std::string("@web ") + c.target + "\n"}});
+    ::testing::internal::CaptureStderr();
+    Step(*engine.form, 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (c.opened == nullptr) {
+      EXPECT_TRUE(engine.platform.OpenedDocuments().empty()) << c.target;
+      EXPECT_NE(err.find(std::string("@web ") + c.target + ": not opened"), std::string::npos)
+          << c.target << ": " << err;
+      continue;
+    }
+    const std::string expected = std::string(c.opened).find(':') != std::string::npos
+                                     ? std::string(c.opened)
+                                     : (engine.dir() / c.opened).string();
+    EXPECT_EQ(engine.platform.OpenedDocuments(), std::vector<std::string>{expected}) << c.target;
+  }
+}
+
 TEST(Special, FlashAndQuakeTakeTheirTimeAndPutEverythingBack) {
   Started engine(Scripts{{"main", "@special 0\n@special 1\n@special 9\n"}});
   TForm1& f = *engine.form;
