@@ -175,14 +175,6 @@ KeyTable BindKeys(LayoutConfig& c) {
   return t;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::vector<std::string_view> SplitFields(std::string_view value) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
@@ -322,7 +314,8 @@ bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, Layout
     if (line.empty() || line.front() == ';' || line.front() == '*') continue;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string key = UpperCaseSjis(TrimBlanks(line.substr(0, colon)));
+    // Blanks belong to the key: "DEFAULT_NAME :A" sets nothing.
+    const std::string key = UpperCaseSjis(line.substr(0, colon));
     if (!parser.Apply(line_number, key, line.substr(colon + 1))) return false;
   }
   config = std::move(parsed);

@@ -47,9 +47,16 @@ const ParseCase kParseCases[] = {
     {"Shift-JIS text stays bytes",
      {"title:\x83\x65\x83\x58\x83\x67"},
      [](const LayoutConfig& c) { EXPECT_EQ(c.TITLE, "\x83\x65\x83\x58\x83\x67"); }},
-    {"blanks around a number and the key are forgiven",
-     {" txw_ofs_x :  -12 "},
+    {"blanks around a number are forgiven",
+     {"txw_ofs_x:  -12 "},
      [](const LayoutConfig& c) { EXPECT_EQ(c.TXW_OFS_X, -12); }},
+    {"blanks around a key are part of it, so it is no key",
+     {"DEFAULT_NAME :A", " TXW_OFS_Y:5", "TITLE\t:x"},
+     [](const LayoutConfig& c) {
+       EXPECT_EQ(c.DEFAULT_NAME, "");
+       EXPECT_EQ(c.TXW_OFS_Y, 0);
+       EXPECT_EQ(c.TITLE, "");
+     }},
     {"a CR left by CR-LF line ends is dropped",
      {"SPD_MAX:5\r", "END\r", "SPD_MAX:6"},
      [](const LayoutConfig& c) { EXPECT_EQ(c.SPD_MAX, 5); }},
