@@ -2,7 +2,10 @@
 // export of the composite backgrounds as bitmap files.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/system_variables.h"
 #include "engine/form.h"
@@ -36,16 +39,43 @@ bool IsPlainFileName(std::string_view name) {
   });
 }
 
+bool IsLink(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(path, ec);
+}
+
+bool HoldsBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  const auto held = ReadWholeFile(path);
+  return held && *held == bytes;
+}
+
+// A developer's aid, so only in developer mode; a bitmap is written only when it is missing
+// or differs, so that restarts do not fill the disk, and never through a link, which could
+// lead out of the game folder.
 void ExportCompositeBackgrounds(TForm1& f) {
+  const std::vector<std::string> labels = ExportedPresets(f.layers.bgset);
+  if (f.developer.DBG_MODE == 0 || labels.empty()) return;
   const std::filesystem::path folder = f.options.game_dir / kExportFolder;
-  for (const std::string& label : ExportedPresets(f.layers.bgset)) {
+  if (IsLink(folder)) {
+    std::fprintf(stderr, "tsumugi: %s is a link; no backgrounds are exported\n", folder.c_str());
+    return;
+  }
+  for (const std::string& label : labels) {
     const std::string file = SjisToUtf8(label);
     if (!IsPlainFileName(file)) continue;
+    const std::filesystem::path path = folder / (file + ".bmp");
+    if (IsLink(path)) {
+      std::fprintf(stderr, "tsumugi: %s is a link; it is left as it is\n", path.c_str());
+      continue;
+    }
     SetBackground(f, "#" + label);
     const std::vector<std::uint8_t> bytes = EncodeBitmapFile(f.screens.background);
-    WriteFileAtomically(
-        folder / (file + ".bmp"),
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (HoldsBytes(path, bytes)) continue;
+    if (!WriteFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+      std::fprintf(stderr, "tsumugi: cannot write %s; the background export stops\n", path.c_str());
+      return;
+    }
   }
 }
 

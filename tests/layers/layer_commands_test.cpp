@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace tsumugi {
 namespace {
 
 using testing::Bgr;
+using testing::Engine;
 using testing::kHallColour;
 using testing::kRoomColour;
 using testing::LayerEngine;
@@ -511,21 +513,91 @@ TEST(Startup, SpriteLayoutsAndEmptyNames) {
 TEST(Startup, ExportWritesCompositesAsBitmapsInsideTheExportFolder) {
   Scripts scripts = CompositeScripts();
   scripts["_bgset"] = ":EARLY\nA01\n$DEBUG_OUT\n:ROOM\nROOMBASE\nLAMP,100,50\n:../OUT\nA01\n:END\n";
-  LayerEngine engine(scripts, CompositePictures());
-  const auto file = ReadWholeFile(engine.dir() / "BMP" / "ROOM.bmp");
-  ASSERT_TRUE(file);
-  ASSERT_EQ(file->size(), 54u + 800u * 600u * 3u);
-  auto pixel = [&](int x, int y) {
-    const std::size_t at = 54 + static_cast<std::size_t>(599 - y) * 2400 + x * 3;
-    return Bgr{(*file)[at], (*file)[at + 1], (*file)[at + 2]};
+  scripts.emplace("main", "");
+  const std::size_t kSize = 54u + 800u * 600u * 3u;
+  enum class Before { kNothing, kSame, kOther, kLinkedFile, kLinkedFolder, kFileAsFolder };
+  struct Case {
+    const char* label;
+    bool developer_mode;
+    Before before;
+    bool written;  // BMP/ROOM.bmp holds the picture afterwards
+    const char* message;
   };
-  EXPECT_EQ(pixel(100, 50), (Bgr{249, 249, 249}));
-  EXPECT_EQ(pixel(95, 55), (Bgr{10, 10, 10}));
-  std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(engine.dir())) {
-    if (entry.path().extension() == ".bmp") written.push_back(entry.path().filename().string());
+  const Case cases[] = {
+      {"a player's start", false, Before::kNothing, false, ""},
+      {"developer mode", true, Before::kNothing, true, ""},
+      {"already there", true, Before::kSame, true, ""},
+      {"differs", true, Before::kOther, true, ""},
+      {"file is a link", true, Before::kLinkedFile, false, "ROOM.bmp is a link; it is left"},
+      {"folder is a link", true, Before::kLinkedFolder, false, "BMP is a link; no backgrounds"},
+      {"write fails", true, Before::kFileAsFolder, false, "ROOM.bmp; the background export stops"},
+  };
+  for (const Case& c : cases) {
+    Engine engine(scripts, CompositePictures());
+    const std::filesystem::path bmp = engine.dir() / "BMP";
+    const std::filesystem::path outside = engine.dir() / "outside";
+    std::filesystem::create_directories(outside);
+    WriteFileAtomically(outside / "ROOM.bmp", "mine");
+    WriteFileAtomically(engine.dir() / "config/developer.ini",
+                        c.developer_mode ? "[DBG]\nDBG_MODE=1\n" : "");
+    std::optional<std::filesystem::file_time_type> same_time;
+    switch (c.before) {
+      case Before::kNothing:
+        break;
+      case Before::kSame: {
+        Engine first(scripts, CompositePictures());
+        WriteFileAtomically(first.dir() / "config/developer.ini", "[DBG]\nDBG_MODE=1\n");
+        ASSERT_TRUE(first.Start().ok);
+        std::filesystem::create_directories(bmp);
+        std::filesystem::copy_file(first.dir() / "BMP/ROOM.bmp", bmp / "ROOM.bmp");
+        std::filesystem::last_write_time(bmp / "ROOM.bmp", std::filesystem::file_time_type{});
+        same_time = std::filesystem::last_write_time(bmp / "ROOM.bmp");
+        break;
+      }
+      case Before::kOther:
+        WriteFileAtomically(bmp / "ROOM.bmp", "old");
+        break;
+      case Before::kLinkedFile:
+        std::filesystem::create_directories(bmp);
+        std::filesystem::create_symlink(outside / "ROOM.bmp", bmp / "ROOM.bmp");
+        break;
+      case Before::kLinkedFolder:
+        std::filesystem::create_directory_symlink(outside, bmp);
+        break;
+      case Before::kFileAsFolder:
+        WriteFileAtomically(bmp, "not a folder");
+        break;
+    }
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(engine.Start().ok) << c.label;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.label << ": " << err;
+    EXPECT_EQ(ReadWholeFile(outside / "ROOM.bmp"), std::vector<std::uint8_t>({'m', 'i', 'n', 'e'}))
+        << c.label;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine.dir())) {
+      if (entry.path().extension() == ".bmp" && entry.is_regular_file() && !entry.is_symlink() &&
+          entry.path().parent_path() == bmp) {
+        written.push_back(entry.path().filename().string());
+      }
+    }
+    EXPECT_EQ(written,
+              c.written ? std::vector<std::string>{"ROOM.bmp"} : std::vector<std::string>{})
+        << c.label;
+    if (same_time) {
+      EXPECT_EQ(std::filesystem::last_write_time(bmp / "ROOM.bmp"), *same_time) << c.label;
+    }
+    if (!c.written) continue;
+    const auto file = ReadWholeFile(bmp / "ROOM.bmp");
+    ASSERT_TRUE(file) << c.label;
+    ASSERT_EQ(file->size(), kSize) << c.label;
+    auto pixel = [&](int x, int y) {
+      const std::size_t at = 54 + static_cast<std::size_t>(599 - y) * 2400 + x * 3;
+      return Bgr{(*file)[at], (*file)[at + 1], (*file)[at + 2]};
+    };
+    EXPECT_EQ(pixel(100, 50), (Bgr{249, 249, 249})) << c.label;
+    EXPECT_EQ(pixel(95, 55), (Bgr{10, 10, 10})) << c.label;
   }
-  EXPECT_EQ(written, std::vector<std::string>{"ROOM.bmp"});
 }
 
 TEST(Restore, LayersComeBackFromTheirNames) {
