@@ -216,6 +216,8 @@ void StoryScreen::TimerTick(TForm1& f) {
   if (f.script.saved.wait_state == kWaitNone) return;
   if (AutoSpeed(f) != 0) {
     if (f.script.auto_countdown > 0) --f.script.auto_countdown;
+    // The page waits for its voice rather than cutting it off.
+    if (f.script.auto_countdown == 0 && IsVoicePlaying(f)) f.script.auto_countdown = 1;
     if (f.script.auto_countdown != 0) return;
     if (IsPageWait(f.script.saved.wait_state) && f.text.saved.shown) NewPage(f);
     f.script.saved.wait_state = kWaitNone;

@@ -140,6 +140,33 @@ TEST(SoundChannels, AClickCutsTheVoiceUnlessThePlayerKeepsIt) {
   }
 }
 
+TEST(SoundChannels, AutoModeTurnsThePageOnlyOnceTheVoiceHasEnded) {
+  // Speed 1 counts down 4 ticks (220 ms), less than the voice's 400 ms; speed 9 counts 20.
+  struct Case {
+    const char* label;
+    const char* script;
+    int speed;
+    std::uint32_t earliest_ms;  // the second page shows in [earliest, latest)
+    std::uint32_t latest_ms;
+  };
+  const Case cases[] = {
+      {"short countdown, voice", "@cv V001\n一頁目\\\n二頁目\\\n", 1, 400, 600},
+      {"long countdown, voice", "@cv V001\n一頁目\\\n二頁目\\\n", 9, 20 * 55, 2000},
+      {"short countdown, no voice", "一頁目\\\n二頁目\\\n", 1, 4 * 55, 6 * 55 + 40},
+  };
+  for (const Case& c : cases) {
+    SoundGame game(c.script);
+    game.f().vars.S[sys::kAutoSpeed] = c.speed;
+    std::uint32_t turned = 0;
+    for (std::uint32_t ms = 0; ms < 3000 && turned == 0; ms += 5) {
+      game.engine.RunUntil(ms);
+      if (PageShows(game, "二頁目")) turned = ms;
+    }
+    EXPECT_GE(turned, c.earliest_ms) << c.label;
+    EXPECT_LT(turned, c.latest_ms) << c.label;
+  }
+}
+
 TEST(SoundChannels, ALoopingEffectLoopsUntilStoppedAndStartsAgain) {
   SoundGame game("@seloop SEL01\n一\\\n@seoff\n二\\\n@seloop sel01\n三\\\n");
   Platform& platform = game.engine.platform;
