@@ -151,12 +151,16 @@ int CmdSpr(TForm1& f, char* args) {
 
 int CmdClrb(TForm1& f, char* args) {
   const std::string_view text = Trimmed(args);
-  const char side = text.empty() ? '\0' : UpperAscii(text.back());
+  // Only a capital L or R clears one side; the state then names just the two side slots and
+  // the count stays.
+  const char side = text.empty() ? '\0' : text.back();
   Layers& layers = f.layers;
-  if (side == 'L' || side == 'R') {
-    layers.slots[side == 'L' ? 0 : 1].clear();
-    // The count stays; the state keeps at least both of the two slots it names.
-    layers.saved.sprite_state = JoinSpriteSlots(layers.slots, std::max(layers.sprite_count, 2));
+  if (side == 'L') {
+    layers.slots[0].clear();
+    layers.saved.sprite_state = "," + layers.slots[1];
+  } else if (side == 'R') {
+    layers.slots[1].clear();
+    layers.saved.sprite_state = layers.slots[0] + ",";
   } else {
     ClearSprites(f);
   }

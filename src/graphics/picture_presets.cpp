@@ -42,8 +42,9 @@ bool KeepPresetLine(std::vector<std::string>& list, std::string_view line) {
 
 std::optional<std::vector<PresetPart>> FindPreset(const std::vector<std::string>& list,
                                                   std::string_view name) {
+  // Exactly: the list is upper case, so a name written in lower case finds nothing.
   const auto label = std::find_if(list.begin(), list.end(), [&](const std::string& line) {
-    return IsLabel(line) && EqualsNoCase(std::string_view(line).substr(1), name);
+    return IsLabel(line) && std::string_view(line).substr(1) == name;
   });
   if (label == list.end()) return std::nullopt;
   std::vector<PresetPart> parts;

@@ -213,9 +213,14 @@ Pictures CompositePictures() {
 
 TEST(Composites, BackgroundPartsReplaceOrBlendAtTheirPlace) {
   LayerEngine engine(CompositeScripts(), CompositePictures());
-  for (const char* line : {"@bg #ROOM,4", "@bg #room,4"}) {
+  // Composite names compare exactly with the upper-case list.
+  for (const char* line : {"@bg #room,4", "@bg #ROOM,4"}) {
     engine.Command("@gra A01,4");
     engine.Command(line);
+    if (std::string(line) == "@bg #room,4") {
+      EXPECT_EQ(engine.Screen(95, 55), kRoomColour) << line << ": the old background stays";
+      continue;
+    }
     EXPECT_EQ(engine.Screen(95, 55), (Bgr{10, 10, 10})) << line;
     EXPECT_EQ(engine.Screen(100, 50), (Bgr{249, 249, 249})) << line;
     EXPECT_EQ(engine.Screen(109, 59), (Bgr{249, 249, 249})) << line;
@@ -361,10 +366,15 @@ TEST(ClearSprites, LeftRightOrAll) {
   };
   const Case cases[] = {
       {"@spr B01,B02,4", "@clrb 4L", ",B02", 2, {550, 2}},
-      {"@spr B01,B02,4", "@clrb 4r", "B01,", 2, {250, 1}},
+      {"@spr B01,B02,4", "@clrb 4R", "B01,", 2, {250, 1}},
+      {"@spr B01,B02,4", "@clrb 4r", "", 0, {}},  // only capitals name a side
+      {"@spr B01,B02,4", "@clrb 4l", "", 0, {}},
       {"@spr B01,B02,4", "@clrb 4", "", 0, {}},
       {"@spr B01,4", "@clrb 4R", "B01,", 1, {400, 1}},
-      {"@spr B01,B02,B03,B04,4", "@clrb 4L", ",B02,B03,B04", 4, {300, 2, 500, 3, 700, 4}},
+      // The state names the two side slots only, whatever the count.
+      {"@spr B01,B02,B03,4", "@clrb 4L", ",B02", 3, {400, 2, 600, 3}},
+      {"@spr B01,B02,B03,4", "@clrb 4R", "B01,", 3, {200, 1, 600, 3}},
+      {"@spr B01,B02,B03,B04,4", "@clrb 4L", ",B02", 4, {300, 2, 500, 3, 700, 4}},
   };
   for (const Case& c : cases) {
     LayerEngine engine;

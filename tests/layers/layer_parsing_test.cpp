@@ -156,7 +156,7 @@ TEST(PicturePresets, LinesAreKeptUpperCasedUpToEnd) {
 TEST(PicturePresets, DefinitionsEndAtTheNextLabelAndHoldEightParts) {
   const auto list = PresetList({":ROOM", "ROOMBASE", "LAMP,100,-50", "DESK,7", ":HALL", "A", "B",
                                 "C", "D", "E", "F", "G", "H", "I", ":END"});
-  const auto room = FindPreset(list, "room");
+  const auto room = FindPreset(list, "ROOM");
   ASSERT_TRUE(room);
   ASSERT_EQ(room->size(), 3u);
   EXPECT_EQ((*room)[0].picture, "ROOMBASE");
@@ -172,6 +172,7 @@ TEST(PicturePresets, DefinitionsEndAtTheNextLabelAndHoldEightParts) {
   EXPECT_EQ(hall->size(), static_cast<std::size_t>(kPresetParts));
   EXPECT_EQ(hall->back().picture, "H");
   EXPECT_FALSE(FindPreset(list, "ROO"));
+  EXPECT_FALSE(FindPreset(list, "room")) << "names compare exactly";
   EXPECT_FALSE(FindPreset(list, "NONE"));
 }
 
