@@ -21,7 +21,8 @@ constexpr int kCalls = 8;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tsumugi;
   // One engine for all inputs, its script state reset each time: building the screen buffers
-  // anew would cost more than running most inputs.
+  // anew would cost more than running most inputs. The message window keeps its pictures
+  // (the panel over the scene is rebuilt only when the scene changed) and loses its page.
   static HeadlessPlatform platform;
   static TForm1 f(platform, [] {
     EngineOptions options;
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f.exit_request = false;
   f.script = ScriptState{};
   f.vars = Variables{};
-  f.text = TextWindow{};
+  f.text.saved = TextSaved{};
+  f.text.window_state = 0;
+  f.text.speaker_colour = 0xFFFFFF;
   f.closed = false;
   f.config.MOJI_MAX_X = 40;
   f.config.MOJI_MAX2_X = 40;

@@ -19,6 +19,7 @@
 #include "sound/sound_engine.h"
 #include "text/glyph_renderer.h"
 #include "text/message_window.h"
+#include "text/text_page.h"
 
 namespace tsumugi {
 namespace {
@@ -83,10 +84,12 @@ void DrawNormalPlates(TForm1& f) {
   c.plate_width = normal.width;
   c.plate_height = normal.height / 2;
   c.plate_left = (kScreenWidth - c.plate_width) / 2;
-  c.pitch = f.config.SELECT_Y_PITCH;
-  c.first_top = f.config.SELECT_Y_POS - (c.pitch / 2) * c.count;
+  // Layout values from the game go through 64 bits and stay within reach of the screen.
+  c.pitch = ClampCoordinate(f.config.SELECT_Y_PITCH);
+  c.first_top =
+      ClampCoordinate(f.config.SELECT_Y_POS - static_cast<long long>(c.pitch / 2) * c.count);
   for (int i = 1; i <= c.count; ++i) {
-    const int top = c.first_top + (i - 1) * c.pitch;
+    const int top = ClampCoordinate(c.first_top + static_cast<long long>(i - 1) * c.pitch);
     ChoiceEntry& e = c.entries[i];
     e.left = c.plate_left;
     e.top = top;
@@ -94,7 +97,8 @@ void DrawNormalPlates(TForm1& f) {
     e.bottom = top + c.plate_height;
     if (!normal.empty()) BlendMaskedStacked(f.screens.display, c.plate_left, top, normal);
     if (!highlighted.empty()) BlendMaskedStacked(c.highlight, c.plate_left, top, highlighted);
-    const int text_y = top + text_base - f.config.FONT_SIZE / 2 - f.config.SELECT_TXT_OY;
+    const int text_y = ClampCoordinate(static_cast<long long>(top) + text_base -
+                                       f.config.FONT_SIZE / 2 - f.config.SELECT_TXT_OY);
     DrawTextCentred(f, e.text, kScreenWidth / 2, f.screens.display, 0, text_y);
     DrawTextCentred(f, e.text, kScreenWidth / 2, c.highlight, 2, text_y);
   }
@@ -115,7 +119,8 @@ void DrawNovelPlates(TForm1& f) {
     const int row = f.text.saved.page.row + i - 1;
     e.left = left;
     e.right = left + normal.width;
-    e.top = row * f.config.TX2_PITCH_Y + f.config.TX2_OFS_Y;
+    e.top =
+        ClampCoordinate(static_cast<long long>(row) * f.config.TX2_PITCH_Y + f.config.TX2_OFS_Y);
     e.bottom = e.top + normal.height / 2;
     if (!normal.empty()) BlendMaskedStacked(f.screens.display, left, e.top, normal);
     if (!highlighted.empty()) BlendMaskedStacked(c.highlight, left, e.top, highlighted);
@@ -133,7 +138,7 @@ int SelectEntryAt(const TForm1& f, int x, int y) {
   if (f.choice.kind == kChoiceSelect) {
     const int half = c.plate_width / 2;
     if (c.pitch <= 0 || x <= kScreenWidth / 2 - half || x >= kScreenWidth / 2 + half) return 0;
-    if (y <= c.first_top || y >= c.first_top + c.pitch * c.count) return 0;
+    if (y <= c.first_top || y >= c.first_top + static_cast<long long>(c.pitch) * c.count) return 0;
     return (y - c.first_top) / c.pitch + 1;
   }
   for (int i = 1; i <= c.count; ++i) {

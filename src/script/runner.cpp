@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/shift_jis.h"
@@ -283,9 +285,12 @@ Step ExecuteLine(TForm1& f) {
 }  // namespace
 
 int AutoCountdown(int characters, int spd_max, int speed) {
-  int divisor = spd_max + 12 - speed;
+  // In 64 bits: SPD_MAX comes from the game and the speed from a saved variable.
+  std::int64_t divisor = std::int64_t{spd_max} + 12 - speed;
   if (divisor <= 0) divisor = 1;
-  return characters / divisor + 2 * speed + 2;
+  const std::int64_t ticks = characters / divisor + 2 * std::int64_t{speed} + 2;
+  return static_cast<int>(std::clamp<std::int64_t>(ticks, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 void ResetRunner(TForm1& f) {

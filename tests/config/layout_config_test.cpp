@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "core/system_variables.h"
+#include "support/engine_harness.h"
 
 namespace tsumugi {
 namespace {
@@ -29,7 +33,7 @@ struct ParseCase {
   std::function<void(const LayoutConfig&)> check;
 };
 
-class ParseTest : public testing::TestWithParam<ParseCase> {};
+class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTest, Reads) {
   LayoutConfig config;
@@ -172,118 +176,89 @@ const ParseCase kParseCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Config, ParseTest, testing::ValuesIn(kParseCases));
+INSTANTIATE_TEST_SUITE_P(Config, ParseTest, ::testing::ValuesIn(kParseCases));
 
-// Every single-number key reaches its own field: parsed all at once with distinct values, a
-// key bound to the wrong field shows as two fields with one value.
-TEST(LayoutConfig, EveryNumberKeyHasItsOwnField) {
-  struct Key {
-    const char* key;
-    int LayoutConfig::*field;
-  };
-  const Key keys[] = {
-      {"TXW_OFS_X", &LayoutConfig::TXW_OFS_X},
-      {"TXW_OFS_Y", &LayoutConfig::TXW_OFS_Y},
-      {"TXW_OFS_Y2", &LayoutConfig::TXW_OFS_Y2},
-      {"TXW_SIZE_X", &LayoutConfig::TXW_SIZE_X},
-      {"TXW_SIZE_Y", &LayoutConfig::TXW_SIZE_Y},
-      {"TXW_COLOR_R", &LayoutConfig::TXW_COLOR_R},
-      {"TXW_COLOR_G", &LayoutConfig::TXW_COLOR_G},
-      {"TXW_COLOR_B", &LayoutConfig::TXW_COLOR_B},
-      {"TXW_ALPHA", &LayoutConfig::TXW_ALPHA},
-      {"TXW_ALPHA2", &LayoutConfig::TXW_ALPHA2},
-      {"FONT_SIZE", &LayoutConfig::FONT_SIZE},
-      {"TX_OFS_X", &LayoutConfig::TX_OFS_X},
-      {"TX_OFS_Y", &LayoutConfig::TX_OFS_Y},
-      {"TX_PITCH_X", &LayoutConfig::TX_PITCH_X},
-      {"TX_PITCH_Y", &LayoutConfig::TX_PITCH_Y},
-      {"MOJI_MAX_X", &LayoutConfig::MOJI_MAX_X},
-      {"MOJI_MAX_Y", &LayoutConfig::MOJI_MAX_Y},
-      {"TX2_OFS_X", &LayoutConfig::TX2_OFS_X},
-      {"TX2_OFS_Y", &LayoutConfig::TX2_OFS_Y},
-      {"TX2_PITCH_X", &LayoutConfig::TX2_PITCH_X},
-      {"TX2_PITCH_Y", &LayoutConfig::TX2_PITCH_Y},
-      {"MOJI_MAX2_X", &LayoutConfig::MOJI_MAX2_X},
-      {"MOJI_MAX2_Y", &LayoutConfig::MOJI_MAX2_Y},
-      {"NP_OFS_X", &LayoutConfig::NP_OFS_X},
-      {"NP_OFS_Y", &LayoutConfig::NP_OFS_Y},
-      {"NP_SZ_X", &LayoutConfig::NP_SZ_X},
-      {"NP_SZ_Y", &LayoutConfig::NP_SZ_Y},
-      {"NP_TYPE", &LayoutConfig::NP_TYPE},
-      {"CLICK_WAIT_OFS_X", &LayoutConfig::CLICK_WAIT_OFS_X},
-      {"CLICK_WAIT_OFS_Y", &LayoutConfig::CLICK_WAIT_OFS_Y},
-      {"CLICK_WAIT_SIZE_X", &LayoutConfig::CLICK_WAIT_SIZE_X},
-      {"CLICK_WAIT_SIZE_Y", &LayoutConfig::CLICK_WAIT_SIZE_Y},
-      {"CLICK_WAIT_PAT", &LayoutConfig::CLICK_WAIT_PAT},
-      {"CLICK_WAIT_TIMING", &LayoutConfig::CLICK_WAIT_TIMING},
-      {"SELECT_Y_POS", &LayoutConfig::SELECT_Y_POS},
-      {"SELECT_Y_PITCH", &LayoutConfig::SELECT_Y_PITCH},
-      {"SELECT_EXPAND", &LayoutConfig::SELECT_EXPAND},
-      {"SELECT_TXT_OY", &LayoutConfig::SELECT_TXT_OY},
-      {"SPD_MAX", &LayoutConfig::SPD_MAX},
-      {"SPD_OFS_X", &LayoutConfig::SPD_OFS_X},
-      {"SPD_OFS_Y", &LayoutConfig::SPD_OFS_Y},
-      {"SPD_DOT_OFS_X", &LayoutConfig::SPD_DOT_OFS_X},
-      {"SPD_DOT_OFS_Y", &LayoutConfig::SPD_DOT_OFS_Y},
-      {"SPD_DOT_SIZE", &LayoutConfig::SPD_DOT_SIZE},
-      {"SPD_DIR", &LayoutConfig::SPD_DIR},
-      {"SPD_TW", &LayoutConfig::SPD_TW},
-      {"PANEL_USE", &LayoutConfig::PANEL_USE},
-      {"KVD_GRA", &LayoutConfig::KVD_GRA},
-      {"KVD_GJP", &LayoutConfig::KVD_GJP},
-      {"KVD_GDT", &LayoutConfig::KVD_GDT},
-      {"KVD_WAV", &LayoutConfig::KVD_WAV},
-      {"KVD_OGG", &LayoutConfig::KVD_OGG},
-      {"KVD_SE", &LayoutConfig::KVD_SE},
-      {"KVD_ANIM", &LayoutConfig::KVD_ANIM},
-      {"VOLUME1", &LayoutConfig::VOLUME1},
-      {"VOLUME2", &LayoutConfig::VOLUME2},
-      {"VOLUME3", &LayoutConfig::VOLUME3},
-      {"VOLUME4", &LayoutConfig::VOLUME4},
-      {"TACHI_TYPE", &LayoutConfig::TACHI_TYPE},
-      {"LOG_FONTSIZE", &LayoutConfig::LOG_FONTSIZE},
-      {"LOG_PITCH", &LayoutConfig::LOG_PITCH},
-      {"LOG_LINES", &LayoutConfig::LOG_LINES},
-  };
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < std::size(keys); ++i) {
-    lines.push_back(std::string(keys[i].key) + ":" + std::to_string(i + 1));
-  }
-  LayoutConfig config;
-  ASSERT_TRUE(Parse(lines, config));
-  for (std::size_t i = 0; i < std::size(keys); ++i) {
-    EXPECT_EQ(config.*keys[i].field, static_cast<int>(i + 1)) << keys[i].key;
-  }
-}
+struct NumberKey {
+  const char* key;
+  int LayoutConfig::*field;
+};
+const NumberKey kNumberKeys[] = {
+    {"TXW_OFS_X", &LayoutConfig::TXW_OFS_X},
+    {"TXW_OFS_Y", &LayoutConfig::TXW_OFS_Y},
+    {"TXW_OFS_Y2", &LayoutConfig::TXW_OFS_Y2},
+    {"TXW_SIZE_X", &LayoutConfig::TXW_SIZE_X},
+    {"TXW_SIZE_Y", &LayoutConfig::TXW_SIZE_Y},
+    {"TXW_COLOR_R", &LayoutConfig::TXW_COLOR_R},
+    {"TXW_COLOR_G", &LayoutConfig::TXW_COLOR_G},
+    {"TXW_COLOR_B", &LayoutConfig::TXW_COLOR_B},
+    {"TXW_ALPHA", &LayoutConfig::TXW_ALPHA},
+    {"TXW_ALPHA2", &LayoutConfig::TXW_ALPHA2},
+    {"FONT_SIZE", &LayoutConfig::FONT_SIZE},
+    {"TX_OFS_X", &LayoutConfig::TX_OFS_X},
+    {"TX_OFS_Y", &LayoutConfig::TX_OFS_Y},
+    {"TX_PITCH_X", &LayoutConfig::TX_PITCH_X},
+    {"TX_PITCH_Y", &LayoutConfig::TX_PITCH_Y},
+    {"MOJI_MAX_X", &LayoutConfig::MOJI_MAX_X},
+    {"MOJI_MAX_Y", &LayoutConfig::MOJI_MAX_Y},
+    {"TX2_OFS_X", &LayoutConfig::TX2_OFS_X},
+    {"TX2_OFS_Y", &LayoutConfig::TX2_OFS_Y},
+    {"TX2_PITCH_X", &LayoutConfig::TX2_PITCH_X},
+    {"TX2_PITCH_Y", &LayoutConfig::TX2_PITCH_Y},
+    {"MOJI_MAX2_X", &LayoutConfig::MOJI_MAX2_X},
+    {"MOJI_MAX2_Y", &LayoutConfig::MOJI_MAX2_Y},
+    {"NP_OFS_X", &LayoutConfig::NP_OFS_X},
+    {"NP_OFS_Y", &LayoutConfig::NP_OFS_Y},
+    {"NP_SZ_X", &LayoutConfig::NP_SZ_X},
+    {"NP_SZ_Y", &LayoutConfig::NP_SZ_Y},
+    {"NP_TYPE", &LayoutConfig::NP_TYPE},
+    {"CLICK_WAIT_OFS_X", &LayoutConfig::CLICK_WAIT_OFS_X},
+    {"CLICK_WAIT_OFS_Y", &LayoutConfig::CLICK_WAIT_OFS_Y},
+    {"CLICK_WAIT_SIZE_X", &LayoutConfig::CLICK_WAIT_SIZE_X},
+    {"CLICK_WAIT_SIZE_Y", &LayoutConfig::CLICK_WAIT_SIZE_Y},
+    {"CLICK_WAIT_PAT", &LayoutConfig::CLICK_WAIT_PAT},
+    {"CLICK_WAIT_TIMING", &LayoutConfig::CLICK_WAIT_TIMING},
+    {"SELECT_Y_POS", &LayoutConfig::SELECT_Y_POS},
+    {"SELECT_Y_PITCH", &LayoutConfig::SELECT_Y_PITCH},
+    {"SELECT_EXPAND", &LayoutConfig::SELECT_EXPAND},
+    {"SELECT_TXT_OY", &LayoutConfig::SELECT_TXT_OY},
+    {"SPD_MAX", &LayoutConfig::SPD_MAX},
+    {"SPD_OFS_X", &LayoutConfig::SPD_OFS_X},
+    {"SPD_OFS_Y", &LayoutConfig::SPD_OFS_Y},
+    {"SPD_DOT_OFS_X", &LayoutConfig::SPD_DOT_OFS_X},
+    {"SPD_DOT_OFS_Y", &LayoutConfig::SPD_DOT_OFS_Y},
+    {"SPD_DOT_SIZE", &LayoutConfig::SPD_DOT_SIZE},
+    {"SPD_DIR", &LayoutConfig::SPD_DIR},
+    {"SPD_TW", &LayoutConfig::SPD_TW},
+    {"PANEL_USE", &LayoutConfig::PANEL_USE},
+    {"KVD_GRA", &LayoutConfig::KVD_GRA},
+    {"KVD_GJP", &LayoutConfig::KVD_GJP},
+    {"KVD_GDT", &LayoutConfig::KVD_GDT},
+    {"KVD_WAV", &LayoutConfig::KVD_WAV},
+    {"KVD_OGG", &LayoutConfig::KVD_OGG},
+    {"KVD_SE", &LayoutConfig::KVD_SE},
+    {"KVD_ANIM", &LayoutConfig::KVD_ANIM},
+    {"VOLUME1", &LayoutConfig::VOLUME1},
+    {"VOLUME2", &LayoutConfig::VOLUME2},
+    {"VOLUME3", &LayoutConfig::VOLUME3},
+    {"VOLUME4", &LayoutConfig::VOLUME4},
+    {"TACHI_TYPE", &LayoutConfig::TACHI_TYPE},
+    {"LOG_FONTSIZE", &LayoutConfig::LOG_FONTSIZE},
+    {"LOG_PITCH", &LayoutConfig::LOG_PITCH},
+    {"LOG_LINES", &LayoutConfig::LOG_LINES},
+};
 
-TEST(LayoutConfig, EveryTextAndGroupKeyHasItsOwnField) {
-  struct TextKey {
-    const char* key;
-    std::string LayoutConfig::*field;
-  };
-  const TextKey texts[] = {
-      {"TITLE", &LayoutConfig::TITLE},
-      {"MAKER", &LayoutConfig::MAKER},
-      {"MAKER_REG", &LayoutConfig::MAKER_REG},
-      {"GAME_ID", &LayoutConfig::GAME_ID},
-      {"DEFAULT_NAME", &LayoutConfig::DEFAULT_NAME},
-      {"DEFAULT_NAME2", &LayoutConfig::DEFAULT_NAME2},
-      {"DEFAULT_NAME3", &LayoutConfig::DEFAULT_NAME3},
-      {"DEFAULT_NAME4", &LayoutConfig::DEFAULT_NAME4},
-      {"FONT_NAME", &LayoutConfig::FONT_NAME},
-      {"CFG_VOL_KNOB", &LayoutConfig::CFG_VOL_KNOB},
-      {"CFG_AUTO_KNOB", &LayoutConfig::CFG_AUTO_KNOB},
-  };
-  struct GroupKey {
-    const char* key;
-    std::function<std::vector<int>(const LayoutConfig&)> field;
-  };
+struct GroupKey {
+  const char* key;
+  std::function<std::vector<int>(const LayoutConfig&)> field;
+};
+
+std::vector<GroupKey> GroupKeys() {
   const auto of = [](auto member) {
     return [member](const LayoutConfig& c) {
       return std::vector<int>((c.*member).begin(), (c.*member).end());
     };
   };
-  const GroupKey groups[] = {
+  return {
       {"PANEL_BASE", of(&LayoutConfig::PANEL_BASE)},
       {"PANEL_YES", of(&LayoutConfig::PANEL_YES)},
       {"PANEL_NO", of(&LayoutConfig::PANEL_NO)},
@@ -314,6 +289,42 @@ TEST(LayoutConfig, EveryTextAndGroupKeyHasItsOwnField) {
       {"LOG_BAR_DOWN", of(&LayoutConfig::LOG_BAR_DOWN)},
       {"LOG_WINDOW", of(&LayoutConfig::LOG_WINDOW)},
   };
+}
+
+// Every single-number key reaches its own field: parsed all at once with distinct values, a
+// key bound to the wrong field shows as two fields with one value.
+TEST(LayoutConfig, EveryNumberKeyHasItsOwnField) {
+  const auto& keys = kNumberKeys;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    lines.push_back(std::string(keys[i].key) + ":" + std::to_string(i + 1));
+  }
+  LayoutConfig config;
+  ASSERT_TRUE(Parse(lines, config));
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    EXPECT_EQ(config.*keys[i].field, static_cast<int>(i + 1)) << keys[i].key;
+  }
+}
+
+TEST(LayoutConfig, EveryTextAndGroupKeyHasItsOwnField) {
+  struct TextKey {
+    const char* key;
+    std::string LayoutConfig::*field;
+  };
+  const TextKey texts[] = {
+      {"TITLE", &LayoutConfig::TITLE},
+      {"MAKER", &LayoutConfig::MAKER},
+      {"MAKER_REG", &LayoutConfig::MAKER_REG},
+      {"GAME_ID", &LayoutConfig::GAME_ID},
+      {"DEFAULT_NAME", &LayoutConfig::DEFAULT_NAME},
+      {"DEFAULT_NAME2", &LayoutConfig::DEFAULT_NAME2},
+      {"DEFAULT_NAME3", &LayoutConfig::DEFAULT_NAME3},
+      {"DEFAULT_NAME4", &LayoutConfig::DEFAULT_NAME4},
+      {"FONT_NAME", &LayoutConfig::FONT_NAME},
+      {"CFG_VOL_KNOB", &LayoutConfig::CFG_VOL_KNOB},
+      {"CFG_AUTO_KNOB", &LayoutConfig::CFG_AUTO_KNOB},
+  };
+  const std::vector<GroupKey> groups = GroupKeys();
   std::vector<std::string> lines;
   for (const TextKey& t : texts) lines.push_back(std::string(t.key) + ":text of " + t.key);
   // Group i holds i*100+1, i*100+2, ...: every field of every group is distinct.
@@ -322,7 +333,7 @@ TEST(LayoutConfig, EveryTextAndGroupKeyHasItsOwnField) {
     for (std::size_t k = 0; k < n; ++k) v.push_back(static_cast<int>(i * 100 + k + 1));
     return v;
   };
-  for (std::size_t i = 0; i < std::size(groups); ++i) {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
     std::string line = std::string(groups[i].key) + ":";
     for (int v : expected(i, groups[i].field(LayoutConfig{}).size())) {
       line += std::to_string(v) + ",";
@@ -332,9 +343,43 @@ TEST(LayoutConfig, EveryTextAndGroupKeyHasItsOwnField) {
   LayoutConfig config;
   ASSERT_TRUE(Parse(lines, config));
   for (const TextKey& t : texts) EXPECT_EQ(config.*t.field, std::string("text of ") + t.key);
-  for (std::size_t i = 0; i < std::size(groups); ++i) {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
     const auto actual = groups[i].field(config);
     EXPECT_EQ(actual, expected(i, actual.size())) << groups[i].key;
+  }
+}
+
+// Whatever a game's layout says, the engine computes in range: every numeric key at one of
+// these values plays text, a name plate, a choice, auto mode and the backlog (the sanitizer
+// build stops at the first overflow).
+TEST(LayoutConfig, ExtremeNumbersPlayWithoutOverflow) {
+  const int values[] = {0, 1, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  for (const int value : values) {
+    const std::string v = std::to_string(value);
+    std::string config = "TITLE:t\nMAKER_REG:Software\\tsumugi-test\nGAME_ID:test\n";
+    for (const NumberKey& key : kNumberKeys) config += std::string(key.key) + ":" + v + "\n";
+    for (const GroupKey& group : GroupKeys()) {
+      config += std::string(group.key) + ":";
+      for (std::size_t i = 0; i < group.field(LayoutConfig{}).size(); ++i) config += v + ",";
+      config += "\n";
+    }
+    testing::Engine engine(testing::Scripts{
+        {"_config", config},
+        {"main",
+         "【葵】「おはよう」\\\n一頁目の文章です。\\\n@select\n{はい\n!V001=1\n{いいえ\n}\n"
+         "二頁目\\\n三頁目\\\n"}});
+    ASSERT_TRUE(engine.Start().ok) << v;
+    std::string input;
+    for (int ms = 500; ms <= 3000; ms += 500) {
+      input += std::to_string(ms) + " click 400 300\n" + std::to_string(ms + 100) + " wheel 1\n" +
+               std::to_string(ms + 200) + " wheel -1\n";
+    }
+    std::string error;
+    ASSERT_TRUE(engine.platform.LoadInputText(input, &error)) << error;
+    engine.RunFor(3500);
+    engine.form->vars.S[sys::kAutoSpeed] = 3;
+    engine.RunFor(3000);
+    SUCCEED() << v;
   }
 }
 
@@ -358,7 +403,7 @@ struct ErrorCase {
   const char* message;
 };
 
-class ErrorTest : public testing::TestWithParam<ErrorCase> {};
+class ErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorTest, FailsNamingKeyAndLine) {
   const ErrorCase& c = GetParam();
@@ -375,7 +420,7 @@ TEST_P(ErrorTest, FailsNamingKeyAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Config, ErrorTest,
-    testing::Values(
+    ::testing::Values(
         ErrorCase{{"TITLE:x", "; note", "txw_ofs_x:12a"},
                   3,
                   "TXW_OFS_X",
