@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f.saved = CoreSaved{};
   f.guards = InputGuards{};
   f.exit_request = false;
-  f.script = ScriptState{};
+  // Assigned from a fresh state kept aside, so the script buffers are copied into the ones
+  // already there instead of being allocated and faulted in anew for every input.
+  static const ScriptState fresh_script;
+  f.script = fresh_script;
   f.vars = Variables{};
   f.text.saved = TextSaved{};
   f.text.window_state = 0;

@@ -63,8 +63,11 @@ TEST(Process, HeadlessRunnerExitsWithOneWhenTheGameDataIsMissing) {
     EXPECT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
                          " --run-ms 500 2>" + Quote(err)),
               1);
-    EXPECT_EQ(ReadText(err), "Error!: ゲームデータを読み込めません。\n" + game.path().string() +
-                                 ": kv_data.kvl\n");
+    // The sanitizer build may add its report after the line.
+    const std::string message = ReadText(err);
+    EXPECT_TRUE(message.starts_with("Error!: ゲームデータを読み込めません。\n" +
+                                    game.path().string() + ": kv_data.kvl\n"))
+        << message;
   }
 }
 
