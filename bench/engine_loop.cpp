@@ -7,8 +7,7 @@
 #include <random>
 #include <string>
 
-#include "archive/archive_writer.h"
-#include "archive/script_text.h"
+#include "bench_game.h"
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "demo_layout_game.h"
@@ -24,40 +23,8 @@ namespace {
 // Enough short lines to fill most of the 256 KiB script buffer.
 constexpr int kSkipLines = 30000;
 
-// A game folder in the temporary directory with the given `main`.
-class BenchGame {
- public:
-  explicit BenchGame(const std::string& main_utf8) {
-    std::random_device seed;
-    dir_ = std::filesystem::temp_directory_path() / ("tsumugi-bench-" + std::to_string(seed()));
-    std::filesystem::create_directories(dir_);
-    const std::string config = "MOJI_MAX_X:40\nMOJI_MAX_Y:5\nMAKER_REG:Software\\bench\n";
-    std::vector<ArchiveMember> members;
-    for (const auto& [name, text] : {std::pair{"_config", config}, std::pair{"main", main_utf8}}) {
-      const auto script = ScriptFromUtf8(text);
-      members.push_back({name, std::vector<std::uint8_t>(script->begin(), script->end())});
-    }
-    WriteArchive(dir_ / "kv_data.kvl", members, IndexLayout::kA);
-    WriteArchive(dir_ / "kv_gra.kvl", {}, IndexLayout::kB);
-    EngineOptions options;
-    options.game_dir = dir_;
-    options.config_dir = dir_ / "config";
-    form_ = std::make_unique<TForm1>(platform_, options);
-    FormCreate(*form_);
-  }
-  ~BenchGame() {
-    form_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  TForm1& form() { return *form_; }
-  HeadlessPlatform& platform() { return platform_; }
-
- private:
-  std::filesystem::path dir_;
-  HeadlessPlatform platform_;
-  std::unique_ptr<TForm1> form_;
-};
+// The bare layout of the loop's games.
+constexpr const char* kBareConfig = "MOJI_MAX_X:40\nMOJI_MAX_Y:5\nMAKER_REG:Software\\bench\n";
 
 // Baseline: a loop that only reads the clock, as every pass does.
 void BM_ClockRead(benchmark::State& state) {
@@ -69,7 +36,7 @@ BENCHMARK(BM_ClockRead);
 // A pass with the page waiting for a click: the work a player's idle machine does 50 times a
 // second. Goal: under 0.05 ms of CPU. The virtual clock makes its sleep free.
 void BM_IdleFramePass(benchmark::State& state) {
-  BenchGame game("待っています。\n\\\n");
+  BenchGame game(kBareConfig, "待っています。\n\\\n");
   TForm1& f = game.form();
   for (int i = 0; i < 10; ++i) {
     ProcessMessages(f);
@@ -111,7 +78,7 @@ void RunSkipMode(benchmark::State& state, TForm1& f, double goal) {
 
 // Short lines in a layout without a window picture. Goal: at least a million lines a second.
 void BM_SkipModeLines(benchmark::State& state) {
-  BenchGame game(SkipScript("はい。", kSkipLines));
+  BenchGame game(kBareConfig, SkipScript("はい。", kSkipLines));
   RunSkipMode(state, game.form(), 1e6);
 }
 BENCHMARK(BM_SkipModeLines)->Unit(benchmark::kMicrosecond);

@@ -7,8 +7,7 @@
 #include <random>
 #include <string>
 
-#include "archive/archive_writer.h"
-#include "archive/script_text.h"
+#include "bench_game.h"
 #include "core/save_layout.h"
 #include "engine/form.h"
 #include "platform/headless_platform.h"
@@ -23,38 +22,14 @@ namespace {
 // A started engine over a small game in the temporary folder, with one slot saved.
 class SavedGame {
  public:
-  SavedGame() {
-    std::random_device seed;
-    dir_ = std::filesystem::temp_directory_path() / ("tsumugi-bench-" + std::to_string(seed()));
-    std::filesystem::create_directories(dir_);
-    const std::string config = "MAKER_REG:Software\\bench\nGAME_ID:bench\n";
-    std::vector<ArchiveMember> members;
-    for (const auto& [name, text] :
-         {std::pair{"_config", config}, std::pair{"main", std::string("本文\\\n")}}) {
-      const auto script = ScriptFromUtf8(text);
-      members.push_back({name, std::vector<std::uint8_t>(script->begin(), script->end())});
-    }
-    WriteArchive(dir_ / "kv_data.kvl", members, IndexLayout::kA);
-    WriteArchive(dir_ / "kv_gra.kvl", {}, IndexLayout::kB);
-    EngineOptions options;
-    options.game_dir = dir_;
-    options.config_dir = dir_ / "config";
-    form_ = std::make_unique<TForm1>(platform_, options);
-    FormCreate(*form_);
-    StartGame(*form_);
-    SaveGame(*form_, 1, true, "bench");
+  SavedGame() : game_("MAKER_REG:Software\\bench\nGAME_ID:bench\n", "本文\\\n") {
+    StartGame(form());
+    SaveGame(form(), 1, true, "bench");
   }
-  ~SavedGame() {
-    form_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  TForm1& form() { return *form_; }
+  TForm1& form() { return game_.form(); }
 
  private:
-  std::filesystem::path dir_;
-  HeadlessPlatform platform_;
-  std::unique_ptr<TForm1> form_;
+  BenchGame game_;
 };
 
 SavedGame& Game() {

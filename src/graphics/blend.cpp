@@ -4,13 +4,7 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TSUMUGI_AVX2_KERNELS 1
-#endif
+#include "platform/cpu_features.h"
 
 namespace tsumugi {
 namespace {
@@ -19,14 +13,6 @@ namespace {
 // SSE2 the tail does all the work. The two blends that carry whole pictures every frame also
 // have a 32-byte AVX2 body, used when the processor has it.
 #if defined(TSUMUGI_AVX2_KERNELS)
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();  // the answer may be wanted before the runtime's own constructors
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
-
 // Both return how many bytes they did (whole 32-byte blocks); the callers finish the rest.
 //
 // Interleaved weight pairs times pixels biased by -128 give a * w + b * (256 - w) - 32768 in

@@ -2,13 +2,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TSUMUGI_AVX2_KERNELS 1
-#endif
+#include "platform/cpu_features.h"
 
 namespace tsumugi {
 namespace {
@@ -17,14 +11,6 @@ namespace {
 // load still lies inside the input; the per-pixel tail does the rest.
 
 #if defined(TSUMUGI_AVX2_KERNELS)
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
-
 // Eight pixels a step: the two 12-byte halves go to the two 128-bit lanes, where one byte
 // shuffle spreads each pixel over four bytes.
 __attribute__((target("avx2"))) std::size_t ConvertAvx2(const std::uint8_t* in, std::uint8_t* out,
