@@ -16,6 +16,7 @@
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
 #include "extras/replay.h"
+#include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
@@ -56,6 +57,7 @@ class TForm1 final : public EngineCore {
   TextWindow text;
   ScreenBuffers screens;
   Layers layers;
+  BackgroundAnimation bg_anim;
   SoundEngine sound;
   ChoiceState choice;
   Backlog backlog;

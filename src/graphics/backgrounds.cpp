@@ -6,6 +6,7 @@
 #include "graphics/picture_presets.h"
 #include "graphics/scene.h"
 #include "image/masked_draw.h"
+#include "image/picture_copy.h"
 #include "image/picture_loader.h"
 
 namespace tsumugi {
@@ -14,12 +15,8 @@ namespace {
 void Fill(Picture& bitmap, std::uint32_t colour) {
   // A fill into a buffer that holds nothing yet covers the screen.
   if (bitmap.empty()) bitmap = Picture(kScreenWidth, kScreenHeight);
-  const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(colour >> 16),
-                               static_cast<std::uint8_t>(colour >> 8),
-                               static_cast<std::uint8_t>(colour)};
-  for (std::size_t i = 0; i + 2 < bitmap.pixels.size(); i += 3) {
-    std::copy(bgr, bgr + 3, bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  FillPicture(bitmap, static_cast<std::uint8_t>(colour >> 16),
+              static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour));
 }
 
 bool LoadComposite(TForm1& f, std::string_view name, Picture& bitmap) {

@@ -6,6 +6,7 @@
 #include "core/game_screen.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "graphics/effect_loop.h"
 #include "graphics/transition_frames.h"
 #include "text/message_window.h"
 
@@ -55,17 +56,6 @@ void RunJob(TForm1& f, TransitionJob& job) {
         break;
     }
   }
-}
-
-void BeginEffectLoop(TForm1& f) {
-  f.guards.modal_lock = true;
-  f.guards.effect_loop = true;
-  f.guards.abort_request = kAbortNone;
-}
-
-void EndEffectLoop(TForm1& f) {
-  f.guards.modal_lock = false;
-  f.guards.effect_loop = false;
 }
 
 }  // namespace

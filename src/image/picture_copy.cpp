@@ -25,4 +25,13 @@ void CopyArea(const Picture& from, PixelRect area, Picture& to, int dx, int dy) 
   }
 }
 
+void FillPicture(Picture& picture, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+  std::uint8_t* p = picture.pixels.data();
+  for (std::size_t i = 0; i + 2 < picture.pixels.size(); i += 3) {
+    p[i] = blue;
+    p[i + 1] = green;
+    p[i + 2] = red;
+  }
+}
+
 }  // namespace tsumugi

@@ -4,6 +4,9 @@
 
 #include "core/text_compare.h"
 #include "engine/form.h"
+#include "graphics/animation_player.h"
+#include "graphics/background_animation.h"
+#include "graphics/effect_animation.h"
 #include "graphics/picture_commands.h"
 #include "script/choices.h"
 #include "script/flow_commands.h"
@@ -53,9 +56,9 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"title ", CmdTitle, kGoOn},
     {"backto", CmdBackto, kGoOn},
     {"map", nullptr, kYield},
-    {"bg_anim", nullptr, kGoOn},
+    {"bg_anim", CmdBgAnim, kGoOn},
     {"roll ", nullptr, kYield},
-    {"anim", nullptr, kYield},
+    {"anim", CmdAnim, kYield},
     {"shake", nullptr, kYield},
     {"cjmp", CmdCjmp, kGoOn},
     {"setname", CmdSetname, kYield},
@@ -78,7 +81,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"vend", CmdExit, kYield},
     {"manpu ", nullptr, kGoOn},
     {"sprmv ", nullptr, kYield},
-    {"efxanim ", nullptr, kYield},
+    {"efxanim ", CmdEfxanim, kYield},
     {"wipeset ", CmdWipeset, kYield},
     {"config", CmdConfig, kYield},
     {"web ", CmdWeb, kYield},
@@ -102,6 +105,11 @@ int MatchTag(std::string_view text) {
     if (StartsWithNoCase(text, kTagTable[i])) return i;
   }
   return -1;
+}
+
+std::string_view CurrentCommandText(const TForm1& f) {
+  const char* line = f.script.saved.line.data();
+  return *line == '\0' ? std::string_view() : std::string_view(line + 1);
 }
 
 int DispatchCommand(TForm1& f, int index, char* line) {

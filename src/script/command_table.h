@@ -33,6 +33,10 @@ int MatchCommand(std::string_view text);
 // Index of the first inline tag word that `text` (after `[`) starts with, or -1.
 int MatchTag(std::string_view text);
 
+// The line being executed after its `@` or `*`: the handlers of words that are the start of
+// other words (`anim` and `animq`, `obj_`) read the command themselves.
+std::string_view CurrentCommandText(const TForm1& f);
+
 // Runs command `index` on the line buffer `line` (its first byte is `@` or `*`).
 int DispatchCommand(TForm1& f, int index, char* line);
 

@@ -5,6 +5,7 @@
 #include "devtools/devtools.h"
 #include "engine/form.h"
 #include "engine/screens.h"
+#include "graphics/background_animation.h"
 #include "sound/sound_engine.h"
 
 namespace tsumugi {
@@ -14,9 +15,13 @@ void AppIdle(TForm1& f) {
   const std::uint32_t t0 = f.platform.Milliseconds();
   if (f.guards.click_guard > 0) --f.guards.click_guard;
   // The backlog runs its own pass; a question or the config screen holds the screen under it.
-  Screen& screen = FrontScreen(f, {Overlay::kBacklog, Overlay::kQuestion, Overlay::kConfigScreen});
+  Screen* overlay = OpenOverlay(f, {Overlay::kBacklog, Overlay::kQuestion, Overlay::kConfigScreen});
+  Screen& screen = overlay != nullptr ? *overlay : ModeScreen(f);
+  // A pass that the modal lock or an overlay holds does not advance the background either.
+  const bool held = overlay != nullptr || f.guards.modal_lock || f.start_request;
   if (!screen.FramePass(f, t0)) return;
   if (f.closed) return;
+  if (!held) BackgroundAnimationPass(f);
   SleepUntil(f, t0 + kFramePeriodMs);
 }
 

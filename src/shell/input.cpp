@@ -3,6 +3,7 @@
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "engine/screens.h"
+#include "graphics/background_animation.h"
 #include "script/choice_state.h"
 #include "script/choices.h"
 #include "script/script_store.h"
@@ -128,7 +129,7 @@ void FormMouseWheel(TForm1& f, int delta) {
     overlay->Wheel(f, delta);
     return;
   }
-  if (f.guards.modal_lock) return;
+  if (f.guards.modal_lock || BackgroundAnimationRuns(f)) return;
   f.ui.wheel_guard = true;
   ModeScreen(f).Wheel(f, delta);
   f.ui.wheel_guard = false;

@@ -5,6 +5,7 @@
 #include "devtools/script_selector.h"
 #include "devtools/variable_editor.h"
 #include "engine/form.h"
+#include "graphics/background_animation.h"
 #include "save/save_game.h"
 #include "save/save_load_dialog.h"
 #include "script/flow_commands.h"
@@ -33,6 +34,7 @@ MenuLocks LocksOf(const TForm1& f) {
   locks.save_load_lock = f.vars.S[sys::kSaveLoadLock];
   locks.saving_allowed = f.vars.S[sys::kSavingAllowed] != 0;
   locks.log_was_enabled = f.ui.menu.log_enabled;
+  locks.background_animation = BackgroundAnimationRuns(f);
   return locks;
 }
 

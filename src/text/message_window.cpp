@@ -51,6 +51,7 @@ void NewPage(TForm1& f) {
   PastePicture(background, f.screens.display, plate_x, plate_y);
   ShowDisplayArea(f, plate_x, plate_y, background.width, background.height);
   t.saved.speaker.clear();
+  PasteWindowIntoAnimationFrames(f);
 }
 
 void PutCharacter(TForm1& f, const char* bytes, int width) {
@@ -75,6 +76,9 @@ void PutCharacter(TForm1& f, const char* bytes, int width) {
   if (!RenderGlyph(f, CharacterCode(bytes, width))) return;
   const ScreenPoint at = CellPosition(f, placement.row, placement.column);
   DrawGlyph(f, f.screens.display, at.x, at.y);
+  for (int k = 0; k < f.bg_anim.active && k < static_cast<int>(f.bg_anim.frames.size()); ++k) {
+    DrawGlyph(f, f.bg_anim.frames[static_cast<std::size_t>(k)].picture, at.x, at.y);
+  }
   ShowDisplayArea(f, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight);
 }
 

@@ -80,6 +80,9 @@ void PutCharacter(TForm1& f, const char* bytes, int width);
 void ShowSpeakerName(TForm1& f, const std::string& name);
 // Draws the page again from the grids (after the display buffer was rebuilt).
 void RedrawPageText(TForm1& f);
+// The page's characters drawn into `target`; the display's redraw also draws the name plate
+// and shows what it drew.
+void DrawPageText(TForm1& f, Picture& target, bool with_plate);
 // `[col N]`: the text colour of the palette entry N AND 7 (0 is the speaker's colour).
 void SelectTextColour(TForm1& f, int index);
 void SetWideSpacing(TForm1& f, bool on);
@@ -107,6 +110,10 @@ void RecomposeScreen(TForm1& f);
 // Toggled: the window moves between its two heights (system variable 79) and the screen is
 // shown with a short fade; otherwise the height of the current index is applied again.
 void ToggleWindowPosition(TForm1& f, bool toggle);
+
+// While a background animation runs, every frame it uses carries the window over its own
+// picture: its clean window area, the skin blended over that, and the page's text.
+void PasteWindowIntoAnimationFrames(TForm1& f);
 
 // --- Opening, closing and hiding ------------------------------------------------------------
 

@@ -10,12 +10,14 @@
 
 namespace tsumugi {
 
-void RedrawPageText(TForm1& f) {
+void RedrawPageText(TForm1& f) { DrawPageText(f, f.screens.display, true); }
+
+void DrawPageText(TForm1& f, Picture& target, bool with_plate) {
   TextPage& page = f.text.saved.page;
   if (page.page_empty) return;
   const int typing_colour = page.colour_index;
   const bool novel = IsNovelMode(f);
-  if (!novel) {
+  if (!novel && with_plate) {
     const auto& row0 = page.chars[0];
     const auto* end = std::find(row0.begin(), row0.end(), 0);
     if (end != row0.begin()) {
@@ -42,8 +44,8 @@ void RedrawPageText(TForm1& f) {
       const char* bytes = reinterpret_cast<const char*>(&page.chars[row][column]);
       if (RenderGlyph(f, CharacterCode(bytes, width))) {
         const ScreenPoint at = CellPosition(f, row, column);
-        DrawGlyph(f, f.screens.display, at.x, at.y);
-        ShowDisplayArea(f, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight);
+        DrawGlyph(f, target, at.x, at.y);
+        if (with_plate) ShowDisplayArea(f, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight);
       }
       column += width;
     }

@@ -114,6 +114,7 @@ void PasteWindowPanel(TForm1& f) {
     PastePicture(f.text.panel.panel, f.screens.display, f.text.x, f.text.y);
   }
   RedrawPageText(f);
+  PasteWindowIntoAnimationFrames(f);
 }
 
 void RecomposeScreen(TForm1& f) {
