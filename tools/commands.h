@@ -40,4 +40,7 @@ int RunSound(const CommandArgs& args);
 extern const char kSaveInfoHelp[];
 int RunSaveInfo(const CommandArgs& args);
 
+extern const char kAnimHelp[];
+int RunAnim(const CommandArgs& args);
+
 }  // namespace tsumugi::tool

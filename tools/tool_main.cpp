@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"picture", "convert a PNG file into a packed picture", kPictureHelp, RunPicture},
     {"sound", "convert a WAV file into an effect, music or voice member", kSoundHelp, RunSound},
     {"save-info", "show what a slot file or save0.dat holds", kSaveInfoHelp, RunSaveInfo},
+    {"anim", "build an animation member from PNG frames and a WAV file", kAnimHelp, RunAnim},
 };
 
 void PrintUsage(std::FILE* out) {

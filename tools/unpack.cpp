@@ -24,11 +24,12 @@ const char kUnpackHelp[] =
     "Writes the members named (any letter case), or all of them, as files into FOLDER,\n"
     "which is created when missing. Files are named after their members. Every file name\n"
     "is checked before anything is written: a member whose name is no file name (a '/',\n"
-    "a control character), two members that make the same file, or a file that is\n"
-    "already there (without --force) stop the run with nothing written.\n"
+    "a control character), two members that make the same file, or a file or folder\n"
+    "that is already there (without --force) stop the run with nothing written.\n"
     "\n"
     "  -o, --output FOLDER  where the files go\n"
-    "  --force              replace files that are already in FOLDER\n"
+    "  --force              replace files that are already in FOLDER (a folder stays a\n"
+    "                       folder and a file a file; a link is never written through)\n"
     "  --layout a|b         the index layout: a for script archives, b for all others;\n"
     "                       without it the index is read in whichever layout reads\n"
     "                       cleanly, and when both do, kv_data*.kvl is layout a\n"
@@ -38,7 +39,9 @@ const char kUnpackHelp[] =
     "  --raw                write every member exactly as stored, with no extension\n"
     "  --wav                decode WADY and Ogg Vorbis members to 16-bit PCM .wav files\n"
     "  --png                decode packed pictures to 24-bit .png files (a mask stays\n"
-    "                       where it is stored: beside, below or in its own M picture)\n"
+    "                       where it is stored: beside, below or in its own M picture);\n"
+    "                       an animation becomes a folder of its frames as the player\n"
+    "                       shows them (0000.png, 0001.png, ...), sound.wav and anim.txt\n"
     "\n"
     "Members of other archives are written as they are; JPEG and Ogg Vorbis members get\n"
     ".jpg and .ogg. pack drops the extensions again, so unpack and pack round-trip.\n"
@@ -60,7 +63,12 @@ std::vector<OptionSpec> Options() {
       {"--raw", nullptr, false}, {"--force", nullptr, false},
   };
   for (const UnpackConversion& row : UnpackConversions()) {
-    if (row.option != nullptr) specs.push_back({row.option, nullptr, false});
+    const auto same = [&row](const OptionSpec& spec) {
+      return std::string_view(spec.name) == row.option;
+    };
+    if (row.option != nullptr && std::none_of(specs.begin(), specs.end(), same)) {
+      specs.push_back({row.option, nullptr, false});
+    }
   }
   return specs;
 }
@@ -121,9 +129,17 @@ const UnpackConversion* ConversionFor(const std::vector<std::uint8_t>& bytes,
   return nullptr;
 }
 
-bool Convert(const ArchiveMember& member, const UnpackMode& mode, std::vector<std::uint8_t>& bytes,
-             std::string& error) {
-  bytes = member.bytes;
+bool IsFolderRow(const UnpackConversion* row) {
+  return row != nullptr && row->folder_names != nullptr;
+}
+
+// The bytes of each file the member makes, in the order PlanTargets lists them.
+bool Convert(const ArchiveMember& member, const UnpackMode& mode,
+             std::vector<std::vector<std::uint8_t>>& files, std::string& error) {
+  const UnpackConversion* row = ConversionFor(member.bytes, mode);
+  if (IsFolderRow(row)) return row->convert_folder(member, files, error);
+  files.assign(1, member.bytes);
+  std::vector<std::uint8_t>& bytes = files[0];
   if (mode.scripts) {
     NegateBytes(bytes.data(), bytes.size());
     std::size_t unreadable = 0;
@@ -136,7 +152,6 @@ bool Convert(const ArchiveMember& member, const UnpackMode& mode, std::vector<st
     bytes.assign(text.begin(), text.end());
     return true;
   }
-  const UnpackConversion* row = ConversionFor(member.bytes, mode);
   return row == nullptr || row->convert == nullptr || row->convert(member, bytes, error);
 }
 
@@ -145,43 +160,73 @@ std::string MemberLabel(const ArchiveIndex& index, int position) {
          SjisToUtf8(index.names[static_cast<std::size_t>(position)]) + ")";
 }
 
-// The file each member goes to, all checked before the first is written. Media members are
-// read here for their format, which names the extension.
+// Takes `path` for the member at `position`: no other member may make it, and what is there
+// already stays only with --force and only when it is of the kind written: a folder, not a
+// link that would lead the files elsewhere, or anything but a folder for a file.
+bool TakePath(const ArchiveIndex& index, int position, const std::filesystem::path& path,
+              bool is_folder, bool force, std::map<std::filesystem::path, int>& taken,
+              std::string& error) {
+  const auto [it, inserted] = taken.emplace(path, position);
+  if (!inserted) {
+    error = MemberLabel(index, position) + " and member " + std::to_string(it->second + 1) +
+            " would both be written as " + path.string();
+    return false;
+  }
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::symlink_status(path, ec).type();
+  if (type == std::filesystem::file_type::not_found) return true;
+  if (!force) {
+    error = path.string() + " is already there (--force replaces it)";
+    return false;
+  }
+  if ((type == std::filesystem::file_type::directory) != is_folder) {
+    error = path.string() + (is_folder ? " is already there and is not a folder" : " is a folder");
+    return false;
+  }
+  return true;
+}
+
+// The files each member makes, all checked before the first is written. Media members are
+// read here for their format, which names the extension or the files of a folder.
 bool PlanTargets(const ArchiveIndex& index, const std::vector<int>& positions,
                  const UnpackMode& mode, const std::filesystem::path& folder, bool force,
-                 std::vector<std::filesystem::path>& targets, std::string& error) {
-  std::map<std::filesystem::path, int> first_position;
+                 std::vector<std::vector<std::filesystem::path>>& targets, std::string& error) {
+  std::map<std::filesystem::path, int> taken;
   for (int position : positions) {
     const std::string name = SjisToUtf8(index.names[static_cast<std::size_t>(position)]);
     if (!IsSafeFileName(name)) {
       error = MemberLabel(index, position) + " cannot be a file name";
       return false;
     }
-    std::string extension;
-    if (mode.scripts) {
-      extension = ".txt";
-    } else if (!mode.raw) {
+    std::string extension = mode.scripts ? ".txt" : "";
+    std::vector<std::string> inside;  // the files of a member that becomes a folder
+    bool is_folder = false;
+    if (!mode.scripts && !mode.raw) {
       const std::optional<std::vector<std::uint8_t>> bytes = ReadMember(index, position);
       if (!bytes) {
         error = MemberLabel(index, position) + " cannot be read";
         return false;
       }
-      if (const UnpackConversion* row = ConversionFor(*bytes, mode)) extension = row->extension;
+      if (const UnpackConversion* row = ConversionFor(*bytes, mode)) {
+        extension = row->extension;
+        is_folder = IsFolderRow(row);
+        if (is_folder) inside = row->folder_names(*bytes);
+      }
     }
     const std::filesystem::path target = folder / (name + extension);
-    const auto [it, inserted] = first_position.emplace(target, position);
-    if (!inserted) {
-      error = MemberLabel(index, position) + " and member " + std::to_string(it->second + 1) +
-              " would both be written as " + target.string();
-      return false;
+    if (!TakePath(index, position, target, is_folder, force, taken, error)) return false;
+    std::vector<std::filesystem::path> files;
+    if (!is_folder) files.push_back(target);
+    for (const std::string& file : inside) {
+      if (!IsSafeFileName(file)) {
+        error =
+            MemberLabel(index, position) + " would make " + file + ", which cannot be a file name";
+        return false;
+      }
+      files.push_back(target / file);
+      if (!TakePath(index, position, files.back(), false, force, taken, error)) return false;
     }
-    std::error_code ec;
-    if (!force && std::filesystem::symlink_status(target, ec).type() !=
-                      std::filesystem::file_type::not_found) {
-      error = target.string() + " is already there (--force replaces it)";
-      return false;
-    }
-    targets.push_back(target);
+    targets.push_back(std::move(files));
   }
   return true;
 }
@@ -223,7 +268,7 @@ int RunUnpack(const CommandArgs& args) {
   std::vector<int> positions;
   const std::vector<std::string> names(parsed.operands.begin() + 1, parsed.operands.end());
   if (!SelectMembers(index, names, positions, error)) return Failure(kCommand, error);
-  std::vector<std::filesystem::path> targets;
+  std::vector<std::vector<std::filesystem::path>> targets;
   if (!PlanTargets(index, positions, mode, folder, parsed.Has("--force"), targets, error)) {
     return Failure(kCommand, error + "; nothing was written");
   }
@@ -239,16 +284,19 @@ int RunUnpack(const CommandArgs& args) {
       return Failure(kCommand, MemberLabel(index, position) + " cannot be read");
     }
     member.bytes = std::move(*bytes);
-    std::vector<std::uint8_t> file;
-    if (!Convert(member, mode, file, error)) {
+    std::vector<std::vector<std::uint8_t>> files;
+    if (!Convert(member, mode, files, error)) {
       progress.Finish();
       return Failure(kCommand, MemberLabel(index, position) + ": " + error);
     }
-    if (!WriteFileAtomically(
-            targets[k],
-            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))) {
-      progress.Finish();
-      return Failure(kCommand, "cannot write " + targets[k].string());
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      const std::filesystem::path& target = targets[k][f];
+      if (!WriteFileAtomically(
+              target,
+              std::string_view(reinterpret_cast<const char*>(files[f].data()), files[f].size()))) {
+        progress.Finish();
+        return Failure(kCommand, "cannot write " + target.string());
+      }
     }
     progress.Advance();
   }

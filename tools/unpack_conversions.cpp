@@ -18,10 +18,14 @@ bool IsOgg(const std::vector<std::uint8_t>& bytes) { return StartsWith(bytes, "O
 // Conversions asked for by a flag go before the always-on rows. Files that pack stores as
 // they are only get the extension that lets a viewer open them.
 constexpr UnpackConversion kUnpackConversions[] = {
-    {"--wav", "WADY and Ogg Vorbis members are decoded to .wav", ".wav", IsSoundMember, UnpackWav},
-    {"--png", "packed pictures are decoded to .png", ".png", LooksPacked, UnpackPng},
-    {nullptr, "JPEG members are written as .jpg", ".jpg", IsJpeg, nullptr},
-    {nullptr, "Ogg Vorbis members are written as .ogg", ".ogg", IsOgg, nullptr},
+    {"--wav", "WADY and Ogg Vorbis members are decoded to .wav", ".wav", IsSoundMember, UnpackWav,
+     nullptr, nullptr},
+    {"--png", "animations are written as folders of .png frames", "", IsAnimation, nullptr,
+     AnimationFileNames, UnpackAnimationFrames},
+    {"--png", "packed pictures are decoded to .png", ".png", LooksPacked, UnpackPng, nullptr,
+     nullptr},
+    {nullptr, "JPEG members are written as .jpg", ".jpg", IsJpeg, nullptr, nullptr, nullptr},
+    {nullptr, "Ogg Vorbis members are written as .ogg", ".ogg", IsOgg, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "archive/archive_index.h"
 #include "archive/archive_writer.h"
 #include "archive/script_text.h"
+#include "support/animation_fixture.h"
+#include "support/picture_fixtures.h"
 #include "tool_runner.h"
 
 namespace tsumugi {
@@ -243,6 +245,8 @@ TEST(ToolTest, UnpackChecksEveryFileNameBeforeWritingAnything) {
     int exit_code;
     const char* message;
   };
+  const ArchiveMember clip{
+      "CLIP", testing::MakeAnimation({{kKeyFrame, testing::SolidPicture(16, 16, {1, 2, 3})}}, 50)};
   const Case cases[] = {
       {"leaves the folder",
        {Member("../EVIL", "bad")},
@@ -266,6 +270,19 @@ TEST(ToolTest, UnpackChecksEveryFileNameBeforeWritingAnything) {
        1,
        "out/inner/B is already there (--force replaces it); nothing was written"},
       {"forced", {Member("B", "new")}, "B", {"--force"}, 0, "unpacked 2 members"},
+      {"animation folder already there",
+       {clip},
+       "CLIP/0000.png",
+       {"--png"},
+       1,
+       "out/inner/CLIP is already there (--force replaces it); nothing was written"},
+      // --force replaces files, not a file or a link by a folder.
+      {"file where the animation folder goes",
+       {clip},
+       "CLIP",
+       {"--png", "--force"},
+       1,
+       "out/inner/CLIP is already there and is not a folder; nothing was written"},
   };
   for (const Case& c : cases) {
     TempFolder dir;
