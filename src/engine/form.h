@@ -18,6 +18,7 @@
 #include "extras/replay.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
+#include "graphics/screen_effects_state.h"
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
 #include "save/save_state.h"
@@ -58,6 +59,7 @@ class TForm1 final : public EngineCore {
   ScreenBuffers screens;
   Layers layers;
   BackgroundAnimation bg_anim;
+  ScreenEffects effects;
   SoundEngine sound;
   ChoiceState choice;
   Backlog backlog;

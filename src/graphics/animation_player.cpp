@@ -16,6 +16,7 @@
 #include "engine/form.h"
 #include "graphics/animation_member.h"
 #include "graphics/animation_schedule.h"
+#include "graphics/command_fields.h"
 #include "graphics/effect_loop.h"
 #include "image/enlarge_twice.h"
 #include "image/jpeg_decoder.h"
@@ -37,22 +38,14 @@ struct AnimationArgs {
   std::string skip;  // an expression
 };
 
-// Fields separated by "," or blanks; the fourth is the skip expression.
+// Words separated by "," or blanks; the fourth is the skip expression.
 AnimationArgs ScanAnimationArgs(std::string_view text) {
-  std::vector<std::string_view> fields;
-  std::size_t i = 0;
-  while (i < text.size() && fields.size() < 4) {
-    const auto separator = [&](std::size_t at) { return text[at] == ',' || text[at] == ' '; };
-    while (i < text.size() && separator(i)) ++i;
-    const std::size_t begin = i;
-    while (i < text.size() && !separator(i)) ++i;
-    if (i > begin) fields.push_back(text.substr(begin, i - begin));
-  }
+  const std::vector<std::string_view> words = SplitWords(text, 4);
   AnimationArgs args;
-  if (!fields.empty()) args.name = std::string(fields[0]);
-  if (fields.size() > 1) args.x = ReadLenientNumber(fields[1]);
-  if (fields.size() > 2) args.y = ReadLenientNumber(fields[2]);
-  if (fields.size() > 3) args.skip = std::string(fields[3]);
+  if (!words.empty()) args.name = std::string(words[0]);
+  if (words.size() > 1) args.x = ReadLenientNumber(words[1]);
+  if (words.size() > 2) args.y = ReadLenientNumber(words[2]);
+  if (words.size() > 3) args.skip = std::string(words[3]);
   return args;
 }
 

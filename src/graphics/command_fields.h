@@ -1,5 +1,6 @@
 #pragma once
-// The argument fields of the animation and effect commands: the text split at "," and ":".
+// The argument fields of the animation and effect commands: the text split at "," and ":", or
+// into words at "," and blanks.
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,20 @@ inline std::vector<std::string> SplitFields(std::string_view text, std::size_t m
     }
   }
   return fields;
+}
+
+// The words between "," and blanks (runs of them count as one), at most `max_words`.
+inline std::vector<std::string_view> SplitWords(std::string_view text, std::size_t max_words) {
+  std::vector<std::string_view> words;
+  const auto separator = [&text](std::size_t at) { return text[at] == ',' || text[at] == ' '; };
+  std::size_t i = 0;
+  while (i < text.size() && words.size() < max_words) {
+    while (i < text.size() && separator(i)) ++i;
+    const std::size_t begin = i;
+    while (i < text.size() && !separator(i)) ++i;
+    if (i > begin) words.push_back(text.substr(begin, i - begin));
+  }
+  return words;
 }
 
 // The field at `i`, or an empty one past the end.

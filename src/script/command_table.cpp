@@ -8,6 +8,7 @@
 #include "graphics/background_animation.h"
 #include "graphics/effect_animation.h"
 #include "graphics/picture_commands.h"
+#include "graphics/screen_effects.h"
 #include "script/choices.h"
 #include "script/flow_commands.h"
 #include "script/sound_commands.h"
@@ -59,7 +60,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"bg_anim", CmdBgAnim, kGoOn},
     {"roll ", nullptr, kYield},
     {"anim", CmdAnim, kYield},
-    {"shake", nullptr, kYield},
+    {"shake", CmdShake, kYield},
     {"cjmp", CmdCjmp, kGoOn},
     {"setname", CmdSetname, kYield},
     {"ovr", CmdOvr, kYield},
@@ -71,16 +72,16 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"rec", CmdRec, kGoOn},
     {"tw_set ", CmdTwSet, kGoOn},
     {"exit", CmdExit, kYield},
-    {"obj_", nullptr, kGoOn},
+    {"obj_", CmdObj, kGoOn},
     {"sroll", nullptr, kYield},
-    {"scroll ", nullptr, kYield},
+    {"scroll ", CmdScroll, kYield},
     {"kaisou", nullptr, kYield},
     {"chgprm", nullptr, kYield},
     {"cgfull", CmdCgfull, kYield},
-    {"effect", nullptr, kYield},
+    {"effect", CmdEffect, kYield},
     {"vend", CmdExit, kYield},
-    {"manpu ", nullptr, kGoOn},
-    {"sprmv ", nullptr, kYield},
+    {"manpu ", CmdManpu, kGoOn},
+    {"sprmv ", CmdSprmv, kYield},
     {"efxanim ", CmdEfxanim, kYield},
     {"wipeset ", CmdWipeset, kYield},
     {"config", CmdConfig, kYield},

@@ -6,6 +6,7 @@
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "graphics/background_animation.h"
+#include "graphics/screen_effects.h"
 #include "sound/sound_engine.h"
 
 namespace tsumugi {
@@ -29,6 +30,7 @@ void Timer1Timer(TForm1& f) {
   ++f.tick_counter;
   PollMusicStream(f);
   TickDevTools(f);
+  if (!f.config_screen.active) MarkTick(f);
   FrontScreen(f, {Overlay::kConfigScreen}).TimerTick(f);
 }
 

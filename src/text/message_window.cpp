@@ -3,6 +3,7 @@
 #include "core/shift_jis.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "graphics/screen_effects.h"
 #include "text/backlog.h"
 #include "text/picture_area.h"
 #include "text/window_geometry.h"
@@ -16,6 +17,8 @@ void ClearPage(TForm1& f) { ClearTextPage(f.text.saved.page); }
 void NewPage(TForm1& f) {
   TextWindow& t = f.text;
   EraseClickWait(f);
+  // A mark lasts for the page it was shown on.
+  RemoveMark(f);
   ClearTextPage(t.saved.page);
   t.speaker_colour = 0xFFFFFF;
   SelectTextColour(f, 0);

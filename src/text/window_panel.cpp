@@ -8,6 +8,7 @@
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "graphics/blend.h"
+#include "graphics/screen_effects.h"
 #include "graphics/transition.h"
 #include "image/picture_loader.h"
 #include "text/message_window.h"
@@ -118,6 +119,7 @@ void PasteWindowPanel(TForm1& f) {
 }
 
 void RecomposeScreen(TForm1& f) {
+  RemoveMark(f);
   f.screens.display = f.screens.scene;
   if (IsNovelMode(f)) InvalidateWindowPanel(f);
   PasteWindowPanel(f);
