@@ -1,11 +1,11 @@
 # Fails when a file of an area includes a header of an area it may not use, or when a file
-# outside the platform layer includes a windowing, font, text-conversion or operating-system
-# header. Run as: cmake -DAREA=name -DALLOWED=a,b,c -DSOURCE_DIR=src [-DSTAMP=file] -P this
+# outside the platform layer includes a windowing, font, text-conversion, movie-decoding or
+# operating-system header. Run as: cmake -DAREA=name -DALLOWED=a,b,c -DSOURCE_DIR=src [-DSTAMP=file] -P this
 cmake_policy(VERSION 3.25)
 string(REPLACE "," ";" allowed "${ALLOWED}")
 list(APPEND allowed ${AREA})
 file(GLOB files ${SOURCE_DIR}/${AREA}/*.h ${SOURCE_DIR}/${AREA}/*.cpp)
-set(platform_only_headers "SDL[^/]*|imgui[^/]*|backends/imgui[^/]*|ft2build|freetype/.*|fontconfig/.*|iconv|unistd|fcntl|dirent|spawn|sys/.*")
+set(platform_only_headers "SDL[^/]*|imgui[^/]*|backends/imgui[^/]*|ft2build|freetype/.*|fontconfig/.*|iconv|unistd|fcntl|dirent|spawn|sys/.*|libavformat/.*|libavcodec/.*|libavutil/.*|libswscale/.*|libswresample/.*")
 set(faults "")
 foreach(file IN LISTS files)
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")

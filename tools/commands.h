@@ -43,4 +43,7 @@ int RunSaveInfo(const CommandArgs& args);
 extern const char kAnimHelp[];
 int RunAnim(const CommandArgs& args);
 
+extern const char kMovieHelp[];
+int RunMovie(const CommandArgs& args);
+
 }  // namespace tsumugi::tool

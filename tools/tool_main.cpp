@@ -20,6 +20,7 @@ constexpr Command kCommands[] = {
     {"sound", "convert a WAV file into an effect, music or voice member", kSoundHelp, RunSound},
     {"save-info", "show what a slot file or save0.dat holds", kSaveInfoHelp, RunSaveInfo},
     {"anim", "build an animation member from PNG frames and a WAV file", kAnimHelp, RunAnim},
+    {"movie", "write a movie file for @movie from PNG frames and a WAV file", kMovieHelp, RunMovie},
 };
 
 void PrintUsage(std::FILE* out) {

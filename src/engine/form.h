@@ -18,6 +18,7 @@
 #include "extras/replay.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
+#include "graphics/movie_state.h"
 #include "graphics/screen_effects_state.h"
 #include "graphics/screen_buffers.h"
 #include "image/picture.h"
@@ -60,6 +61,7 @@ class TForm1 final : public EngineCore {
   Layers layers;
   BackgroundAnimation bg_anim;
   ScreenEffects effects;
+  MoviePlayback movie;
   SoundEngine sound;
   ChoiceState choice;
   Backlog backlog;

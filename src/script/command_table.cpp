@@ -7,6 +7,7 @@
 #include "graphics/animation_player.h"
 #include "graphics/background_animation.h"
 #include "graphics/effect_animation.h"
+#include "graphics/movie_playback.h"
 #include "graphics/picture_commands.h"
 #include "graphics/screen_effects.h"
 #include "script/choices.h"

@@ -160,11 +160,6 @@ int CmdExitgame(TForm1& f, char*) {
   return kYield;
 }
 
-int CmdMovie(TForm1&, char*) {
-  // No movie player is built in: a movie plays as a missing file does, not at all.
-  return kGoOn;
-}
-
 int AnswerEffectAbort(TForm1& f) {
   const int request = f.guards.abort_request;
   f.guards.abort_request = kAbortNone;

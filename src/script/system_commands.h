@@ -14,7 +14,6 @@ int CmdWeb(TForm1& f, char* args);
 int CmdLoad(TForm1& f, char* args);
 int CmdSave(TForm1& f, char* args);
 int CmdExitgame(TForm1& f, char* args);
-int CmdMovie(TForm1& f, char* args);
 
 // After a picture command's transition: a close request during it asks "ゲームを終了しますか？"
 // (OK sets the exit request); a click or a close request makes the command yield (1), else 0.

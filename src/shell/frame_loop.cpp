@@ -6,6 +6,7 @@
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "graphics/background_animation.h"
+#include "graphics/movie_playback.h"
 #include "graphics/screen_effects.h"
 #include "sound/sound_engine.h"
 
@@ -23,12 +24,15 @@ void AppIdle(TForm1& f) {
   if (!screen.FramePass(f, t0)) return;
   if (f.closed) return;
   if (!held) BackgroundAnimationPass(f);
+  // After the story's pass, so that the movie covers what it drew.
+  MoviePass(f);
   SleepUntil(f, t0 + kFramePeriodMs);
 }
 
 void Timer1Timer(TForm1& f) {
   ++f.tick_counter;
   PollMusicStream(f);
+  if (MovieTick(f)) return;
   TickDevTools(f);
   if (!f.config_screen.active) MarkTick(f);
   FrontScreen(f, {Overlay::kConfigScreen}).TimerTick(f);

@@ -4,6 +4,7 @@
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "graphics/background_animation.h"
+#include "graphics/movie_playback.h"
 #include "script/choice_state.h"
 #include "script/choices.h"
 #include "script/script_store.h"
@@ -72,6 +73,11 @@ void PBMouseDown(TForm1& f, MouseButton button, int x, int y) {
   const bool left = button == MouseButton::kLeft;
   f.pointer_x = x;
   f.pointer_y = y;
+  // The movie lies over the game screen and takes its clicks.
+  if (MovieShown(f)) {
+    MovieClick(f);
+    return;
+  }
   if (PendingClickAction(f, button)) return;
   if (f.guards.effect_loop) {
     StopVoiceUnlessThrough(f);

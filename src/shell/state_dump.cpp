@@ -166,6 +166,29 @@ const char* DisplayModeName(const TForm1& f) {
   return "borderless";
 }
 
+// What the effects and animations hold between commands.
+json BackgroundAnimationDump(const BackgroundAnimation& a) {
+  return {{"active", a.active},
+          {"frames", a.frames.size()},
+          {"period", a.period},
+          {"current", a.current}};
+}
+
+json ObjectsDump(const ScreenEffects& e) {
+  json objects = json::array();
+  for (std::size_t n = 0; n < e.objects.size(); ++n) {
+    const PictureObject& object = e.objects[n];
+    if (!object.used) continue;
+    objects.push_back(
+        {{"slot", n}, {"picture", SjisToUtf8(object.name)}, {"x", object.x}, {"y", object.y}});
+  }
+  return objects;
+}
+
+json MovieDump(const MoviePlayback& m) {
+  return {{"file", m.tag != 0 ? m.file : ""}, {"tag", m.tag}, {"position_ms", m.position_ms}};
+}
+
 std::string LocalTimeText(const DateTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
@@ -184,6 +207,10 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   DumpSound(dump, f.sound.saved);
   DumpPersistent(dump, f);
   DumpBacklog(dump, f.backlog.saved);
+  dump["bg_anim"] = BackgroundAnimationDump(f.bg_anim);
+  dump["mark"] = {{"active", f.effects.mark.active}, {"mode", f.effects.mark.mode}};
+  dump["objects"] = ObjectsDump(f.effects);
+  dump["movie"] = MovieDump(f.movie);
   dump["novel"] = IsNovelMode(f);
   dump["auto"] = AutoSpeed(f);
   dump["title"] = SjisToUtf8(f.script.title);

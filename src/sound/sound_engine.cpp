@@ -40,6 +40,7 @@ void ReleaseSoundOutput(TForm1& f) {
   SoundEngine& s = f.sound;
   if (!s.ready) return;
   s.music.Stop(s.output->mixer());
+  s.movie_sound.Stop(s.output->mixer());
   s.output->mixer().StopAll();
   s.output.reset();
   s.music_source = kMusicNone;
@@ -61,6 +62,7 @@ void StopAllChannels(TForm1& f) {
   SoundEngine& s = f.sound;
   if (!s.ready) return;
   s.music.Stop(s.output->mixer());
+  s.movie_sound.Stop(s.output->mixer());
   s.output->mixer().StopAll();
 }
 

@@ -12,6 +12,7 @@
 #include "sound/music_ring.h"
 #include "sound/sound_output.h"
 #include "sound/sound_saved.h"
+#include "sound/stream_ring.h"
 #include "sound/wady_stream.h"
 
 namespace tsumugi {
@@ -44,6 +45,7 @@ struct SoundEngine {
   int fade_step = 0;
   int pending_music_ticks = 0;
   int pending_music_track = 0;
+  StreamRing movie_sound;
 };
 
 // Sets the output up when the first script starts; false leaves the engine silent.
@@ -96,6 +98,12 @@ void PlayAnimationSound(TForm1& f, std::span<const std::uint8_t> wady_file);
 // bytes). False when it cannot start.
 bool StreamAnimationMusic(TForm1& f, std::unique_ptr<WadyByteSource> source, std::uint64_t size);
 void StopAnimationSound(TForm1& f);
+
+// A movie's sound track on the extra channel, pulled from `reader` as it plays.
+void StartMovieSound(TForm1& f, StreamRing::Reader reader);
+// The frame loop's refill; nothing when no movie sound plays.
+void FeedMovieSound(TForm1& f);
+void StopMovieSound(TForm1& f);
 void StopAnimationMusic(TForm1& f);
 
 }  // namespace tsumugi

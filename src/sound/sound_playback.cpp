@@ -99,4 +99,18 @@ void StopAnimationSound(TForm1& f) {
   if (f.sound.ready) f.sound.output->mixer().Stop(MixerChannel::kExtra);
 }
 
+void StartMovieSound(TForm1& f, StreamRing::Reader reader) {
+  if (!f.sound.ready) return;
+  f.sound.movie_sound.Start(f.sound.output->mixer(), MixerChannel::kExtra, f.settings.Vol2,
+                            std::move(reader));
+}
+
+void FeedMovieSound(TForm1& f) {
+  if (f.sound.ready) f.sound.movie_sound.Poll(f.sound.output->mixer());
+}
+
+void StopMovieSound(TForm1& f) {
+  if (f.sound.ready) f.sound.movie_sound.Stop(f.sound.output->mixer());
+}
+
 }  // namespace tsumugi

@@ -1,0 +1,2 @@
+// An area decoding movies itself.
+#include <libavformat/avformat.h>
