@@ -5,7 +5,8 @@
 //   opaque/    no mask (backgrounds, tint masks)
 //   separate/  alpha becomes a separate mask picture "M..." (character sprites)
 //   stacked/   alpha becomes a mask below the colour (interface pieces)
-//   side/      alpha becomes a mask beside the colour (composite parts, overlays)
+//   side/      alpha becomes a mask beside the colour (composite parts, overlays, marks)
+// and the numbered frames of the animation (frames/NAME/) and of the movie (movie/).
 
 #include <cairo.h>
 
@@ -106,13 +107,13 @@ void PaintRoom(cairo_t* cr, int w, int h) {
   }
 }
 
-// An open sky over hills.
-void PaintSky(cairo_t* cr, int w, int h) {
+// An open sky over hills, its clouds moved `drift` pixels to the right.
+void PaintSky(cairo_t* cr, int w, int h, double drift = 0) {
   VerticalGradient(cr, 0, 0, w, h, 0.30, 0.55, 0.92, 0.85, 0.93, 1.0);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
   const double clouds[][3] = {{150, 120, 60}, {210, 110, 45}, {560, 80, 70}, {630, 95, 50}};
   for (const auto& c : clouds) {
-    cairo_arc(cr, c[0], c[1], c[2], 0, 2 * kPi);
+    cairo_arc(cr, c[0] + drift, c[1], c[2], 0, 2 * kPi);
     cairo_fill(cr);
   }
   cairo_set_source_rgb(cr, 0.36, 0.62, 0.30);
@@ -350,6 +351,77 @@ void PaintMapRoom(cairo_t* cr, int w, int h, bool lit) {
   }
 }
 
+// A tall tree under the night sky, for the scroll from its roots to its crown.
+void PaintTallTree(cairo_t* cr, int w, int h) {
+  VerticalGradient(cr, 0, 0, w, h, 0.04, 0.05, 0.18, 0.45, 0.60, 0.85);
+  cairo_set_source_rgb(cr, 1, 1, 0.85);
+  cairo_arc(cr, w * 0.75, 110, 45, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.30, 0.45, 0.22);
+  cairo_rectangle(cr, 0, h - 120, w, 120);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.36, 0.24, 0.14);
+  cairo_move_to(cr, w / 2.0 - 60, h - 110);
+  cairo_curve_to(cr, w / 2.0 - 30, h * 0.6, w / 2.0 - 20, h * 0.3, w / 2.0 - 10, 260);
+  cairo_line_to(cr, w / 2.0 + 10, 260);
+  cairo_curve_to(cr, w / 2.0 + 20, h * 0.3, w / 2.0 + 30, h * 0.6, w / 2.0 + 60, h - 110);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  std::mt19937 random(11);
+  for (int i = 0; i < 40; ++i) {
+    const double x = w / 2.0 + static_cast<int>(random() % 500) - 250.0;
+    const double y = 180 + static_cast<int>(random() % 420);
+    cairo_set_source_rgba(cr, 0.15, 0.40 + (random() % 30) / 100.0, 0.18, 0.85);
+    cairo_arc(cr, x, y, 50 + random() % 40, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+}
+
+// A question mark in a bubble, the mark of a puzzled look.
+void PaintQuestionMark(cairo_t* cr, int w, int h) {
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+  cairo_arc(cr, w / 2.0, h / 2.0, w / 2.0 - 2, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.85, 0.25, 0.30);
+  cairo_set_line_width(cr, 6);
+  cairo_arc(cr, w / 2.0, h * 0.38, w * 0.18, -kPi, kPi * 0.4);
+  cairo_line_to(cr, w / 2.0, h * 0.62);
+  cairo_stroke(cr);
+  cairo_arc(cr, w / 2.0, h * 0.78, 4, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+// Frame `i` of the shuttle animation: threads on the loom and the shuttle flying across.
+void PaintShuttle(cairo_t* cr, int w, int h, int i, int frames) {
+  VerticalGradient(cr, 0, 0, w, h, 0.50, 0.34, 0.20, 0.36, 0.23, 0.13);
+  cairo_set_source_rgb(cr, 0.93, 0.88, 0.75);
+  cairo_set_line_width(cr, 2);
+  for (int x = 20; x < w - 10; x += 14) {
+    cairo_move_to(cr, x, 10);
+    cairo_line_to(cr, x, h - 10);
+    cairo_stroke(cr);
+  }
+  const double t = static_cast<double>(i) / (frames - 1);
+  const double x = 20 + (w - 100) * (i < frames / 2 ? 2 * t : 2 - 2 * t);
+  cairo_set_source_rgb(cr, 0.75, 0.22, 0.30);
+  RoundedRectangle(cr, x, h / 2.0 - 14, 80, 28, 12);
+  cairo_fill(cr);
+}
+
+// Frame `i` of the movie: a cloth growing row by row in changing colours.
+void PaintCloth(cairo_t* cr, int w, int h, int i) {
+  cairo_set_source_rgb(cr, 0.12, 0.10, 0.14);
+  cairo_paint(cr);
+  const int rows = i + 1;
+  for (int r = 0; r < rows; ++r) {
+    const double hue = r * 0.13;
+    cairo_set_source_rgb(cr, 0.5 + 0.45 * std::sin(hue), 0.5 + 0.45 * std::sin(hue + 2.1),
+                         0.5 + 0.45 * std::sin(hue + 4.2));
+    cairo_rectangle(cr, 20, h - 10 - (r + 1) * (h - 20.0) / 50, w - 40, (h - 20.0) / 50 - 1);
+    cairo_fill(cr);
+  }
+}
+
 }  // namespace
 
 // The config screen, as the layout in _config places its hotspots. `lit` draws the highlight
@@ -484,11 +556,12 @@ int main(int argc, char** argv) {
     std::fprintf(argc == 2 ? stdout : stderr,
                  "usage: generate_art OUT_DIR\n"
                  "Draws the demo game's pictures as PNG files into OUT_DIR/opaque, separate,\n"
-                 "stacked and side, one folder per mask layout.\n");
+                 "stacked and side, one folder per mask layout, and the frames of the\n"
+                 "animation and the movie into OUT_DIR/frames and OUT_DIR/movie.\n");
     return argc == 2 ? 0 : 2;
   }
   const std::filesystem::path out = argv[1];
-  for (const char* folder : {"opaque", "separate", "stacked", "side"}) {
+  for (const char* folder : {"opaque", "separate", "stacked", "side", "frames/OP01", "movie"}) {
     std::filesystem::create_directories(out / folder);
   }
   const Character tsumugi{{0.20, 0.12, 0.10}, {0.75, 0.22, 0.30}, true, true, false};
@@ -503,7 +576,12 @@ int main(int argc, char** argv) {
   };
   const Job jobs[] = {
       {"opaque/BG01.png", 800, 600, PaintRoom},
-      {"opaque/BG02.png", 800, 600, PaintSky},
+      {"opaque/BG02.png", 800, 600, [](cairo_t* cr, int w, int h) { PaintSky(cr, w, h); }},
+      {"opaque/BGA1.png", 800, 600, [](cairo_t* cr, int w, int h) { PaintSky(cr, w, h, 0); }},
+      {"opaque/BGA2.png", 800, 600, [](cairo_t* cr, int w, int h) { PaintSky(cr, w, h, 30); }},
+      {"opaque/BGA3.png", 800, 600, [](cairo_t* cr, int w, int h) { PaintSky(cr, w, h, 60); }},
+      {"opaque/TALL01.png", 800, 1400, PaintTallTree},
+      {"side/MARK01.png", 56, 56, PaintQuestionMark},
       {"opaque/BG03.png", 800, 600, PaintNight},
       {"opaque/sys_tw1.png", 760, 170, PaintTintMask},
       {"opaque/sys_gaiji.png", 24, 24, PaintGaiji},
@@ -541,6 +619,26 @@ int main(int argc, char** argv) {
   int written = 0;
   for (const Job& job : jobs) {
     if (!Draw(out / job.path, job.width, job.height, job.paint)) return 1;
+    ++written;
+  }
+  // The frames of the animation and of the movie, numbered in their own folders.
+  constexpr int kShuttleFrames = 24;
+  constexpr int kClothFrames = 50;
+  for (int i = 0; i < kShuttleFrames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frames/OP01/%03d.png", i);
+    const auto paint = [i](cairo_t* cr, int w, int h) {
+      PaintShuttle(cr, w, h, i, kShuttleFrames);
+    };
+    if (!Draw(out / name, 320, 160, paint)) return 1;
+    ++written;
+  }
+  for (int i = 0; i < kClothFrames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "movie/%03d.png", i);
+    if (!Draw(out / name, 320, 240, [i](cairo_t* cr, int w, int h) { PaintCloth(cr, w, h, i); })) {
+      return 1;
+    }
     ++written;
   }
   std::printf("generate_art: %d pictures in %s\n", written, out.c_str());

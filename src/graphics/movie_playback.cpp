@@ -44,6 +44,7 @@ void EndMovie(TForm1& f) {
   // The game screen as the story has drawn it meanwhile: the script went on until it waited.
   ShowPicture(f, f.screens.display);
   m.tag = 0;
+  m.position_ms = 0;
   f.guards.modal_lock = false;
   f.guards.menu_lock = false;
   NotifyMenuStateChanged(f);

@@ -1,5 +1,6 @@
 #include "text/message_window.h"
 
+#include "core/game_screen.h"
 #include "core/shift_jis.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
@@ -79,8 +80,16 @@ void PutCharacter(TForm1& f, const char* bytes, int width) {
   if (!RenderGlyph(f, CharacterCode(bytes, width))) return;
   const ScreenPoint at = CellPosition(f, placement.row, placement.column);
   DrawGlyph(f, f.screens.display, at.x, at.y);
-  for (int k = 0; k < f.bg_anim.active && k < static_cast<int>(f.bg_anim.frames.size()); ++k) {
-    DrawGlyph(f, f.bg_anim.frames[static_cast<std::size_t>(k)].picture, at.x, at.y);
+  BackgroundAnimation& a = f.bg_anim;
+  for (int k = 0; k < a.active && k < static_cast<int>(a.frames.size()); ++k) {
+    DrawGlyph(f, a.frames[static_cast<std::size_t>(k)].picture, at.x, at.y);
+  }
+  // The screen shows the animation's frame, not the display's scene, around the character.
+  if (a.active != 0 && f.saved.screen_mode == kScreenStory &&
+      static_cast<std::size_t>(a.current) < a.frames.size()) {
+    ShowArea(f, a.frames[static_cast<std::size_t>(a.current)].picture,
+             {at.x, at.y, kGlyphCellWidth, kGlyphCellHeight});
+    return;
   }
   ShowDisplayArea(f, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight);
 }
