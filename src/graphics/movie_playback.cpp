@@ -106,7 +106,8 @@ int CmdMovie(TForm1& f, char* args) {
   FillPicture(f.PB, 0, 0, 0);
   InvalidateScreen(f);
   DrawFrame(f);
-  return kGoOn;
+  // The lines after it wait for the movie: drawn now, they would show over its frames.
+  return kYield;
 }
 
 bool MovieShown(const TForm1& f) { return f.movie.tag != 0; }

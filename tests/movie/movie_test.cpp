@@ -115,12 +115,13 @@ TEST(Movie, AClipShowsItsFramesAndEndsOnTheGameScreen) {
   const auto during = nlohmann::json::parse(shots[1].state_json);
   EXPECT_TRUE(during["modal_lock"]);
   EXPECT_TRUE(during["menu_lock"]);
-  EXPECT_EQ(during["V"][1], 1) << "@movie lets the script go on to the lock";
+  EXPECT_EQ(during["V"][1], 0) << "the script waits for the movie";
 
   EXPECT_EQ(ScreenPixel(shots[2], 400, 100), kGrey) << "the game screen is back";
   EXPECT_EQ(MovieState(shots[2])["tag"], 0);
   EXPECT_FALSE(engine.form->guards.modal_lock);
   EXPECT_FALSE(engine.form->guards.menu_lock);
+  EXPECT_EQ(engine.form->vars.V[1], 1);
   EXPECT_EQ(engine.Row(1), "  終わり") << "the story goes on";
   EXPECT_FALSE(engine.form->sound.movie_sound.active());
 }
