@@ -97,12 +97,11 @@ int CmdMovie(TForm1& f, char* args) {
   f.guards.modal_lock = true;
   f.guards.menu_lock = true;
   NotifyMenuStateChanged(f);
-  if (m.decoder->has_audio()) {
-    MovieDecoder* source = m.decoder.get();
-    StartMovieSound(f, [source](std::int16_t* stereo, std::size_t frames) {
-      return source->ReadAudio(stereo, frames);
-    });
-  }
+  MovieDecoder* source = m.decoder.get();
+  const auto read = [source](std::int16_t* stereo, std::size_t frames) {
+    return source->ReadAudio(stereo, frames);
+  };
+  if (!source->has_audio() || !StartMovieSound(f, read)) source->DiscardAudio();
   FillPicture(f.PB, 0, 0, 0);
   InvalidateScreen(f);
   DrawFrame(f);

@@ -305,6 +305,12 @@ void MovieDecoder::ScaleInto(std::uint8_t* bgr, int width, int height, int strid
   sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
 }
 
+void MovieDecoder::DiscardAudio() {
+  avcodec_free_context(&s_->audio);
+  s_->audio_fifo.clear();
+  s_->audio_read = 0;
+}
+
 std::size_t MovieDecoder::ReadAudio(std::int16_t* stereo, std::size_t frames) {
   State& s = *s_;
   if (s.audio == nullptr) return 0;

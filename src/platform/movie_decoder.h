@@ -33,6 +33,9 @@ class MovieDecoder {
   // The current frame scaled to `width` x `height` into 24-bit BGR rows.
   void ScaleInto(std::uint8_t* bgr, int width, int height, int stride);
 
+  // No sound will be read: its packets are dropped unread instead of piling up decoded.
+  void DiscardAudio();
+
   // Up to `frames` interleaved stereo frames of the sound, decoded ahead as needed; fewer once
   // the sound has ended.
   std::size_t ReadAudio(std::int16_t* stereo, std::size_t frames);

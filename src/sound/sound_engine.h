@@ -99,8 +99,9 @@ void PlayAnimationSound(TForm1& f, std::span<const std::uint8_t> wady_file);
 bool StreamAnimationMusic(TForm1& f, std::unique_ptr<WadyByteSource> source, std::uint64_t size);
 void StopAnimationSound(TForm1& f);
 
-// A movie's sound track on the extra channel, pulled from `reader` as it plays.
-void StartMovieSound(TForm1& f, StreamRing::Reader reader);
+// A movie's sound track on the extra channel, pulled from `reader` as it plays. False when
+// the engine is silent.
+bool StartMovieSound(TForm1& f, StreamRing::Reader reader);
 // The frame loop's refill; nothing when no movie sound plays.
 void FeedMovieSound(TForm1& f);
 void StopMovieSound(TForm1& f);

@@ -99,10 +99,11 @@ void StopAnimationSound(TForm1& f) {
   if (f.sound.ready) f.sound.output->mixer().Stop(MixerChannel::kExtra);
 }
 
-void StartMovieSound(TForm1& f, StreamRing::Reader reader) {
-  if (!f.sound.ready) return;
+bool StartMovieSound(TForm1& f, StreamRing::Reader reader) {
+  if (!f.sound.ready) return false;
   f.sound.movie_sound.Start(f.sound.output->mixer(), MixerChannel::kExtra, f.settings.Vol2,
                             std::move(reader));
+  return true;
 }
 
 void FeedMovieSound(TForm1& f) {

@@ -101,6 +101,7 @@ TEST(Movie, AClipShowsItsFramesAndEndsOnTheGameScreen) {
   Engine engine = MovieGame("clip.mpg");
   WriteClip(engine.dir() / "clip.mpg");
   engine.platform.SetAudioDevice(true);
+  engine.platform.KeepMixedAudio(true);
   // The movie starts at 20 ms: frame 12 (green) at 500 ms, frame 37 (white) at 1500 ms.
   const auto shots =
       testing::RunWithSnapshots(engine, "520 snapshot a\n1520 snapshot b\n2600 snapshot c\n", 3000);
@@ -124,6 +125,18 @@ TEST(Movie, AClipShowsItsFramesAndEndsOnTheGameScreen) {
   EXPECT_EQ(engine.form->vars.V[1], 1);
   EXPECT_EQ(engine.Row(1), "  終わり") << "the story goes on";
   EXPECT_FALSE(engine.form->sound.movie_sound.active());
+  // The tone was mixed while the movie played, and silence follows it.
+  const std::vector<std::int16_t>& mixed = engine.platform.MixedAudio();
+  const auto loudest = [&mixed](double from_s, double to_s) {
+    int peak = 0;
+    for (auto i = static_cast<std::size_t>(from_s * 44100) * 2;
+         i < std::min(mixed.size(), static_cast<std::size_t>(to_s * 44100) * 2); ++i) {
+      peak = std::max(peak, std::abs(static_cast<int>(mixed[i])));
+    }
+    return peak;
+  };
+  EXPECT_GT(loudest(0.5, 1.5), 1000);
+  EXPECT_LT(loudest(2.3, 2.9), 10);
 }
 
 TEST(Movie, AClickInTheFirstSecondIsIgnoredAndALaterOneEndsIt) {
