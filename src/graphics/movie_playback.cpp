@@ -34,7 +34,7 @@ void DrawFrame(TForm1& f) {
   MoviePlayback& m = f.movie;
   m.decoder->ScaleInto(f.PB.Row(m.area.y) + static_cast<std::ptrdiff_t>(m.area.x) * 3, m.area.width,
                        m.area.height, f.PB.stride);
-  InvalidateScreen(f);
+  InvalidateScreen(f, m.area);
 }
 
 void EndMovie(TForm1& f) {
