@@ -20,7 +20,7 @@ struct MovieSpec {
   std::span<const std::int16_t> sound;  // 44.1 kHz interleaved stereo; may be empty
 };
 
-// False, with `error`, when the spec is refused or the file cannot be written.
+// False, with `error`, when the movie's settings are refused or the file cannot be written.
 bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, std::string* error);
 
 }  // namespace tsumugi
