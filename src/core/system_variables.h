@@ -54,13 +54,16 @@ inline constexpr int kWindowPosition = 79;     // 0 upper, 1 lower window positi
 inline constexpr int kNovelMode = 160;         // 1 in novel mode
 
 // Clicks, auto mode, skipping and the quick buttons.
-inline constexpr int kPendingClick = 56;   // what the next click does (56, 57, 66), 0 normal
-inline constexpr int kAutoSpeed = 26;      // auto mode speed, 0 off
-inline constexpr int kLastAutoSpeed = 27;  // speed auto mode resumes with
-inline constexpr int kSkipIndicator = 60;  // skip button state, 2 on
-inline constexpr int kAutoIndicator = 61;  // auto button state, 2 on
-inline constexpr int kPressedFirst = 63;   // pressed states of the quick buttons, 63 to 65;
-inline constexpr int kPressedLast = 65;    // 65 is also 2 while the backlog opens
+inline constexpr int kPendingClick = 56;       // what the next click does (56, 57, 66), 0 normal
+inline constexpr int kAutoSpeed = 26;          // auto mode speed, 0 off
+inline constexpr int kLastAutoSpeed = 27;      // speed auto mode resumes with
+inline constexpr int kSkipIndicator = 60;      // skip button state, 2 on
+inline constexpr int kAutoIndicator = 61;      // auto button state, 2 on
+inline constexpr int kPressedFirst = 63;       // pressed states of the quick buttons, 63 to 65;
+inline constexpr int kPressedLast = 65;        // 65 is also 2 while the backlog opens
+inline constexpr int kQuickButtonStates = 60;  // S060 to S078: the look of quick button 1 to 19,
+                                               // 0 normal, 1 hovered, 2 on
+inline constexpr int kBacklogButton = 65;      // the backlog button's look
 
 // Choice record.
 inline constexpr int kChoiceRecord = 161;     // 0 off, 1 recording, 2 replaying

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace tsumugi {
 namespace {
@@ -101,6 +103,33 @@ void BlendMaskedSeparate(Picture& target, const Picture& colour, const Picture& 
     return;
   }
   BlendPlaced(target, at, colour, 0, 0, mask, 0, 0);
+}
+
+void BlendMaskedArea(Picture& target, int x, int y, const Picture& picture, PixelRect area,
+                     int mask_x, int mask_y) {
+  if (!Sound(target) || !Sound(picture)) return;
+  // Columns c and rows r whose colour, mask and target pixels all exist.
+  const auto span = [](std::int64_t length, std::initializer_list<std::pair<std::int64_t, int>> at,
+                       std::int64_t& first, std::int64_t& last) {
+    first = 0;
+    last = length;
+    for (const auto& [origin, limit] : at) {
+      first = std::max(first, -origin);
+      last = std::min(last, limit - origin);
+    }
+    return last > first;
+  };
+  std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  if (!span(area.width, {{area.x, picture.width}, {mask_x, picture.width}, {x, target.width}}, c0,
+            c1) ||
+      !span(area.height, {{area.y, picture.height}, {mask_y, picture.height}, {y, target.height}},
+            r0, r1)) {
+    return;
+  }
+  const Placement at{static_cast<int>(c0),      static_cast<int>(r0),
+                     static_cast<int>(x + c0),  static_cast<int>(y + r0),
+                     static_cast<int>(c1 - c0), static_cast<int>(r1 - r0)};
+  BlendPlaced(target, at, picture, area.x, area.y, picture, mask_x, mask_y);
 }
 
 }  // namespace tsumugi

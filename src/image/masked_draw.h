@@ -20,4 +20,10 @@ void BlendMaskedStacked(Picture& target, int x, int y, const Picture& picture);
 // to the target on all four sides.
 void BlendMaskedSeparate(Picture& target, const Picture& colour, const Picture& mask, int x, int y);
 
+// The colour in `area` of `picture` through the mask of the same size at (mask_x, mask_y) of the
+// same picture, drawn at (x, y). Clipped to the target on all four sides and to the picture: a
+// part of the area or of the mask that lies outside the picture is not drawn.
+void BlendMaskedArea(Picture& target, int x, int y, const Picture& picture, PixelRect area,
+                     int mask_x, int mask_y);
+
 }  // namespace tsumugi

@@ -12,6 +12,7 @@
 #include "script/flow_commands.h"
 #include "shell/menus.h"
 #include "sound/sound_engine.h"
+#include "text/backlog_view.h"
 #include "text/message_window.h"
 
 namespace tsumugi {
@@ -48,6 +49,13 @@ void SkipOn(TForm1& f) {
 
 void StopVoiceUnlessThrough(TForm1& f) {
   if (f.settings.CV_THROUGH == 0) StopVoice(f);
+}
+
+void OpenBacklogFromPlayer(TForm1& f) {
+  if (f.saved.screen_mode != kScreenStory || f.backlog.open || f.ui.question_state != 0) return;
+  f.vars.S[sys::kBacklogButton] = 2;
+  OpenBacklog(f);
+  f.vars.S[sys::kBacklogButton] = 0;
 }
 
 void RightClickAction(TForm1& f) {

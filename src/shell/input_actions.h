@@ -1,6 +1,6 @@
 #pragma once
-// The actions that several inputs share: auto and skip mode, the right-click action, the panic
-// screen and the auto-speed bar.
+// The actions that several inputs share: auto and skip mode, opening the backlog, the right-click
+// action, the panic screen and the auto-speed bar.
 
 namespace tsumugi {
 
@@ -13,6 +13,10 @@ void ToggleAuto(TForm1& f);
 void SkipOn(TForm1& f);
 // Clicks stop the voice unless CV_THROUGH lets it play on.
 void StopVoiceUnlessThrough(TForm1& f);
+
+// Backspace, the wheel, the menus and the quick button open the backlog in story mode; the
+// backlog button shows its on look while the view opens.
+void OpenBacklogFromPlayer(TForm1& f);
 
 // The right button, Tab and `x`: by RC_MODE the popup menu, hiding the window, skip, auto or
 // the panic screen. A right click while the popup is open only closes it.

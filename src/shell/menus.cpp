@@ -19,10 +19,6 @@
 namespace tsumugi {
 namespace {
 
-// Entries whose screens this build does not have yet (the backlog) stay disabled, so that
-// nothing in the menus looks usable and does nothing.
-constexpr bool kBacklogBuilt = false;
-
 constexpr const char* kAskQuickLoad = "クイックロードしますか？";
 constexpr const char* kAskToTitle = "タイトルへ戻りますか？";
 
@@ -84,9 +80,9 @@ void UpdateMenus(TForm1& f) {
                 MakeMenuItem(kMenuNextScene, "次シーンへ", true, m.next_scene_visible),
                 MakeMenuItem(kMenuEndReplay, "回想終了", true, m.end_replay_visible)};
   MenuItem control = MakeMenuItem(kMenuNone, "制御", e.control, false);
-  control.items = {
-      MakeMenuItem(kMenuSkip, "スキップ"), MakeMenuItem(kMenuBacklog, "バックログ", kBacklogBuilt),
-      MakeMenuItem(kMenuAuto, "オート"), MakeMenuItem(kMenuHideWindow, "ウィンドウ消去")};
+  control.items = {MakeMenuItem(kMenuSkip, "スキップ"), MakeMenuItem(kMenuBacklog, "バックログ"),
+                   MakeMenuItem(kMenuAuto, "オート"),
+                   MakeMenuItem(kMenuHideWindow, "ウィンドウ消去")};
   std::vector<MenuItem> bar = {quit, MakeMenuItem(kMenuLoad, "ロード", load),
                                MakeMenuItem(kMenuSave, "セーブ", save), control,
                                MakeMenuItem(kMenuSettings, "設定", settings)};
@@ -116,7 +112,7 @@ std::vector<MenuItem> RightClickMenu(const TForm1& f) {
   const bool saves = f.ui.menu.popup_saves_enabled;
   return {MakeMenuItem(kPopupAuto, "自動送り"),
           MakeMenuItem(kPopupSkip, "スキップ"),
-          MakeMenuItem(kPopupLog, "ログ", e.log && kBacklogBuilt),
+          MakeMenuItem(kPopupLog, "ログ", e.log),
           MakeMenuItem(kPopupHideWindow, "ウィンドウ消去"),
           MakeMenuItem(kPopupReplayVoice, "直前の音声を再生"),
           Separator(),
@@ -150,6 +146,10 @@ void HandleMenuCommand(TForm1& f, int command) {
     case kPopupHideWindow:
     case kMenuHideWindow:
       if (f.saved.screen_mode == kScreenStory) HideWindow(f);
+      break;
+    case kPopupLog:
+    case kMenuBacklog:
+      OpenBacklogFromPlayer(f);
       break;
     case kPopupReplayVoice:
       ReplayLastVoice(f);
@@ -229,7 +229,6 @@ void HandleMenuCommand(TForm1& f, int command) {
                                          : SlotDirection::kLoad);
       break;
     default:
-      // The backlog entries are disabled until its screen exists.
       break;
   }
 }

@@ -4,17 +4,19 @@
 #include "shell/config_screen_overlay.h"
 #include "shell/question_overlay.h"
 #include "shell/story_screen.h"
+#include "text/backlog_screen.h"
 #include "text/hidden_window_screen.h"
 
 namespace tsumugi {
 
-// The modes and overlays left out here (the rolls, map, viewer, scroll, recollection, rewind,
-// status and backlog) have the idle screen until their areas bring their own.
+// The modes left out here (the rolls, map, viewer, scroll, recollection, rewind and status)
+// have the idle screen until their areas bring their own.
 void RegisterScreens(ScreenTable& table) {
   table.SetMode(kScreenStory, MakeStoryScreen());
   table.SetMode(kScreenHiddenWindow, MakeHiddenWindowScreen());
   table.SetOverlay(Overlay::kQuestion, MakeQuestionOverlay());
   table.SetOverlay(Overlay::kConfigScreen, MakeConfigScreenOverlay());
+  table.SetOverlay(Overlay::kBacklog, MakeBacklogScreen());
 }
 
 }  // namespace tsumugi

@@ -226,6 +226,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["modal_lock"] = f.guards.modal_lock;
   dump["popup_open"] = f.platform.IsPopupMenuOpen();
   dump["choice"] = ChoiceDump(f);
+  dump["backlog_view"] = {{"open", f.backlog.open}, {"offset", f.backlog.view.offset}};
   dump["frame"] = f.frame_counter;
   dump["dialog_log"] = DialogLog(f);
   dump["settings"] = SettingsDump(f.settings);

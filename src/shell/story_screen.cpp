@@ -130,8 +130,10 @@ void StoryScreen::MouseUp(TForm1& f, MouseButton, int, int) {
 }
 
 void StoryScreen::Wheel(TForm1& f, int delta) {
-  // Up the wheel opens the backlog or the scene rewind, which come with the text history.
-  if (!ChoiceActive(f) && delta < 0) {
+  if (ChoiceActive(f)) return;
+  if (delta > 0) {
+    if (f.settings.WHEEL_MODE == 1) OpenBacklogFromPlayer(f);
+  } else {
     StopVoiceUnlessThrough(f);
     Advance(f);
   }
@@ -155,8 +157,8 @@ void StoryScreen::KeyDown(TForm1& f, int key_code) {
 }
 
 void StoryScreen::KeyPress(TForm1& f, char key) {
-  // Backspace opens the backlog, which comes with its screen.
   const int lock = f.vars.S[sys::kSaveLoadLock];
+  if (key == '\b') OpenBacklogFromPlayer(f);
   if (key == 'W' || key == 'w') HideWindow(f);
   if ((key == 'Q' || key == 'q') && lock == 0) QuickSave(f);
   if ((key == 'S' || key == 's') && lock == 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/backlog_saved.h"
+#include "text/backlog_view.h"
 
 namespace tsumugi {
 
@@ -16,6 +17,7 @@ struct Backlog {
   bool open = false;  // the player scrolls back through the text
   BacklogSaved saved;
   std::string page_voices;  // the voices played on the page now shown, each and a blank
+  BacklogView view;
 };
 
 // Adds Shift-JIS text to the entry being written. An entry holds at most 69 bytes; what does

@@ -35,11 +35,24 @@ Picture SideBySideSource() {
   });
 }
 
-enum class Layout { kSideBySide, kSeparate };
+// The colour area at (1, 1) of a larger picture, its opaque mask at (1, 4); 7 elsewhere.
+Picture AreaSource() {
+  return MakePicture(kSourceWidth + 2, 2 * kSourceHeight + 2, [](int x, int y, int c) {
+    const bool column = x >= 1 && x <= kSourceWidth;
+    if (column && y >= 1 && y <= kSourceHeight) return SourceByte(x - 1, y - 1, c);
+    if (column && y > kSourceHeight && y <= 2 * kSourceHeight) return std::uint8_t(255);
+    return std::uint8_t(7);
+  });
+}
+
+enum class Layout { kSideBySide, kSeparate, kArea };
 
 void Draw(Layout layout, Picture& target, int x, int y) {
   if (layout == Layout::kSideBySide) {
     BlendMaskedSideBySide(target, x, y, SideBySideSource());
+  } else if (layout == Layout::kArea) {
+    BlendMaskedArea(target, x, y, AreaSource(), PixelRect{1, 1, kSourceWidth, kSourceHeight}, 1,
+                    1 + kSourceHeight);
   } else {
     const Picture colour = MakePicture(kSourceWidth, kSourceHeight, SourceByte);
     BlendMaskedSeparate(target, colour, Filled(kSourceWidth, kSourceHeight, 255), x, y);
@@ -75,7 +88,7 @@ TEST_P(ClippedDraw, ShowsExactlyTheSourceBytesThatLandOnTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, ClippedDraw,
-    ::testing::Combine(::testing::Values(Layout::kSideBySide, Layout::kSeparate),
+    ::testing::Combine(::testing::Values(Layout::kSideBySide, Layout::kSeparate, Layout::kArea),
                        ::testing::Values(Position{"inside", 2, 1}, Position{"origin", 0, 0},
                                          Position{"left_edge", -3, 0}, Position{"right_edge", 8, 2},
                                          Position{"top_edge", 1, -2}, Position{"bottom_edge", 1, 4},
@@ -86,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          Position{"below", 0, 6}, Position{"above", 0, -3},
                                          Position{"far_away", -2000000000, 2000000000})),
     [](const auto& info) {
-      return std::string(std::get<0>(info.param) == Layout::kSideBySide ? "side_" : "separate_") +
+      const Layout layout = std::get<0>(info.param);
+      return std::string(layout == Layout::kSideBySide ? "side_"
+                         : layout == Layout::kArea     ? "area_"
+                                                       : "separate_") +
              std::get<1>(info.param).name;
     });
 
@@ -174,6 +190,33 @@ TEST(MaskedDraw, StackedDrawsNothingUnlessItFitsWhole) {
     const Picture before = target;
     BlendMaskedStacked(target, c.x, c.y, StackedSource());
     EXPECT_EQ(target.pixels != before.pixels, c.drawn) << c.name;
+  }
+}
+
+TEST(MaskedDraw, AnAreaDrawsOnlyWhereItsColourAndMaskLieInThePicture) {
+  // A 2 x 2 picture: colour column 0, mask column 1 (255 in row 0, 0 in row 1).
+  const Picture picture = MakePicture(2, 2, [](int x, int y, int) {
+    return std::uint8_t(x == 0 ? 200 : y == 0 ? 255 : 0);
+  });
+  struct Case {
+    const char* name;
+    PixelRect area;
+    int mask_x;
+    int mask_y;
+    std::vector<int> first_bytes;  // of the 3 x 2 target's pixels, row by row
+  };
+  const Case cases[] = {
+      {"whole column", {0, 0, 1, 2}, 1, 0, {199, 100, 100, 99, 100, 100}},
+      {"area wider than the picture", {0, 0, 3, 1}, 1, 0, {199, 100, 100, 100, 100, 100}},
+      {"mask below the picture", {0, 0, 1, 2}, 1, 1, {99, 100, 100, 100, 100, 100}},
+      {"area left of the picture", {-1, 0, 2, 1}, 0, 0, {100, 199, 100, 100, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    Picture target = Filled(3, 2, kBackground);
+    BlendMaskedArea(target, 0, 0, picture, c.area, c.mask_x, c.mask_y);
+    std::vector<int> first;
+    for (int i = 0; i < 6; ++i) first.push_back(target.pixels[i * 3]);
+    EXPECT_EQ(first, c.first_bytes) << c.name;
   }
 }
 

@@ -110,6 +110,16 @@ TEST_F(RunnerFeed, EntriesHoldNamesVoiceMarksAndEachRowAsShown) {
   EXPECT_EQ(Entries(), expected);
 }
 
+TEST_F(RunnerFeed, InsertionsAreRecordedAsTheyWereShown) {
+  Start(">＄０\n[?V001+1]枚と[$1]、「＄０」\n\\\n");
+  f().vars.V[1] = 2;
+  f().vars.SetString(0, Sjis("ユウ"));
+  f().vars.SetString(1, Sjis("糸"));
+  RunUntilWait(kWaitPage);
+  const std::vector<std::string> expected = {"ユウ", "3枚と糸、「ユウ」", ""};
+  EXPECT_EQ(Entries(), expected);
+}
+
 TEST_F(RunnerFeed, APageEndRecordsThePageWithItsPicturesAndVoices) {
   Start("@cv V01\n@cv V02\nあい\n\\\n@cv V03\nうえ\n\\\n");
   f().vars.S[sys::kOverlayOpacity] = 100;
