@@ -103,6 +103,7 @@ void EnterPanicScreen(TForm1& f) {
   f.guards.modal_lock = true;
   UpdateMenus(f);
   ShowPicture(f, f.screens.display);
+  StopVoice(f);
 }
 
 void LeavePanicScreen(TForm1& f) {

@@ -6,6 +6,7 @@
 #include "shell/story_screen.h"
 #include "text/backlog_screen.h"
 #include "text/hidden_window_screen.h"
+#include "text/rewind_screen.h"
 
 namespace tsumugi {
 
@@ -14,6 +15,7 @@ namespace tsumugi {
 void RegisterScreens(ScreenTable& table) {
   table.SetMode(kScreenStory, MakeStoryScreen());
   table.SetMode(kScreenHiddenWindow, MakeHiddenWindowScreen());
+  table.SetMode(kScreenRewind, MakeRewindScreen());
   table.SetOverlay(Overlay::kQuestion, MakeQuestionOverlay());
   table.SetOverlay(Overlay::kConfigScreen, MakeConfigScreenOverlay());
   table.SetOverlay(Overlay::kBacklog, MakeBacklogScreen());

@@ -227,6 +227,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["popup_open"] = f.platform.IsPopupMenuOpen();
   dump["choice"] = ChoiceDump(f);
   dump["backlog_view"] = {{"open", f.backlog.open}, {"offset", f.backlog.view.offset}};
+  dump["rewind"] = {{"depth", f.backlog.rewind.depth}, {"entry", f.backlog.rewind.entry}};
   dump["frame"] = f.frame_counter;
   dump["dialog_log"] = DialogLog(f);
   dump["settings"] = SettingsDump(f.settings);

@@ -14,6 +14,7 @@
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
 #include "text/message_window.h"
+#include "text/scene_rewind.h"
 
 namespace tsumugi {
 namespace {
@@ -132,7 +133,11 @@ void StoryScreen::MouseUp(TForm1& f, MouseButton, int, int) {
 void StoryScreen::Wheel(TForm1& f, int delta) {
   if (ChoiceActive(f)) return;
   if (delta > 0) {
-    if (f.settings.WHEEL_MODE == 1) OpenBacklogFromPlayer(f);
+    if (f.settings.WHEEL_MODE == 1) {
+      OpenBacklogFromPlayer(f);
+    } else if (f.settings.WHEEL_MODE == 0) {
+      StartSceneRewind(f);
+    }
   } else {
     StopVoiceUnlessThrough(f);
     Advance(f);
@@ -150,8 +155,11 @@ void StoryScreen::KeyDown(TForm1& f, int key_code) {
     case key::kControl:
       SkipWithControl(f);
       break;
+    case key::kLeft:
+      if (!ChoiceActive(f)) StartSceneRewind(f);
+      break;
     default:
-      // Left (the scene rewind) and Up and Down (quick-button actions) come with their screens.
+      // Up and Down (quick-button actions) come with the quick buttons.
       break;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "text/backlog_saved.h"
 #include "text/backlog_view.h"
+#include "text/scene_rewind.h"
 
 namespace tsumugi {
 
@@ -18,6 +19,7 @@ struct Backlog {
   BacklogSaved saved;
   std::string page_voices;  // the voices played on the page now shown, each and a blank
   BacklogView view;
+  SceneRewind rewind;
 };
 
 // Adds Shift-JIS text to the entry being written. An entry holds at most 69 bytes; what does

@@ -83,6 +83,10 @@ void RedrawPageText(TForm1& f);
 // The page's characters drawn into `target`; the display's redraw also draws the name plate
 // and shows what it drew.
 void DrawPageText(TForm1& f, Picture& target, bool with_plate);
+// The same for the characters of `chars`, each in its colour of `attrs` or, without them, all
+// in `colour_index`. The text colour is left at the last one used.
+void DrawPageGrid(TForm1& f, Picture& target, bool with_plate, const TextPage::Grid& chars,
+                  const TextPage::Grid* attrs, int colour_index);
 // `[col N]`: the text colour of the palette entry N AND 7 (0 is the speaker's colour).
 void SelectTextColour(TForm1& f, int index);
 void SetWideSpacing(TForm1& f, bool on);

@@ -13,12 +13,19 @@ namespace tsumugi {
 void RedrawPageText(TForm1& f) { DrawPageText(f, f.screens.display, true); }
 
 void DrawPageText(TForm1& f, Picture& target, bool with_plate) {
-  TextPage& page = f.text.saved.page;
+  const TextPage& page = f.text.saved.page;
   if (page.page_empty) return;
+  // Selecting a colour sets the page's typing colour, which the text typed next keeps.
   const int typing_colour = page.colour_index;
+  DrawPageGrid(f, target, with_plate, page.chars, &page.attrs, 0);
+  SelectTextColour(f, typing_colour);
+}
+
+void DrawPageGrid(TForm1& f, Picture& target, bool with_plate, const TextPage::Grid& chars,
+                  const TextPage::Grid* attrs, int colour_index) {
   const bool novel = IsNovelMode(f);
   if (!novel && with_plate) {
-    const auto& row0 = page.chars[0];
+    const auto& row0 = chars[0];
     const auto* end = std::find(row0.begin(), row0.end(), 0);
     if (end != row0.begin()) {
       DrawNamePlate(f, std::string_view(reinterpret_cast<const char*>(row0.data()),
@@ -31,17 +38,18 @@ void DrawPageText(TForm1& f, Picture& target, bool with_plate) {
   int colour = -1;
   for (int row = first_row; row < end_row; ++row) {
     for (int column = 0; column < end_column;) {
-      const std::uint8_t lead = page.chars[row][column];
+      const std::uint8_t lead = chars[row][column];
       if (lead == 0) {
         ++column;
         continue;
       }
       const int width = StartsTwoByteCharacter(lead) && column + 1 < kTextColumns ? 2 : 1;
-      if (page.attrs[row][column] != colour) {
-        colour = page.attrs[row][column];
+      const int wanted = attrs != nullptr ? (*attrs)[row][column] : colour_index;
+      if (wanted != colour) {
+        colour = wanted;
         SelectTextColour(f, colour);
       }
-      const char* bytes = reinterpret_cast<const char*>(&page.chars[row][column]);
+      const char* bytes = reinterpret_cast<const char*>(&chars[row][column]);
       if (RenderGlyph(f, CharacterCode(bytes, width))) {
         const ScreenPoint at = CellPosition(f, row, column);
         DrawGlyph(f, target, at.x, at.y);
@@ -50,7 +58,6 @@ void DrawPageText(TForm1& f, Picture& target, bool with_plate) {
       column += width;
     }
   }
-  SelectTextColour(f, typing_colour);
 }
 
 }  // namespace tsumugi

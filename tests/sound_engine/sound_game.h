@@ -112,7 +112,10 @@ inline void WriteSoundArchives(const std::filesystem::path& dir) {
 class SoundGame {
  public:
   explicit SoundGame(const std::string& main_script, bool with_device = true)
-      : engine(Scripts{{"main", main_script}}) {
+      : SoundGame(Scripts{{"main", main_script}}, {}, with_device) {}
+  // A game with its own scripts (and `_config`) and pictures.
+  SoundGame(const Scripts& scripts, const Pictures& pictures, bool with_device = true)
+      : engine(scripts, pictures) {
     WriteSoundArchives(engine.dir());
     engine.platform.SetAudioDevice(with_device);
     engine.platform.KeepMixedAudio(true);

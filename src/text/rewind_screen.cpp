@@ -1,0 +1,33 @@
+#include "text/rewind_screen.h"
+
+#include "engine/form.h"
+#include "text/scene_rewind.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int kOlder = 1;
+constexpr int kNewer = -1;
+
+class RewindScreen final : public Screen {
+ public:
+  void MouseDown(TForm1& f, MouseButton button, int, int) override {
+    if (button == MouseButton::kRight) {
+      EndSceneRewind(f);
+    } else if (button == MouseButton::kLeft) {
+      StepSceneRewind(f, kNewer);
+    }
+  }
+  void Wheel(TForm1& f, int delta) override { StepSceneRewind(f, delta < 0 ? kNewer : kOlder); }
+  void KeyDown(TForm1& f, int key_code) override {
+    if (f.choice.kind != 0) return;
+    if (key_code == key::kLeft) StepSceneRewind(f, kOlder);
+    if (key_code == key::kRight) StepSceneRewind(f, kNewer);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> MakeRewindScreen() { return std::make_unique<RewindScreen>(); }
+
+}  // namespace tsumugi
