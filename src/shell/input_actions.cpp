@@ -14,6 +14,7 @@
 #include "sound/sound_engine.h"
 #include "text/backlog_view.h"
 #include "text/message_window.h"
+#include "text/quick_buttons.h"
 
 namespace tsumugi {
 namespace {
@@ -25,6 +26,7 @@ constexpr int kPopupOffsetX = 16;
 void AutoOn(TForm1& f, int default_speed) {
   if (f.vars.S[sys::kLastAutoSpeed] == 0) f.vars.S[sys::kLastAutoSpeed] = default_speed;
   f.vars.S[sys::kAutoSpeed] = f.vars.S[sys::kLastAutoSpeed];
+  DrawQuickButtons(f, QuickButtonDraw::kUpdate);
 }
 
 void ToggleAuto(TForm1& f) {
@@ -39,12 +41,14 @@ void ToggleAuto(TForm1& f) {
     f.vars.S[sys::kAutoSpeed] = 0;
   }
   f.vars.S[sys::kSkipIndicator] = 0;
+  DrawQuickButtons(f, QuickButtonDraw::kUpdate);
 }
 
 void SkipOn(TForm1& f) {
   StopVoice(f);
   f.vars.S[sys::kSkipIndicator] = 2;
   f.script.skip_mode = 1;
+  DrawQuickButtons(f, QuickButtonDraw::kUpdate);
 }
 
 void StopVoiceUnlessThrough(TForm1& f) {
@@ -54,6 +58,7 @@ void StopVoiceUnlessThrough(TForm1& f) {
 void OpenBacklogFromPlayer(TForm1& f) {
   if (f.saved.screen_mode != kScreenStory || f.backlog.open || f.ui.question_state != 0) return;
   f.vars.S[sys::kBacklogButton] = 2;
+  DrawQuickButtons(f, QuickButtonDraw::kUpdate);
   OpenBacklog(f);
   f.vars.S[sys::kBacklogButton] = 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "core/save_locks.h"
 #include "core/system_variables.h"
 #include "devtools/script_editor.h"
 #include "devtools/script_selector.h"
@@ -56,8 +57,8 @@ MenuEnables ComputeMenuEnables(const MenuLocks& locks) {
     return e;
   }
   e.quit = e.control = e.settings = e.log = e.window_mode = true;
-  const bool load = locks.save_load_lock <= 1 && locks.save_load_lock >= 0;
-  const bool save = locks.save_load_lock == 0 && locks.saving_allowed;
+  const bool load = LoadingUnlocked(locks.save_load_lock);
+  const bool save = SavingUnlocked(locks.save_load_lock, locks.saving_allowed);
   e.load = e.quick_load = load;
   e.save = e.quick_save = save;
   if (locks.background_animation) {

@@ -8,6 +8,7 @@
 #include "engine/form.h"
 #include "platform/encoding.h"
 #include "text/backlog.h"
+#include "text/quick_buttons.h"
 #include "text/text_page.h"
 
 namespace tsumugi {
@@ -91,6 +92,14 @@ void DumpBacklog(json& dump, const BacklogSaved& b) {
   for (std::string_view entry : BacklogEntries(b)) entries.push_back(SjisToUtf8(entry));
   dump["backlog"] = entries;
   dump["page_count"] = b.page_count;
+}
+
+json QuickButtonDump(const TForm1& f) {
+  json on = json::array();
+  for (int n = 1; n <= kQuickLast; ++n) {
+    if (f.vars.S[sys::kQuickButtonStates + n - 1] == kLookOn) on.push_back(n);
+  }
+  return {{"hovered", f.text.quick.hovered}, {"on", on}};
 }
 
 json ChoiceDump(const TForm1& f) {
@@ -228,6 +237,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["choice"] = ChoiceDump(f);
   dump["backlog_view"] = {{"open", f.backlog.open}, {"offset", f.backlog.view.offset}};
   dump["rewind"] = {{"depth", f.backlog.rewind.depth}, {"entry", f.backlog.rewind.entry}};
+  dump["quick_buttons"] = QuickButtonDump(f);
   dump["frame"] = f.frame_counter;
   dump["dialog_log"] = DialogLog(f);
   dump["settings"] = SettingsDump(f.settings);

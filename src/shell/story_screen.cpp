@@ -1,5 +1,7 @@
 #include "shell/story_screen.h"
 
+#include <utility>
+
 #include "core/frame_clock.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
@@ -11,9 +13,11 @@
 #include "script/runner.h"
 #include "shell/game_start.h"
 #include "shell/input_actions.h"
+#include "shell/quick_button_actions.h"
 #include "shell/shutdown.h"
 #include "sound/sound_engine.h"
 #include "text/message_window.h"
+#include "text/quick_buttons.h"
 #include "text/scene_rewind.h"
 
 namespace tsumugi {
@@ -38,6 +42,7 @@ void AutoModeClick(TForm1& f, MouseButton button) {
   if (button == MouseButton::kRight) {
     f.vars.S[sys::kAutoSpeed] = 0;
     f.vars.S[sys::kAutoIndicator] = 0;
+    DrawQuickButtons(f, QuickButtonDraw::kUpdate);
   } else if (button == MouseButton::kLeft) {
     if (f.script.auto_countdown != 0) {
       f.script.auto_countdown = 1;
@@ -45,6 +50,10 @@ void AutoModeClick(TForm1& f, MouseButton button) {
       f.script.rest_of_page = true;
     }
   }
+}
+
+bool OnGameScreen(int x, int y) {
+  return x >= 0 && x < kGameScreenWidth && y >= 0 && y < kGameScreenHeight;
 }
 
 void ToggleAutoWithShift(TForm1& f) {
@@ -55,6 +64,7 @@ void ToggleAutoWithShift(TForm1& f) {
   } else {
     f.vars.S[sys::kAutoSpeed] = 0;
   }
+  DrawQuickButtons(f, QuickButtonDraw::kUpdate);
 }
 
 void SkipWithControl(TForm1& f) {
@@ -75,17 +85,22 @@ class StoryScreen final : public Screen {
   void MouseUp(TForm1& f, MouseButton button, int x, int y) override;
   void Wheel(TForm1& f, int delta) override;
   void KeyDown(TForm1& f, int key_code) override;
+  void KeyUp(TForm1& f, int key_code) override;
   void KeyPress(TForm1& f, char key) override;
   bool FramePass(TForm1& f, std::uint32_t t0) override;
   void TimerTick(TForm1& f) override;
 };
 
 void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
+  const bool left = button == MouseButton::kLeft;
   if (f.text.saved.shown && f.script.skip_mode == 0 && AutoSpeed(f) != 0) {
-    if (ClickAutoSpeedBar(f, x, y)) return;
+    if (ClickAutoSpeedBar(f, x, y)) {
+      DrawQuickButtons(f, QuickButtonDraw::kUpdate);
+      return;
+    }
     // A choice still takes its click while auto mode stays on through it.
     if (!ChoiceActive(f)) {
-      AutoModeClick(f, button);
+      if (!left || !ClickQuickButton(f)) AutoModeClick(f, button);
       return;
     }
   }
@@ -101,11 +116,17 @@ void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
     StopSkip(f);
     return;
   }
-  if (button == MouseButton::kLeft) {
+  if (left && !ChoiceActive(f)) {
+    HoverQuickButtons(f, x, y);
+    if (ClickQuickButton(f)) return;
+  }
+  if (left) {
     if (!ChoiceActive(f)) {
       Advance(f);
     } else if (f.guards.click_guard == 0) {
+      const bool tree = f.choice.kind == kChoiceSelectionTree;
       ChoiceClick(f, button);
+      if (!tree) ClickQuickButton(f);
     }
   } else if (button == MouseButton::kRight) {
     if (f.choice.kind == kChoiceClickMap || f.choice.kind == kChoiceSelectionTree) {
@@ -120,14 +141,19 @@ void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
 
 void StoryScreen::MouseMove(TForm1& f, int x, int y) {
   const int kind = f.choice.kind;
-  if (kind == kChoiceSelect || kind == kChoiceSelectNovel || kind == kChoiceClickMap) {
-    ChoiceHover(f, x, y);
-  }
+  const bool select = kind == kChoiceSelect || kind == kChoiceSelectNovel;
+  if ((kind == kChoiceNone && f.script.skip_mode == 0) || select) HoverQuickButtons(f, x, y);
+  if (select || kind == kChoiceClickMap) ChoiceHover(f, x, y);
 }
 
 void StoryScreen::MouseUp(TForm1& f, MouseButton, int, int) {
   // Pressed quick buttons are released.
-  for (int n = sys::kPressedFirst; n <= sys::kPressedLast; ++n) f.vars.S[n] = 0;
+  bool released = false;
+  for (int n = sys::kPressedFirst; n <= sys::kPressedLast; ++n) {
+    released = released || f.vars.S[n] != 0;
+    f.vars.S[n] = 0;
+  }
+  if (released) DrawQuickButtons(f, QuickButtonDraw::kUpdate);
 }
 
 void StoryScreen::Wheel(TForm1& f, int delta) {
@@ -158,9 +184,20 @@ void StoryScreen::KeyDown(TForm1& f, int key_code) {
     case key::kLeft:
       if (!ChoiceActive(f)) StartSceneRewind(f);
       break;
-    default:
-      // Up and Down (quick-button actions) come with the quick buttons.
+    case key::kUp:
+      PressQuickButton(f, kQuickWindowUpper);
       break;
+    case key::kDown:
+      PressQuickButton(f, kQuickWindowLower);
+      break;
+    default:
+      break;
+  }
+}
+
+void StoryScreen::KeyUp(TForm1& f, int key_code) {
+  if (key_code == key::kControl && !f.guards.modal_lock) {
+    DrawQuickButtons(f, QuickButtonDraw::kUpdate);
   }
 }
 
@@ -221,6 +258,10 @@ void StoryScreen::TimerTick(TForm1& f) {
   if (f.script.saved.tick_wait > 0) {
     --f.script.saved.tick_wait;
     return;
+  }
+  // The pointer left the game screen for another control: no button stays hovered.
+  if (std::exchange(f.ui.pointer_moved, false) && !OnGameScreen(f.pointer_x, f.pointer_y)) {
+    ResetQuickButtonHover(f);
   }
   CountDownPendingMusic(f);
   if (f.script.saved.wait_state == kWaitNone) return;

@@ -12,6 +12,7 @@
 #include "text/backlog.h"
 #include "text/font_text.h"
 #include "text/picture_area.h"
+#include "text/quick_buttons.h"
 #include "text/window_geometry.h"
 
 namespace tsumugi {
@@ -168,6 +169,7 @@ void CloseBacklog(TForm1& f) {
   f.guards.menu_lock = false;
   NotifyMenuStateChanged(f);
   f.vars.S[sys::kBacklogButton] = 0;
+  DrawQuickButtons(f, QuickButtonDraw::kUpdate);
 }
 
 void DrawBacklog(TForm1& f) {

@@ -9,6 +9,7 @@
 #include "image/picture.h"
 #include "platform/glyph_font.h"
 #include "text/glyph_renderer.h"
+#include "text/quick_buttons.h"
 #include "text/text_page.h"
 #include "text/text_saved.h"
 
@@ -54,6 +55,7 @@ struct TextWindow {
   WindowPanel panel;
   NamePlate plate;
   ClickWaitMark mark;
+  QuickButtons quick;
   Picture hidden_display;  // the screen as it was before the player hid the window
 };
 

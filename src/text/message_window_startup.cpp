@@ -39,6 +39,7 @@ void CreateMessageWindow(TForm1& f) {
   LoadPicture(f.archives, "sys_clickw", t.mark.frames);
   t.mark.work = Picture(PictureExtent(c.CLICK_WAIT_SIZE_X, kScreenWidth),
                         PictureExtent(c.CLICK_WAIT_SIZE_Y, kScreenHeight));
+  LoadQuickButtons(f);
   t.x = ClampCoordinate(c.TXW_OFS_X);
   t.y = ClampCoordinate(WindowYForIndex(f));
 }

@@ -1,6 +1,7 @@
 #include "text/rewind_screen.h"
 
 #include "engine/form.h"
+#include "text/quick_buttons.h"
 #include "text/scene_rewind.h"
 
 namespace tsumugi {
@@ -15,9 +16,11 @@ class RewindScreen final : public Screen {
     if (button == MouseButton::kRight) {
       EndSceneRewind(f);
     } else if (button == MouseButton::kLeft) {
-      StepSceneRewind(f, kNewer);
+      // The quick buttons' click in the rewind: the voice button steps back, the rest forward.
+      StepSceneRewind(f, f.text.quick.hovered == kQuickVoice ? kOlder : kNewer);
     }
   }
+  void MouseMove(TForm1& f, int x, int y) override { HoverQuickButtons(f, x, y); }
   void Wheel(TForm1& f, int delta) override { StepSceneRewind(f, delta < 0 ? kNewer : kOlder); }
   void KeyDown(TForm1& f, int key_code) override {
     if (f.choice.kind != 0) return;

@@ -97,11 +97,12 @@ void ShowHistoryEntry(TForm1& f, int k) {
   const std::size_t comma = std::min(picture.find(','), picture.size());
   SetBackground(f, picture.substr(0, comma));
   ParseSpriteState(f, picture.substr(std::min(comma + 1, picture.size())));
-  ComposeScene(f);
+  // The page's own layouts place its sprites.
   for (int i = 0; i < kHistorySpriteLayouts; ++i) {
     f.vars.S[sys::kSpriteCentres + i] = e.sprite_centres[i];
     f.vars.S[sys::kSpriteTops + i] = e.sprite_tops[i];
   }
+  ComposeScene(f);
   InvalidateWindowPanel(f);
   f.vars.S[sys::kNovelMode] = e.novel ? 1 : 0;
   BuildWindowPanel(f);
@@ -111,6 +112,7 @@ void ShowHistoryEntry(TForm1& f, int k) {
     f.screens.display = f.screens.scene;
     PastePicture(f.text.panel.panel, f.screens.display, f.text.x, f.text.y);
   }
+  DrawQuickButtons(f, QuickButtonDraw::kPaste);
   DrawPageGrid(f, f.screens.display, true, e.chars, nullptr, kRewindColour);
   SelectTextColour(f, 0);
   PlayFirstVoice(f, e.voices);

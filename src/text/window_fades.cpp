@@ -102,6 +102,7 @@ void RestoreWindow(TForm1& f) {
   t.mark.visible = false;
   InvalidateScreen(f);
   SwitchScreenMode(f, kScreenStory);
+  DrawQuickButtons(f, QuickButtonDraw::kUpdate);
   f.guards.menu_lock = false;
   NotifyMenuStateChanged(f);
 }

@@ -11,6 +11,7 @@
 #include "graphics/screen_effects.h"
 #include "graphics/transition.h"
 #include "image/picture_loader.h"
+#include "text/auto_indicator.h"
 #include "text/message_window.h"
 #include "text/picture_area.h"
 #include "text/window_geometry.h"
@@ -101,6 +102,9 @@ void BuildWindowPanel(TForm1& f) {
   CopyPictureArea(p.composite, ClampCoordinate(plate_x), ClampCoordinate(plate_y), plate.background,
                   0, 0, plate.background.width, plate.background.height);
 
+  KeepIndicatorBackground(f);
+  DrawQuickButtons(f, QuickButtonDraw::kPanel);
+
   p.built_x = f.text.x;
   p.built_y = f.text.y;
   p.valid = true;
@@ -114,6 +118,7 @@ void PasteWindowPanel(TForm1& f) {
   } else {
     PastePicture(f.text.panel.panel, f.screens.display, f.text.x, f.text.y);
   }
+  DrawQuickButtons(f, QuickButtonDraw::kPaste);
   RedrawPageText(f);
   PasteWindowIntoAnimationFrames(f);
 }
