@@ -4,6 +4,7 @@
 
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "save/save_game.h"
 #include "script/choice_state.h"
 #include "script/flow_commands.h"
 #include "shell/input_actions.h"
@@ -63,7 +64,7 @@ void Act(TForm1& f, int n) {
       break;
     case kQuickSave:
       FlashQuickButton(f, n);
-      HandleMenuCommand(f, kPopupQuickSave);
+      QuickSave(f);
       DrawQuickButtons(f, QuickButtonDraw::kUpdate);
       break;
     case kQuickLoad:

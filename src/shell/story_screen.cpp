@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/frame_clock.h"
+#include "core/save_locks.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "save/save_game.h"
@@ -205,11 +206,13 @@ void StoryScreen::KeyPress(TForm1& f, char key) {
   const int lock = f.vars.S[sys::kSaveLoadLock];
   if (key == '\b') OpenBacklogFromPlayer(f);
   if (key == 'W' || key == 'w') HideWindow(f);
-  if ((key == 'Q' || key == 'q') && lock == 0) QuickSave(f);
-  if ((key == 'S' || key == 's') && lock == 0) {
+  // The menus' locks: saving needs system variable 28 as well.
+  const bool saving = SavingUnlocked(lock, f.vars.S[sys::kSavingAllowed]);
+  if ((key == 'Q' || key == 'q') && saving) QuickSave(f);
+  if ((key == 'S' || key == 's') && saving) {
     OpenSaveLoadDialogWithSound(f, SlotDirection::kSave);
   }
-  if ((key == 'L' || key == 'l') && lock <= 1) {
+  if ((key == 'L' || key == 'l') && LoadingUnlocked(lock)) {
     OpenSaveLoadDialogWithSound(f, SlotDirection::kLoad);
   }
 }

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "core/system_variables.h"
+#include "save/save_paths.h"
 #include "script/choice_state.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
@@ -239,6 +241,23 @@ TEST_F(QuickButtonsTest, UpAndDownPressTheWindowPlaceButtons) {
   EXPECT_EQ(f().vars.S[sys::kWindowPosition], 0);
 }
 
+TEST_F(QuickButtonsTest, QuickLoadAsksAndAYesLoadsTheQuickSave) {
+  Hover(kQuickSave);
+  Click(kQuickSave);
+  ASSERT_TRUE(std::filesystem::exists(SlotFilePath(f(), kQuickSaveSlot)));
+  PBMouseDown(f(), MouseButton::kLeft, 600, 300);  // the next page
+  engine_->RunFor(200);
+  ASSERT_EQ(engine_->Row(1), "  い");
+  Hover(kQuickLoad);
+  Click(kQuickLoad);
+  ASSERT_EQ(f().ui.question_state, kQuestionQuickLoad);
+  PBMouseMove(f(), 310, 200);  // はい
+  PBMouseDown(f(), MouseButton::kLeft, 310, 200);
+  engine_->RunFor(200);
+  EXPECT_EQ(f().ui.question_state, 0);
+  EXPECT_EQ(engine_->Row(1), "  あ");
+}
+
 TEST_F(QuickButtonsTest, QuickSaveAndLoadFollowTheLocksOfTheMenus) {
   struct Case {
     int lock;  // system variable 0
@@ -263,6 +282,7 @@ TEST_F(QuickButtonsTest, QuickSaveAndLoadFollowTheLocksOfTheMenus) {
         Click(kQuickSave);
         EXPECT_EQ(f().script.saved.wait_state == kWaitPage, c.save);
       }
+      EXPECT_EQ(std::filesystem::exists(SlotFilePath(f(), kQuickSaveSlot)), c.save) << keyboard;
       SetUp();
       f().vars.S[sys::kSaveLoadLock] = c.lock;
       f().vars.S[sys::kSavingAllowed] = c.saving_allowed;
