@@ -1,6 +1,6 @@
 // Draws the demo game's pictures as PNG files: backgrounds, character sprites with alpha, an
-// overlay, the interface pieces of the message window, choices and click-wait mark, and the
-// config screen with its knobs.
+// overlay, the interface pieces of the message window, choices, click-wait mark, quick buttons,
+// auto-speed indicator and backlog view, and the config screen with its knobs.
 // Each file goes into a folder named after the mask layout the tool must give it:
 //   opaque/    no mask (backgrounds, tint masks)
 //   separate/  alpha becomes a separate mask picture "M..." (character sprites)
@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -422,6 +423,109 @@ void PaintCloth(cairo_t* cr, int w, int h, int i) {
   }
 }
 
+// The quick buttons of the message window, side by side in the order of their layout keys:
+// normal, hovered (look 1) or on (look 2).
+constexpr const char* kQuickButtonLabels[] = {"SKIP",   "AUTO", "HIDE",  "Q.SAVE",
+                                              "Q.LOAD", "LOG",  "VOICE", "CONFIG",
+                                              "UP",     "DOWN", "FAST",  "SLOW"};
+constexpr int kQuickButtonWidth = 56;
+
+void PaintQuickButtons(cairo_t* cr, int, int h, int look) {
+  int i = 0;
+  for (const char* label : kQuickButtonLabels) {
+    const double x = i++ * kQuickButtonWidth;
+    RoundedRectangle(cr, x + 2, 1, kQuickButtonWidth - 4, h - 2, 6);
+    if (look == 1) {
+      cairo_set_source_rgba(cr, 0.95, 0.80, 0.45, 0.95);
+    } else if (look == 2) {
+      cairo_set_source_rgba(cr, 0.90, 0.40, 0.30, 0.95);
+    } else {
+      cairo_set_source_rgba(cr, 0.12, 0.16, 0.32, 0.80);
+    }
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.90, 0.92, 1.0, 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 10);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label, &extents);
+    if (look == 1) {
+      cairo_set_source_rgb(cr, 0.20, 0.12, 0.05);
+    } else {
+      cairo_set_source_rgb(cr, 1, 1, 1);
+    }
+    cairo_move_to(cr, x + (kQuickButtonWidth - extents.width) / 2 - extents.x_bearing,
+                  h / 2.0 - extents.y_bearing - extents.height / 2);
+    cairo_show_text(cr, label);
+  }
+}
+
+// The backlog's scroll bar: a slim track with room for the arrow buttons at its ends.
+void PaintLogBar(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 4, 2, w - 8, h - 4, (w - 8) / 2.0);
+  cairo_set_source_rgba(cr, 0.10, 0.12, 0.25, 0.75);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 0.80, 0.85, 1.0, 0.8);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
+void PaintLogThumb(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 1, 1, w - 2, h - 2, 6);
+  cairo_set_source_rgba(cr, 0.95, 0.80, 0.45, 0.95);
+  cairo_fill(cr);
+}
+
+// An arrow button of the scroll bar, plain or lit.
+void PaintLogArrow(cairo_t* cr, int w, int h, bool up, bool lit) {
+  cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 1, 0, 2 * kPi);
+  cairo_set_source_rgba(cr, lit ? 0.95 : 0.15, lit ? 0.80 : 0.20, lit ? 0.45 : 0.40, 0.9);
+  cairo_fill(cr);
+  const double tip = up ? 6 : h - 6;
+  const double base = up ? h - 8 : 8;
+  cairo_move_to(cr, w / 2.0, tip);
+  cairo_line_to(cr, w / 2.0 + 7, base);
+  cairo_line_to(cr, w / 2.0 - 7, base);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, lit ? 0.2 : 1, lit ? 0.12 : 1, lit ? 0.05 : 1);
+  cairo_fill(cr);
+}
+
+// The voice mark beside a backlog row: a small speaker with sound waves.
+void PaintVoiceMark(cairo_t* cr, int, int h, bool lit) {
+  cairo_set_source_rgba(cr, lit ? 1.0 : 0.70, lit ? 0.85 : 0.80, lit ? 0.40 : 1.0, 1);
+  cairo_rectangle(cr, 2, h / 2.0 - 3, 5, 6);
+  cairo_fill(cr);
+  cairo_move_to(cr, 7, h / 2.0 - 3);
+  cairo_line_to(cr, 12, h / 2.0 - 8);
+  cairo_line_to(cr, 12, h / 2.0 + 8);
+  cairo_line_to(cr, 7, h / 2.0 + 3);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 1.6);
+  for (double r : {5.0, 9.0}) {
+    cairo_arc(cr, 12, h / 2.0, r, -0.8, 0.8);
+    cairo_stroke(cr);
+  }
+}
+
+// The auto-speed indicator: a frame, and one mark per level.
+void PaintAutoBar(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 1, 1, w - 2, h - 2, 5);
+  cairo_set_source_rgba(cr, 0.05, 0.06, 0.15, 0.7);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 0.95, 0.80, 0.45, 0.9);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+}
+
+void PaintAutoMark(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 0.5, 0.5, w - 1, h - 1, 2);
+  cairo_set_source_rgba(cr, 0.95, 0.80, 0.45, 1);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 // The config screen, as the layout in _config places its hotspots. `lit` draws the highlight
@@ -615,6 +719,28 @@ int main(int argc, char** argv) {
        [](cairo_t* cr, int w, int h) { PaintPlate(cr, w, h, true); }},
       {"stacked/sys_clickw.png", 8 * 24, 24,
        [](cairo_t* cr, int w, int h) { PaintClickWait(cr, w, h, 8); }},
+      {"stacked/sys_qbtn1.png", 12 * kQuickButtonWidth, 22,
+       [](cairo_t* cr, int w, int h) { PaintQuickButtons(cr, w, h, 0); }},
+      {"stacked/sys_qbtn1_om.png", 12 * kQuickButtonWidth, 22,
+       [](cairo_t* cr, int w, int h) { PaintQuickButtons(cr, w, h, 1); }},
+      {"stacked/sys_qbtn1_on.png", 12 * kQuickButtonWidth, 22,
+       [](cairo_t* cr, int w, int h) { PaintQuickButtons(cr, w, h, 2); }},
+      {"stacked/sys_bl_VR1.png", 24, 20,
+       [](cairo_t* cr, int w, int h) { PaintVoiceMark(cr, w, h, false); }},
+      {"stacked/sys_bl_VR2.png", 24, 20,
+       [](cairo_t* cr, int w, int h) { PaintVoiceMark(cr, w, h, true); }},
+      {"side/sys_bl_bar.png", 40, 440, PaintLogBar},
+      {"side/sys_bl_cur.png", 24, 40, PaintLogThumb},
+      {"side/sys_bl_up1.png", 32, 24,
+       [](cairo_t* cr, int w, int h) { PaintLogArrow(cr, w, h, true, false); }},
+      {"side/sys_bl_up2.png", 32, 24,
+       [](cairo_t* cr, int w, int h) { PaintLogArrow(cr, w, h, true, true); }},
+      {"side/sys_bl_down1.png", 32, 24,
+       [](cairo_t* cr, int w, int h) { PaintLogArrow(cr, w, h, false, false); }},
+      {"side/sys_bl_down2.png", 32, 24,
+       [](cairo_t* cr, int w, int h) { PaintLogArrow(cr, w, h, false, true); }},
+      {"side/sys_autobar.png", 20, 124, PaintAutoBar},
+      {"side/sys_auto.png", 12, 8, PaintAutoMark},
   };
   int written = 0;
   for (const Job& job : jobs) {
