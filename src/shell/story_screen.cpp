@@ -101,6 +101,7 @@ void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
     }
     // A choice still takes its click while auto mode stays on through it.
     if (!ChoiceActive(f)) {
+      if (left) HoverQuickButtons(f, x, y);
       if (!left || !ClickQuickButton(f)) AutoModeClick(f, button);
       return;
     }

@@ -115,6 +115,7 @@ void OpenLogFont(TForm1& f) {
   const int pixels = std::clamp(f.config.LOG_FONTSIZE * 4 / 3, 1, kScreenHeight);
   if (v.font && v.font_pixels == pixels) return;
   v.font = GlyphFont::Open(SjisToUtf8(f.settings.FontName), pixels, f.settings.FONTBold != 0);
+  v.glyphs = FontGlyphCache{};
   v.font_pixels = pixels;
 }
 
@@ -185,7 +186,7 @@ void DrawBacklog(TForm1& f) {
     const std::string_view entry = BacklogEntry(log, first + i);
     const int y = RowTop(f, i);
     if (entry.empty() || entry.front() != '@') {
-      if (v.font) DrawFontText(display, *v.font, entry, c.LOG_WINDOW[0], y, kWhite);
+      if (v.font) DrawFontText(display, *v.font, v.glyphs, entry, c.LOG_WINDOW[0], y, kWhite);
     } else if (i > 0) {
       // The top row never offers a voice: its mark would stick out above the text area.
       v.row_voices[static_cast<std::size_t>(i)] = std::string(entry.substr(1));

@@ -9,6 +9,7 @@
 #include "image/picture.h"
 #include "platform/glyph_font.h"
 #include "platform/platform.h"
+#include "text/font_text.h"
 
 namespace tsumugi {
 
@@ -44,6 +45,7 @@ struct BacklogView {
   BacklogPictures pictures;
   // Opened once: a font lookup takes longer than drawing a page.
   std::unique_ptr<GlyphFont> font;
+  FontGlyphCache glyphs;
   int font_pixels = 0;
 };
 

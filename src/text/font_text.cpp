@@ -31,38 +31,65 @@ void DrawCoverage(Picture& picture, const GlyphBitmap& glyph, int x, int y, std:
   }
 }
 
-// Calls `each(glyph, pen)` for every character of the Shift-JIS text that the font can draw.
-template <typename Each>
-void ForEachGlyph(GlyphFont& font, std::string_view text, int x, Each each) {
+// Calls `each(glyph, pen)` for every character of the Shift-JIS text that `glyph_of` (a code to
+// a glyph, or null) can draw.
+template <typename GlyphOf, typename Each>
+void ForEachGlyph(std::string_view text, int x, GlyphOf glyph_of, Each each) {
   int pen = x;
-  GlyphBitmap glyph;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t width = TextCharacterWidth(text, i);
-    const std::optional<char32_t> c = CodePointOfSjis(CharacterCode(text.data() + i, width));
+    const GlyphBitmap* glyph = glyph_of(CharacterCode(text.data() + i, width));
     i += width;
-    if (!c || !font.Render(*c, glyph)) continue;
-    each(glyph, pen);
-    pen = ClampCoordinate(static_cast<long long>(pen) + glyph.advance);
+    if (glyph == nullptr) continue;
+    each(*glyph, pen);
+    pen = ClampCoordinate(static_cast<long long>(pen) + glyph->advance);
   }
+}
+
+// Renders each character afresh.
+auto Rendering(GlyphFont& font, GlyphBitmap& glyph) {
+  return [&font, &glyph](int code) -> const GlyphBitmap* {
+    const std::optional<char32_t> c = CodePointOfSjis(code);
+    return c && font.Render(*c, glyph) ? &glyph : nullptr;
+  };
+}
+
+TextBounds DrawGlyphs(Picture& picture, GlyphFont& font, std::string_view text, int x, int y,
+                      std::uint8_t level, auto glyph_of) {
+  TextBounds bounds;
+  ForEachGlyph(text, x, glyph_of, [&](const GlyphBitmap& glyph, int pen) {
+    DrawCoverage(picture, glyph, pen + glyph.left, y + font.Ascent() - glyph.top, level, bounds);
+  });
+  return bounds;
 }
 
 }  // namespace
 
 int FontTextWidth(GlyphFont& font, std::string_view text) {
   int end = 0;
-  ForEachGlyph(font, text, 0, [&end](const GlyphBitmap& glyph, int pen) {
-    end = ClampCoordinate(static_cast<long long>(pen) + glyph.advance);
+  GlyphBitmap glyph;
+  ForEachGlyph(text, 0, Rendering(font, glyph), [&end](const GlyphBitmap& g, int pen) {
+    end = ClampCoordinate(static_cast<long long>(pen) + g.advance);
   });
   return end;
 }
 
 TextBounds DrawFontText(Picture& picture, GlyphFont& font, std::string_view text, int x, int y,
                         std::uint8_t level) {
-  TextBounds bounds;
-  ForEachGlyph(font, text, x, [&](const GlyphBitmap& glyph, int pen) {
-    DrawCoverage(picture, glyph, pen + glyph.left, y + font.Ascent() - glyph.top, level, bounds);
+  GlyphBitmap glyph;
+  return DrawGlyphs(picture, font, text, x, y, level, Rendering(font, glyph));
+}
+
+TextBounds DrawFontText(Picture& picture, GlyphFont& font, FontGlyphCache& cache,
+                        std::string_view text, int x, int y, std::uint8_t level) {
+  return DrawGlyphs(picture, font, text, x, y, level, [&](int code) -> const GlyphBitmap* {
+    auto [at, added] = cache.glyphs.try_emplace(code);
+    if (added) {
+      GlyphBitmap glyph;
+      if (Rendering(font, glyph)(code) != nullptr) at->second = std::move(glyph);
+    }
+    return at->second ? &*at->second : nullptr;
   });
-  return bounds;
 }
 
 }  // namespace tsumugi

@@ -1,9 +1,11 @@
 #pragma once
-// Text drawn straight from an outline font in one colour, without the glyph cache or shadow:
-// the ruby and the completion figure of `@special 6`.
+// Text drawn straight from an outline font in one colour, without the message window's glyph
+// cache or shadow: the ruby, the completion figure of `@special 6` and the backlog's rows.
 
 #include <climits>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "image/picture.h"
 #include "platform/glyph_font.h"
@@ -20,6 +22,12 @@ struct TextBounds {
   bool empty() const { return x1 <= x0; }
 };
 
+// The characters of one font, each rasterised once and kept by its Shift-JIS code (nothing for a
+// code without a glyph), for text that is drawn again and again.
+struct FontGlyphCache {
+  std::unordered_map<int, std::optional<GlyphBitmap>> glyphs;
+};
+
 // Width in pixels of the Shift-JIS `text` set in `font`.
 int FontTextWidth(GlyphFont& font, std::string_view text);
 
@@ -27,5 +35,8 @@ int FontTextWidth(GlyphFont& font, std::string_view text);
 // and the font's line top at y; clipped to the picture.
 TextBounds DrawFontText(Picture& picture, GlyphFont& font, std::string_view text, int x, int y,
                         std::uint8_t level);
+// The same through `cache`, which must belong to `font`.
+TextBounds DrawFontText(Picture& picture, GlyphFont& font, FontGlyphCache& cache,
+                        std::string_view text, int x, int y, std::uint8_t level);
 
 }  // namespace tsumugi

@@ -19,6 +19,7 @@ constexpr int kRewindColour = 4;
 constexpr int kRewindSpeakerColour = 0x00FFFF;
 constexpr int kReturnTransition = 1;
 constexpr std::size_t kVoiceNameLimit = 128;
+constexpr std::size_t kKeptBackgrounds = 4;
 
 // Pages that can be shown: recorded ones, counting a provisional record of the page shown.
 int RecordedPages(const TForm1& f) {
@@ -43,6 +44,19 @@ void KeepLivePage(TForm1& f) {
 void PlayFirstVoice(TForm1& f, std::string_view voices) {
   const std::string_view first = voices.substr(0, std::min(voices.find(' '), kVoiceNameLimit));
   if (!first.empty()) PlaySoundByName(f, std::string(first));
+}
+
+void ShowBackground(TForm1& f, std::string_view name) {
+  auto& kept = f.backlog.rewind.backgrounds;
+  const auto same = [name](const auto& k) { return k.first == name; };
+  if (const auto at = std::find_if(kept.begin(), kept.end(), same); at != kept.end()) {
+    f.screens.background = at->second;
+    f.layers.background_changed = true;
+    return;
+  }
+  SetBackground(f, name);
+  if (kept.size() == kKeptBackgrounds) kept.erase(kept.begin());
+  kept.emplace_back(std::string(name), f.screens.background);
 }
 
 }  // namespace
@@ -83,6 +97,7 @@ void EndSceneRewind(TForm1& f) {
   InvalidateWindowPanel(f);
   r.depth = 0;
   r.entry = -1;
+  r.backgrounds.clear();
   SwitchScreenMode(f, kScreenStory);
   RestoreLayers(f);
   PresentScene(f, kReturnTransition);
@@ -95,7 +110,7 @@ void ShowHistoryEntry(TForm1& f, int k) {
   f.backlog.rewind.entry = k;
   const std::string_view picture = e.picture;
   const std::size_t comma = std::min(picture.find(','), picture.size());
-  SetBackground(f, picture.substr(0, comma));
+  ShowBackground(f, picture.substr(0, comma));
   ParseSpriteState(f, picture.substr(std::min(comma + 1, picture.size())));
   // The page's own layouts place its sprites.
   for (int i = 0; i < kHistorySpriteLayouts; ++i) {

@@ -4,8 +4,12 @@
 // the live page.
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/layer_saved.h"
+#include "image/picture.h"
 
 namespace tsumugi {
 
@@ -26,6 +30,9 @@ struct SceneRewind {
   int depth = 0;   // 2 shows the page before the newest record, 50 the oldest kept
   int entry = -1;  // the history entry shown
   LivePage live;
+  // The backgrounds decoded since the rewind began, newest last: stepping back and forth
+  // through a scene shows the same few again.
+  std::vector<std::pair<std::string, Picture>> backgrounds;
 };
 
 // Only while saving is allowed (system variable 28) and more than one page was recorded.
