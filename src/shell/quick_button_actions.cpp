@@ -8,8 +8,8 @@
 #include "script/choice_state.h"
 #include "script/flow_commands.h"
 #include "shell/input_actions.h"
-#include "shell/menus.h"
 #include "shell/questions.h"
+#include "shell/settings_entry.h"
 #include "sound/sound_engine.h"
 #include "text/message_window.h"
 #include "text/quick_buttons.h"
@@ -80,7 +80,7 @@ void Act(TForm1& f, int n) {
       if (f.script.skip_mode == 0) ReplayLastVoice(f);
       break;
     case kQuickSettings:
-      HandleMenuCommand(f, kMenuSettings);
+      OpenSettings(f);
       break;
     case kQuickWindowUpper:
     case kQuickWindowLower:

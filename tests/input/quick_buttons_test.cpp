@@ -211,6 +211,7 @@ TEST_F(QuickButtonsTest, ClicksActOnTheHoveredButton) {
       {"hide window", none, kQuickHideWindow,
        [](TForm1& g) { return g.saved.screen_mode == kScreenHiddenWindow; }},
       {"backlog", none, kQuickBacklog, [](TForm1& g) { return g.backlog.open; }},
+      {"settings", none, kQuickSettings, [](TForm1& g) { return !g.platform.DialogLog().empty(); }},
       {"window place", none, kQuickWindowUpper,
        [](TForm1& g) { return g.vars.S[sys::kWindowPosition] == 1 && g.text.y == 20; }},
       {"a spare button takes the click", none, 14,
