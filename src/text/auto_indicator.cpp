@@ -1,5 +1,7 @@
 #include "text/auto_indicator.h"
 
+#include <algorithm>
+
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "image/masked_draw.h"
@@ -9,6 +11,8 @@
 
 namespace tsumugi {
 namespace {
+
+constexpr long long kMostMarks = 255;
 
 enum IndicatorPlace : int { kNoIndicator = 0, kInPanel = 1, kBesideWindow = 2, kOnScreen = 3 };
 
@@ -44,7 +48,9 @@ void DrawAutoIndicator(TForm1& f, QuickButtonDraw kind) {
   const int level = AutoSpeed(f);
   if (level != 0) {
     BlendMaskedSideBySide(work, 0, 0, q.autobar);
-    for (int i = 0; i <= c.SPD_MAX - level; ++i) {
+    // More marks than any indicator picture holds would only cost time.
+    const long long marks = std::min(static_cast<long long>(c.SPD_MAX) - level, kMostMarks);
+    for (int i = 0; i <= marks; ++i) {
       const long long step = static_cast<long long>(i) * c.SPD_DOT_SIZE;
       if (c.SPD_DIR != 0) {
         BlendMaskedSideBySide(work, ClampCoordinate(step + c.SPD_DOT_OFS_X), c.SPD_DOT_OFS_Y,

@@ -40,8 +40,10 @@ void ScrollBy(TForm1& f, int entries) {
 
 // The thumb track on the screen: LOG_BAR_INSIDE is relative to LOG_BAR.
 Rect4 Track(const LayoutConfig& c) {
-  return {c.LOG_BAR[0] + c.LOG_BAR_INSIDE[0], c.LOG_BAR[1] + c.LOG_BAR_INSIDE[1],
-          c.LOG_BAR[0] + c.LOG_BAR_INSIDE[2], c.LOG_BAR[1] + c.LOG_BAR_INSIDE[3]};
+  const auto at = [&c](int bar, int inside) {
+    return ClampCoordinate(static_cast<long long>(c.LOG_BAR[bar]) + c.LOG_BAR_INSIDE[inside]);
+  };
+  return {at(0, 0), at(1, 1), at(0, 2), at(1, 3)};
 }
 
 int RowTop(const TForm1& f, int row) {
@@ -54,7 +56,7 @@ int VoiceColumnRow(const TForm1& f, int x, int y) {
   const LayoutConfig& c = f.config;
   if (c.LOG_PITCH <= 0) return -1;
   const int x1 = c.LOG_WINDOW[0];
-  if (x < x1 || x >= x1 + f.backlog.view.pictures.voice.width) return -1;
+  if (x < x1 || x >= static_cast<long long>(x1) + f.backlog.view.pictures.voice.width) return -1;
   const long long dy = static_cast<long long>(y) - c.LOG_WINDOW[1];
   if (dy < 0 || dy >= static_cast<long long>(Rows(f)) * c.LOG_PITCH) return -1;
   return static_cast<int>(dy / c.LOG_PITCH);
@@ -146,7 +148,8 @@ void OpenBacklog(TForm1& f) {
   BlendMaskedSideBySide(v.backdrop, c.LOG_BAR[0], c.LOG_BAR[1], v.pictures.bar);
   BlendMaskedSideBySide(v.backdrop, c.LOG_BAR_UP[0], c.LOG_BAR_UP[1], v.pictures.up);
   BlendMaskedSideBySide(v.backdrop, c.LOG_BAR_DOWN[0], c.LOG_BAR_DOWN[1], v.pictures.down);
-  v.travel = (c.LOG_BAR_INSIDE[3] - c.LOG_BAR_INSIDE[1]) - v.pictures.thumb.height;
+  v.travel = ClampCoordinate(static_cast<long long>(c.LOG_BAR_INSIDE[3]) - c.LOG_BAR_INSIDE[1] -
+                             v.pictures.thumb.height);
   v.offset = 0;
   OpenLogFont(f);
   DrawBacklog(f);
