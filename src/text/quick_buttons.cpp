@@ -152,6 +152,8 @@ void HoverQuickButtons(TForm1& f, int x, int y) {
   const int mode = f.saved.screen_mode;
   if (!f.text.saved.shown || (mode != kScreenStory && mode != kScreenRewind)) return;
   for (int n = 1; n <= kQuickLast; ++n) StateOf(f, n) = kLookNormal;
+  // The on looks of skip and auto stay whether or not the buttons are drawn now.
+  FollowModes(f);
   int n = ButtonAt(f, x, y);
   if (!QuickButtonAllowed(f, n)) n = kQuickNone;
   if (n != kQuickNone) StateOf(f, n) = kLookHovered;

@@ -160,6 +160,8 @@ TEST_F(QuickButtonsTest, ButtonsShowTheirNormalHoveredAndOnLooks) {
   EXPECT_EQ(Shown(kQuickSkip), Drawn(kHovered));
   HoverQuickButtons(f(), 600, 300);
   EXPECT_EQ(Shown(kQuickSkip), Drawn(kOn));
+  HoverQuickButtons(f(), 610, 300);  // nothing to redraw, and still on
+  EXPECT_EQ(f().vars.S[sys::kSkipIndicator], kLookOn);
   FormKeyUp(f(), key::kControl);
   EXPECT_EQ(Shown(kQuickSkip), Drawn(kNormal));
   // The dump lists the hovered button and the ones that are on.
