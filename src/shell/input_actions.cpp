@@ -5,6 +5,7 @@
 #include "core/game_screen.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "graphics/background_animation.h"
 #include "image/bitmap_file.h"
 #include "image/picture_copy.h"
 #include "image/picture_loader.h"
@@ -56,7 +57,10 @@ void StopVoiceUnlessThrough(TForm1& f) {
 }
 
 void OpenBacklogFromPlayer(TForm1& f) {
-  if (f.saved.screen_mode != kScreenStory || f.backlog.open || f.ui.question_state != 0) return;
+  if (f.saved.screen_mode != kScreenStory || f.backlog.open || f.ui.question_state != 0 ||
+      BackgroundAnimationRuns(f)) {
+    return;
+  }
   f.vars.S[sys::kBacklogButton] = 2;
   DrawQuickButtons(f, QuickButtonDraw::kUpdate);
   OpenBacklog(f);

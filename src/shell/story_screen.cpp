@@ -6,6 +6,7 @@
 #include "core/save_locks.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "graphics/background_animation.h"
 #include "save/save_game.h"
 #include "save/save_load_dialog.h"
 #include "script/choice_state.h"
@@ -184,7 +185,7 @@ void StoryScreen::KeyDown(TForm1& f, int key_code) {
       SkipWithControl(f);
       break;
     case key::kLeft:
-      if (!ChoiceActive(f)) StartSceneRewind(f);
+      if (!ChoiceActive(f) && !BackgroundAnimationRuns(f)) StartSceneRewind(f);
       break;
     case key::kUp:
       PressQuickButton(f, kQuickWindowUpper);

@@ -6,6 +6,7 @@
 #include "core/save_locks.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "graphics/background_animation.h"
 #include "image/masked_draw.h"
 #include "image/picture_loader.h"
 #include "script/choice_state.h"
@@ -105,7 +106,7 @@ void LoadQuickButtons(TForm1& f) {
 void DrawQuickButtons(TForm1& f, QuickButtonDraw kind) {
   const int mode = f.saved.screen_mode;
   if (f.guards.effect_loop || (mode != kScreenStory && mode != kScreenRewind) ||
-      f.choice.kind == kChoiceSelectionTree) {
+      f.choice.kind == kChoiceSelectionTree || BackgroundAnimationRuns(f)) {
     return;
   }
   FollowModes(f);
@@ -137,7 +138,7 @@ bool QuickButtonAllowed(const TForm1& f, int n) {
       break;
     case kQuickSave:
     case kQuickLoad:
-      if (f.replay.origin != 0 || mode != kScreenStory) return false;
+      if (f.replay.origin != 0 || mode != kScreenStory || BackgroundAnimationRuns(f)) return false;
       // The locks the menus respect.
       if (n == kQuickSave)
         return SavingUnlocked(f.vars.S[sys::kSaveLoadLock], f.vars.S[sys::kSavingAllowed]);

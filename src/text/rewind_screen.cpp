@@ -1,6 +1,7 @@
 #include "text/rewind_screen.h"
 
 #include "engine/form.h"
+#include "graphics/background_animation.h"
 #include "text/quick_buttons.h"
 #include "text/scene_rewind.h"
 
@@ -23,7 +24,7 @@ class RewindScreen final : public Screen {
   void MouseMove(TForm1& f, int x, int y) override { HoverQuickButtons(f, x, y); }
   void Wheel(TForm1& f, int delta) override { StepSceneRewind(f, delta < 0 ? kNewer : kOlder); }
   void KeyDown(TForm1& f, int key_code) override {
-    if (f.choice.kind != 0) return;
+    if (f.choice.kind != 0 || BackgroundAnimationRuns(f)) return;
     if (key_code == key::kLeft) StepSceneRewind(f, kOlder);
     if (key_code == key::kRight) StepSceneRewind(f, kNewer);
   }
