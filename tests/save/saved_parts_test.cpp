@@ -13,6 +13,7 @@
 #include "core/field_io.h"
 #include "core/save_layout.h"
 #include "graphics/layer_saved.h"
+#include "save/slot_image.h"
 #include "script/script_saved.h"
 #include "script/variables_saved.h"
 #include "sound/sound_saved.h"
@@ -22,29 +23,9 @@
 namespace tsumugi {
 namespace {
 
-struct SavedParts {
-  CoreSaved core;
-  Variables vars;
-  ScriptSaved script;
-  TextSaved text;
-  LayerSaved layers;
-  SoundSaved sound;
-  BacklogSaved backlog;
-};
-
-void SyncAll(FieldIo& io, SavedParts& p) {
-  SyncSaved(io, p.core);
-  SyncSaved(io, p.vars);
-  SyncSaved(io, p.script);
-  SyncSaved(io, p.text);
-  SyncSaved(io, p.layers);
-  SyncSaved(io, p.sound);
-  SyncSaved(io, p.backlog);
-}
-
 // Every saved field away from its default, each with a value of its own.
-SavedParts Filled() {
-  SavedParts p;
+SlotParts Filled() {
+  SlotParts p;
   p.core.screen_mode = kScreenStatus;
   p.vars.F.Set(9);
   p.vars.F.Set(1023);
@@ -120,20 +101,20 @@ SavedParts Filled() {
   return p;
 }
 
-std::vector<std::uint8_t> Written(SavedParts parts) {
+std::vector<std::uint8_t> Written(SlotParts parts) {
   std::vector<std::uint8_t> file(kSaveFileSize);
   FieldIo writer = FieldIo::Writer(file);
-  SyncAll(writer, parts);
+  SyncSlotParts(writer, parts);
   EXPECT_TRUE(writer.ok());
   return file;
 }
 
 TEST(SavedParts, EveryAreaComesBackFromOneSlotFileAsItWent) {
-  const SavedParts filled = Filled();
+  const SlotParts filled = Filled();
   const std::vector<std::uint8_t> file = Written(filled);
-  SavedParts loaded;
+  SlotParts loaded;
   FieldIo reader = FieldIo::Reader(file);
-  SyncAll(reader, loaded);
+  SyncSlotParts(reader, loaded);
   EXPECT_TRUE(reader.ok());
   // Fields of two areas that shared bytes would come back as the other area's.
   EXPECT_TRUE(loaded.core == filled.core) << "core";
@@ -228,7 +209,7 @@ TEST(SavedParts, KnownFieldsLandAtTheirLayoutOffsets) {
 
 // What belongs to the player rather than to one playthrough, and S200 up, stays out of a slot.
 TEST(SavedParts, ASlotLeavesOutThePersistentBitsTheSettingVariablesAndTheUpperSystemVariables) {
-  SavedParts parts;
+  SlotParts parts;
   parts.vars.E.Set(5);
   parts.vars.picture_seen.Set(5);
   parts.vars.recollection.Set(5);
@@ -236,23 +217,23 @@ TEST(SavedParts, ASlotLeavesOutThePersistentBitsTheSettingVariablesAndTheUpperSy
   parts.vars.S[200] = 9;
   parts.vars.S[999] = 9;
   const std::vector<std::uint8_t> file = Written(parts);
-  SavedParts loaded;
+  SlotParts loaded;
   FieldIo reader = FieldIo::Reader(file);
-  SyncAll(reader, loaded);
+  SyncSlotParts(reader, loaded);
   EXPECT_TRUE(loaded.vars == Variables{});
 }
 
 // Names are cut to their own field, so a long one never runs into the next.
 TEST(SavedParts, LongNamesAreCutToTheirFields) {
-  SavedParts parts;
+  SlotParts parts;
   parts.layers.background_name = std::string(40, 'B');
   parts.layers.sprite_state = std::string(70, 'S');
   parts.text.speaker = std::string(30, 'N');
   parts.script.current_script_name = std::string(40, 'C');
   const std::vector<std::uint8_t> file = Written(parts);
-  SavedParts loaded;
+  SlotParts loaded;
   FieldIo reader = FieldIo::Reader(file);
-  SyncAll(reader, loaded);
+  SyncSlotParts(reader, loaded);
   EXPECT_EQ(loaded.layers.background_name, std::string(29, 'B'));
   EXPECT_EQ(loaded.layers.sprite_state, std::string(59, 'S'));
   EXPECT_EQ(loaded.text.speaker, std::string(19, 'N'));
@@ -266,9 +247,9 @@ TEST(SavedParts, AFileCutShortFailsTheRead) {
   const std::vector<std::uint8_t> file = Written(Filled());
   for (const std::size_t size :
        {std::size_t{0}, kSaveNames + 300, kSavePageAttrs + 1999, kSaveHistoryNovel + 199}) {
-    SavedParts loaded;
+    SlotParts loaded;
     FieldIo reader = FieldIo::Reader(std::span(file).first(size));
-    SyncAll(reader, loaded);
+    SyncSlotParts(reader, loaded);
     EXPECT_FALSE(reader.ok()) << size;
   }
 }
