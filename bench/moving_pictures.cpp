@@ -38,25 +38,22 @@ Picture Painting(int width, int height, unsigned seed) {
   return p;
 }
 
-void BM_AnimationKeyFrame(benchmark::State& state) {
-  const std::vector<std::uint8_t> jpeg = EncodeJpeg(Painting(800, 600, 1), 90);
+// One frame of an animation: a JPEG of `width` x `height` decoded and drawn at (x, y).
+void AnimationFrame(benchmark::State& state, int width, int height, int seed, int x, int y) {
+  const std::vector<std::uint8_t> jpeg = EncodeJpeg(Painting(width, height, seed), 90);
   Picture screen(800, 600);
   for (auto _ : state) {
     const std::optional<Picture> frame = DecodeJpeg(jpeg);
-    CopyArea(*frame, {0, 0, frame->width, frame->height}, screen, 0, 0);
+    CopyArea(*frame, {0, 0, frame->width, frame->height}, screen, x, y);
     benchmark::DoNotOptimize(screen.pixels.data());
   }
 }
+
+void BM_AnimationKeyFrame(benchmark::State& state) { AnimationFrame(state, 800, 600, 1, 0, 0); }
 BENCHMARK(BM_AnimationKeyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimationPartialFrame(benchmark::State& state) {
-  const std::vector<std::uint8_t> jpeg = EncodeJpeg(Painting(320, 240, 2), 90);
-  Picture screen(800, 600);
-  for (auto _ : state) {
-    const std::optional<Picture> frame = DecodeJpeg(jpeg);
-    CopyArea(*frame, {0, 0, frame->width, frame->height}, screen, 240, 180);
-    benchmark::DoNotOptimize(screen.pixels.data());
-  }
+  AnimationFrame(state, 320, 240, 2, 240, 180);
 }
 BENCHMARK(BM_AnimationPartialFrame)->Unit(benchmark::kMicrosecond);
 
