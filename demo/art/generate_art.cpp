@@ -60,6 +60,18 @@ void RoundedRectangle(cairo_t* cr, double x, double y, double w, double h, doubl
   cairo_close_path(cr);
 }
 
+// Fills the current path and draws its outline, as the panels and buttons are painted.
+struct Rgba {
+  double r, g, b, a;
+};
+void FillAndOutline(cairo_t* cr, Rgba fill, Rgba line, double width) {
+  cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, line.r, line.g, line.b, line.a);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 // A weaving room in the morning: wooden walls, a bright window, a loom.
 void PaintRoom(cairo_t* cr, int w, int h) {
   VerticalGradient(cr, 0, 0, w, h * 0.72, 0.80, 0.66, 0.48, 0.56, 0.40, 0.26);
@@ -231,11 +243,7 @@ void PaintPetals(cairo_t* cr, int w, int h) {
 // The message window skin: a dark translucent panel with a light border.
 void PaintWindowSkin(cairo_t* cr, int w, int h) {
   RoundedRectangle(cr, 2, 2, w - 4, h - 4, 14);
-  cairo_set_source_rgba(cr, 0.06, 0.08, 0.18, 0.72);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0.85, 0.88, 1.0, 0.95);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  FillAndOutline(cr, {0.06, 0.08, 0.18, 0.72}, {0.85, 0.88, 1.0, 0.95}, 3);
 }
 
 // Where the player's text-background colour applies: the inside of the panel.
@@ -250,11 +258,7 @@ void PaintTintMask(cairo_t* cr, int w, int h) {
 // The speaker's plate: the name starts 45 pixels in, after a small spool.
 void PaintNamePlate(cairo_t* cr, int w, int h) {
   RoundedRectangle(cr, 1, 1, w - 2, h - 2, 8);
-  cairo_set_source_rgba(cr, 0.30, 0.12, 0.20, 0.85);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 1, 0.85, 0.90, 1);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  FillAndOutline(cr, {0.30, 0.12, 0.20, 0.85}, {1, 0.85, 0.90, 1}, 2);
   cairo_set_source_rgba(cr, 0.95, 0.75, 0.40, 1);
   cairo_rectangle(cr, 12, h / 2.0 - 8, 16, 3);
   cairo_rectangle(cr, 12, h / 2.0 + 5, 16, 3);
@@ -464,11 +468,7 @@ void PaintQuickButtons(cairo_t* cr, int, int h, int look) {
 // The backlog's scroll bar: a slim track with room for the arrow buttons at its ends.
 void PaintLogBar(cairo_t* cr, int w, int h) {
   RoundedRectangle(cr, 4, 2, w - 8, h - 4, (w - 8) / 2.0);
-  cairo_set_source_rgba(cr, 0.10, 0.12, 0.25, 0.75);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0.80, 0.85, 1.0, 0.8);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  FillAndOutline(cr, {0.10, 0.12, 0.25, 0.75}, {0.80, 0.85, 1.0, 0.8}, 1.5);
 }
 
 void PaintLogThumb(cairo_t* cr, int w, int h) {
@@ -513,11 +513,7 @@ void PaintVoiceMark(cairo_t* cr, int, int h, bool lit) {
 // The auto-speed indicator: a frame, and one mark per level.
 void PaintAutoBar(cairo_t* cr, int w, int h) {
   RoundedRectangle(cr, 1, 1, w - 2, h - 2, 5);
-  cairo_set_source_rgba(cr, 0.05, 0.06, 0.15, 0.7);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0.95, 0.80, 0.45, 0.9);
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  FillAndOutline(cr, {0.05, 0.06, 0.15, 0.7}, {0.95, 0.80, 0.45, 0.9}, 1.2);
 }
 
 void PaintAutoMark(cairo_t* cr, int w, int h) {
