@@ -15,6 +15,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/ffmpeg_log.h"
+
 namespace tsumugi {
 namespace {
 
@@ -61,15 +63,6 @@ AVCodecContext* OpenDecoder(const AVStream* stream) {
     return nullptr;
   }
   return context;
-}
-
-// FFmpeg's own log would print a damaged file's every fault on the terminal.
-void QuietLog() {
-  static const bool quiet = [] {
-    av_log_set_level(AV_LOG_FATAL);
-    return true;
-  }();
-  (void)quiet;
 }
 
 }  // namespace
@@ -196,7 +189,7 @@ MovieDecoder::MovieDecoder(std::unique_ptr<State> state) : s_(std::move(state)) 
 MovieDecoder::~MovieDecoder() = default;
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::filesystem::path& path) {
-  QuietLog();
+  QuietFfmpegLog();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
   auto s = std::make_unique<State>();

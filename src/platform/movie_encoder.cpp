@@ -11,6 +11,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/ffmpeg_log.h"
+
 namespace tsumugi {
 namespace {
 
@@ -59,15 +61,6 @@ AVCodecContext* NewCodec(AVCodecID id) {
   return codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
 }
 
-// FFmpeg's own log would print a damaged file's every fault on the terminal.
-void QuietLog() {
-  static const bool quiet = [] {
-    av_log_set_level(AV_LOG_FATAL);
-    return true;
-  }();
-  (void)quiet;
-}
-
 }  // namespace
 
 bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, std::string* error) {
@@ -80,7 +73,7 @@ bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, std::s
     return fail("the size must be even and below 4096");
   }
   if (spec.frame_count <= 0 || !spec.draw) return fail("no frames");
-  QuietLog();
+  QuietFfmpegLog();
   Encoder e;
   if (avformat_alloc_output_context2(&e.format, nullptr, "mpeg", path.c_str()) < 0) {
     return fail("the MPEG muxer is missing");

@@ -443,21 +443,26 @@ void SdlPlatform::RedrawChangedOnly() {
   screen_changed_ = false;
 }
 
-ScreenRect SdlPlatform::GameTarget() const {
+SdlPlatform::OutputScale SdlPlatform::WindowOutputScale() const {
   int window_width = 0;
   int window_height = 0;
   SDL_GetWindowSize(window_, &window_width, &window_height);
   int output_width = 0;
   int output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  if (window_width <= 0 || window_height <= 0) return {};
+  return {true, static_cast<double>(output_width) / window_width,
+          static_cast<double>(output_height) / window_height};
+}
+
+ScreenRect SdlPlatform::GameTarget() const {
   const ScreenRect placed = FitGameScreen(GameArea(), kGameScreenWidth, kGameScreenHeight);
-  if (placed.width <= 0 || window_width <= 0 || window_height <= 0) return {0, 0, 0, 0};
-  const double sx = static_cast<double>(output_width) / window_width;
-  const double sy = static_cast<double>(output_height) / window_height;
-  return {static_cast<int>(std::lround(placed.x * sx)),
-          static_cast<int>(std::lround(placed.y * sy)),
-          static_cast<int>(std::lround(placed.width * sx)),
-          static_cast<int>(std::lround(placed.height * sy))};
+  const OutputScale scale = WindowOutputScale();
+  if (placed.width <= 0 || !scale.valid) return {0, 0, 0, 0};
+  return {static_cast<int>(std::lround(placed.x * scale.x)),
+          static_cast<int>(std::lround(placed.y * scale.y)),
+          static_cast<int>(std::lround(placed.width * scale.x)),
+          static_cast<int>(std::lround(placed.height * scale.y))};
 }
 
 void SdlPlatform::RenderFrame(const DialogKeys& keys) {
@@ -476,16 +481,9 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
   if (SDL_GetMouseFocus() == window_) {
     ImGui::GetIO().MousePos = ImVec2(static_cast<float>(pointer_x), static_cast<float>(pointer_y));
   }
-  int window_width = 0;
-  int window_height = 0;
-  SDL_GetWindowSize(window_, &window_width, &window_height);
-  int output_width = 0;
-  int output_height = 0;
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  if (window_width > 0 && window_height > 0) {
+  if (const OutputScale scale = WindowOutputScale(); scale.valid) {
     ImGui::GetIO().DisplayFramebufferScale =
-        ImVec2(static_cast<float>(output_width) / static_cast<float>(window_width),
-               static_cast<float>(output_height) / static_cast<float>(window_height));
+        ImVec2(static_cast<float>(scale.x), static_cast<float>(scale.y));
   }
   ImGui::NewFrame();
 

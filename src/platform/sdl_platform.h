@@ -97,6 +97,13 @@ class SdlPlatform : public Platform {
   void RedrawChangedOnly();
   // Where the game screen lands in the renderer's output pixels.
   ScreenRect GameTarget() const;
+  // Renderer pixels per window pixel (above 1 on high-density displays).
+  struct OutputScale {
+    bool valid = false;
+    double x = 1;
+    double y = 1;
+  };
+  OutputScale WindowOutputScale() const;
   void DrawDialogs(const DialogKeys& keys);
   // Applies what the player did in the dialogs of the frames drawn since the last call.
   void ApplyDialogActions();
