@@ -271,15 +271,8 @@ void PaintNamePlate(cairo_t* cr, int w, int h) {
 // A choice plate, plain or highlighted.
 void PaintPlate(cairo_t* cr, int w, int h, bool highlighted) {
   RoundedRectangle(cr, 2, 2, w - 4, h - 4, h / 2.0 - 2);
-  if (highlighted) {
-    cairo_set_source_rgba(cr, 0.95, 0.55, 0.30, 0.92);
-  } else {
-    cairo_set_source_rgba(cr, 0.10, 0.14, 0.30, 0.80);
-  }
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  const Rgba fill = highlighted ? Rgba{0.95, 0.55, 0.30, 0.92} : Rgba{0.10, 0.14, 0.30, 0.80};
+  FillAndOutline(cr, fill, {1, 1, 1, 0.95}, 2);
 }
 
 // The click-wait mark: `frames` frames of a bobbing spindle, side by side.
@@ -439,17 +432,10 @@ void PaintQuickButtons(cairo_t* cr, int, int h, int look) {
   for (const char* label : kQuickButtonLabels) {
     const double x = i++ * kQuickButtonWidth;
     RoundedRectangle(cr, x + 2, 1, kQuickButtonWidth - 4, h - 2, 6);
-    if (look == 1) {
-      cairo_set_source_rgba(cr, 0.95, 0.80, 0.45, 0.95);
-    } else if (look == 2) {
-      cairo_set_source_rgba(cr, 0.90, 0.40, 0.30, 0.95);
-    } else {
-      cairo_set_source_rgba(cr, 0.12, 0.16, 0.32, 0.80);
-    }
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0.90, 0.92, 1.0, 0.9);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    const Rgba fill = look == 1   ? Rgba{0.95, 0.80, 0.45, 0.95}
+                      : look == 2 ? Rgba{0.90, 0.40, 0.30, 0.95}
+                                  : Rgba{0.12, 0.16, 0.32, 0.80};
+    FillAndOutline(cr, fill, {0.90, 0.92, 1.0, 0.9}, 1.2);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 10);
     cairo_text_extents_t extents;
