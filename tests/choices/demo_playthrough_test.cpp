@@ -45,7 +45,7 @@ TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
   EXPECT_EQ(state["menu_lock"], false);
   EXPECT_EQ(state["choice"]["kind"], 1);
   EXPECT_EQ(state["choice"]["entries"],
-            (std::vector<std::string>{"動く絵を見る", "はじめから", "あらすじ", "おわる"}));
+            (std::vector<std::string>{"動く絵を見る", "はじめから", "あらすじ", "おまけ", "おわる"}));
 }
 
 }  // namespace
