@@ -15,12 +15,13 @@
 #include "devtools/devtools_state.h"
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
+#include "extras/recollection_state.h"
 #include "extras/replay.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
 #include "graphics/movie_state.h"
-#include "graphics/screen_effects_state.h"
 #include "graphics/screen_buffers.h"
+#include "graphics/screen_effects_state.h"
 #include "image/picture.h"
 #include "save/save_state.h"
 #include "script/choice_state.h"
@@ -67,6 +68,7 @@ class TForm1 final : public EngineCore {
   Backlog backlog;
   ConfigScreen config_screen;
   Replay replay;
+  Recollection recollection;
   SaveState saves;
   DevTools devtools;
   UiState ui;

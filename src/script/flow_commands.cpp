@@ -6,6 +6,7 @@
 #include "core/lenient_number.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "extras/recollection.h"
 #include "script/block_skip.h"
 #include "script/command_table.h"
 #include "script/runner.h"
@@ -36,9 +37,10 @@ CallTarget SplitCallTarget(const char* args, std::size_t limit) {
   return target;
 }
 
-void EndReplay(TForm1&) {
-  // Replays of the viewer and the recollection end here; neither screen exists yet, so a
-  // return at depth 0 does nothing, as it does outside a replay.
+// The end of a replayed scene goes to the screen that started it; outside a replay a return
+// at depth 0 does nothing.
+void EndReplay(TForm1& f) {
+  if (f.replay.origin == kReplayFromRecollection) AdvanceRecollectionReplay(f);
 }
 
 // Offset just after the line that starts at `at`.

@@ -7,16 +7,15 @@
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
+#include "extras/recollection.h"
 #include "platform/files.h"
 #include "script/script_file.h"
 
 namespace tsumugi {
 namespace {
 
-// Scene flags and recollection unlocks follow every load; the viewer and recollection
-// lists that drive them are read by their own screens.
+// Scene flags follow every load; the viewer's list that drives them is read by its screen.
 void NoteSceneLoaded(TForm1&, const std::string&) {}
-void UnlockRecollectionScene(TForm1&, const std::string&) {}
 
 // The developer folder's file of that name, as script lines; -1 when there is none, or it
 // cannot be read or does not fit.
@@ -64,7 +63,7 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
   if (size < 0) size = ReadScriptMember(f.archives, upper, buffer, kScriptBufferSize);
   if (size < 0) return false;
 
-  UnlockRecollectionScene(f, upper);
+  NoteRecollectionLoad(f, upper);
   if (target == kTargetScript) {
     StartLoadedScript(f, name, static_cast<int>(size));
     f.script.developer_script = entry;
@@ -91,7 +90,7 @@ void InstallScript(TForm1& f, const std::string& name, std::span<const std::uint
   NoteSceneLoaded(f, upper);
   f.script.pending_insertion.clear();
   std::copy(bytes.begin(), bytes.end(), f.script.script_buffer.begin());
-  UnlockRecollectionScene(f, upper);
+  NoteRecollectionLoad(f, upper);
   StartLoadedScript(f, name, static_cast<int>(bytes.size()));
   // ReadScriptBytes took the developer folder's file when there is one.
   f.script.developer_script =

@@ -6,6 +6,7 @@
 #include "devtools/script_selector.h"
 #include "devtools/variable_editor.h"
 #include "engine/form.h"
+#include "extras/recollection.h"
 #include "graphics/background_animation.h"
 #include "save/save_game.h"
 #include "save/save_load_dialog.h"
@@ -44,8 +45,13 @@ void AskOrIgnore(TForm1& f, const char* question, int action) {
 void EndReplayFromMenu(TForm1& f) {
   StopVoice(f);
   StopLoopEffect(f);
-  // The viewer's and the recollection's replays end with their screens; neither exists yet,
-  // so the items that lead here stay hidden.
+  if (f.replay.origin == kReplayFromRecollection) ReturnToRecollection(f);
+}
+
+void NextSceneFromMenu(TForm1& f) {
+  StopVoice(f);
+  StopLoopEffect(f);
+  if (f.replay.origin == kReplayFromRecollection) AdvanceRecollectionReplay(f);
 }
 
 }  // namespace
@@ -172,7 +178,7 @@ void HandleMenuCommand(TForm1& f, int command) {
       CloseMainWindow(f);
       break;
     case kMenuNextScene:
-      EndReplayFromMenu(f);
+      NextSceneFromMenu(f);
       break;
     case kMenuEndReplay:
     case kPopup1EndReplay:
