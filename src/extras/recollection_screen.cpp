@@ -67,6 +67,18 @@ void LightFromHighlight(TForm1& f, PixelRect area) {
   f.recollection.lit = area;
 }
 
+// A name in its hover colour over the plain screen at `area`, in place of its white look.
+void LightText(TForm1& f, PixelRect area, RecollectionFont& font, std::string_view text,
+               std::uint32_t rgb, bool shadowed) {
+  Unlight(f);
+  Picture lit(area.width, area.height);
+  CopyArea(Looks(f).normal, area, lit, 0, 0);
+  if (shadowed) Write(lit, font, text, 1, 1, kBlack);
+  Write(lit, font, text, 0, 0, rgb);
+  Place(f, lit, area.x, area.y);
+  f.recollection.lit = area;
+}
+
 PixelRect CellRect(int position) {
   return {L::kGridX + L::kCellWidth * (position % kGridColumns),
           L::kGridY + L::kCellHeight * (position / kGridColumns), L::kCellWidth, L::kCellHeight};
@@ -320,14 +332,8 @@ void RecollectionScreen::MouseMove(TForm1& f, int x, int y) {
     if (row < slot.Count()) {
       const int code = kHoverSlotEntry + row;
       if (r.hovered != code) {
-        Unlight(f);
-        const PixelRect area = EntryRect(row);
-        Picture lit(area.width, area.height);
-        CopyArea(f.screens.display, area, lit, 0, 0);
-        Write(lit, Looks(f).entry, SceneName(f, slot.entries[static_cast<std::size_t>(row)]), 0, 0,
-              kBlue);
-        Place(f, lit, area.x, area.y);
-        r.lit = area;
+        LightText(f, EntryRect(row), Looks(f).entry,
+                  SceneName(f, slot.entries[static_cast<std::size_t>(row)]), kBlue, false);
         r.hovered = code;
       }
       return;
@@ -361,13 +367,7 @@ void RecollectionScreen::MouseMove(TForm1& f, int x, int y) {
     return;
   }
   if (r.hovered == position + 1) return;
-  Unlight(f);
-  const PixelRect cell = CellRect(position);
-  Picture lit(cell.width, cell.height);
-  CopyArea(f.screens.display, cell, lit, 0, 0);
-  Write(lit, Looks(f).grid, SceneName(f, number), 0, 0, kLime);
-  Place(f, lit, cell.x, cell.y);
-  r.lit = cell;
+  LightText(f, CellRect(position), Looks(f).grid, SceneName(f, number), kLime, true);
   r.hovered = position + 1;
 }
 
