@@ -167,8 +167,10 @@ void DrawSlotPanel(TForm1& f) {
            L::kPanel.x, L::kPanel.y);
 }
 
+// Nothing is lit any more: the next move hovers afresh.
 void ShowDisplay(TForm1& f) {
   f.recollection.lit = {};
+  f.recollection.hovered = 0;
   ShowPicture(f, f.screens.display);
 }
 
@@ -299,8 +301,11 @@ class RecollectionScreen final : public Screen {
  public:
   void MouseMove(TForm1& f, int x, int y) override;
   void MouseDown(TForm1& f, MouseButton button, int x, int y) override;
-  void MouseUp(TForm1& f, MouseButton, int, int) override {
-    if (f.recollection.drag.active) Drop(f);
+  void MouseUp(TForm1& f, MouseButton, int x, int y) override {
+    if (!f.recollection.drag.active) return;
+    Drop(f);
+    // The pointer may rest where the list changed under it.
+    MouseMove(f, x, y);
   }
   void TimerTick(TForm1& f) override {
     if (f.recollection.double_click > 0) --f.recollection.double_click;

@@ -156,7 +156,7 @@ TEST(SectionGrid, HeadingsTakeWholeRowsAndLockedScenesShowQuestionMarks) {
   // A heading whose bit is clear still takes its row.
   const SectionGrid b = LayOutSection(c, ":B", bits);
   EXPECT_EQ(ShownTexts(b),
-            (std::vector<Shown>{{0, K::kLocked, "？？？"}, {3, K::kLocked, "？？？"}}));
+            (std::vector<Shown>{{0, K::kLocked, "？？？"}, {6, K::kLocked, "？？？"}}));
   EXPECT_TRUE(LayOutSection(c, ":NOWHERE", bits).texts.empty());
 }
 

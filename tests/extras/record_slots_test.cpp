@@ -47,8 +47,8 @@ TEST(RecordSlotFile, RoundTripsAndMendsWhatIsDamaged) {
       {"a label, a heading and numbers outside the catalogue",
        [](auto& b) {
          le::WriteU32(b, 4, 1);            // the heading between 2 and 5
-         le::WriteU32(b, 12, 0xFFFFFFFF);  // -1
-         le::WriteU32(b, 16, 6);           // past the catalogue
+         le::WriteU32(b, 16, 0xFFFFFFFF);  // -1
+         le::WriteU32(b, 20, 6);           // past the catalogue
        },
        {2, 5, 3},
        "Mine"},
