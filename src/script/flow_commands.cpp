@@ -36,11 +36,6 @@ CallTarget SplitCallTarget(const char* args, std::size_t limit) {
   return target;
 }
 
-void EndReplay(TForm1&) {
-  // Replays of the viewer and the recollection end here; neither screen exists yet, so a
-  // return at depth 0 does nothing, as it does outside a replay.
-}
-
 // Offset just after the line that starts at `at`.
 int AfterLine(const std::uint8_t* buffer, int size, int at) {
   while (at < size && buffer[at] != 0) ++at;
@@ -96,7 +91,7 @@ bool ReturnFromCall(TForm1& f, bool keep_name) {
 }
 
 int CmdEnd(TForm1& f, char*) {
-  if (!ReturnFromCall(f, false)) EndReplay(f);
+  if (!ReturnFromCall(f, false)) EndReplay(f, ReplayEnd::kScriptEnd);
   return kYield;
 }
 
@@ -185,8 +180,16 @@ int CmdBreak(TForm1& f, char*) {
   return kYield;
 }
 
+void EndReplay(TForm1& f, ReplayEnd how) {
+  if (f.replay.origin == kReplayFromViewer) {
+    f.screen_table.ForMode(kScreenViewer).EndReplay(f, how);
+  } else if (f.replay.origin == kReplayFromRecollection) {
+    f.screen_table.ForMode(kScreenRecollection).EndReplay(f, how);
+  }
+}
+
 int CmdExit(TForm1& f, char*) {
-  EndReplay(f);
+  EndReplay(f, ReplayEnd::kScriptEnd);
   return kYield;
 }
 

@@ -9,13 +9,12 @@
 #include "engine/form.h"
 #include "platform/files.h"
 #include "script/script_file.h"
+#include "script/unlock_lists.h"
 
 namespace tsumugi {
 namespace {
 
-// Scene flags and recollection unlocks follow every load; the viewer and recollection
-// lists that drive them are read by their own screens.
-void NoteSceneLoaded(TForm1&, const std::string&) {}
+// Recollection unlocks follow every load; the recollection's catalogue drives them.
 void UnlockRecollectionScene(TForm1&, const std::string&) {}
 
 // The developer folder's file of that name, as script lines; -1 when there is none, or it

@@ -41,11 +41,10 @@ void AskOrIgnore(TForm1& f, const char* question, int action) {
   AskQuestion(f, question, action);
 }
 
-void EndReplayFromMenu(TForm1& f) {
+void EndReplayFromMenu(TForm1& f, ReplayEnd how) {
   StopVoice(f);
   StopLoopEffect(f);
-  // The viewer's and the recollection's replays end with their screens; neither exists yet,
-  // so the items that lead here stay hidden.
+  EndReplay(f, how);
 }
 
 }  // namespace
@@ -172,11 +171,11 @@ void HandleMenuCommand(TForm1& f, int command) {
       CloseMainWindow(f);
       break;
     case kMenuNextScene:
-      EndReplayFromMenu(f);
+      EndReplayFromMenu(f, ReplayEnd::kNextScene);
       break;
     case kMenuEndReplay:
     case kPopup1EndReplay:
-      if (!f.guards.effect_loop) EndReplayFromMenu(f);
+      if (!f.guards.effect_loop) EndReplayFromMenu(f, ReplayEnd::kEndReplay);
       break;
     case kStripQuit:
       if (f.guards.modal_lock) break;
