@@ -26,6 +26,7 @@
 #include "save/save_state.h"
 #include "script/choice_state.h"
 #include "script/script_state.h"
+#include "script/unlock_lists.h"
 #include "script/variables.h"
 #include "settings/config_screen.h"
 #include "settings/developer_settings.h"
@@ -69,6 +70,7 @@ class TForm1 final : public EngineCore {
   ConfigScreen config_screen;
   Replay replay;
   Recollection recollection;
+  UnlockLists unlocks;  // built at start-up from the `view` script
   SaveState saves;
   DevTools devtools;
   UiState ui;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "extras/replay.h"
 #include "platform/platform.h"
 
 namespace tsumugi {
@@ -33,6 +34,9 @@ class Screen {
   virtual bool FramePass(TForm1&, std::uint32_t /*t0*/) { return true; }
   // One tick of the 55 ms timer.
   virtual void TimerTick(TForm1&) {}
+
+  // A replay this screen started is asked to end (replay origin of the screen's mode).
+  virtual void EndReplay(TForm1&, ReplayEnd) {}
 };
 
 }  // namespace tsumugi

@@ -310,6 +310,13 @@ class RecollectionScreen final : public Screen {
   void TimerTick(TForm1& f) override {
     if (f.recollection.double_click > 0) --f.recollection.double_click;
   }
+  void EndReplay(TForm1& f, ReplayEnd how) override {
+    if (how == ReplayEnd::kEndReplay) {
+      ReturnToRecollection(f);
+    } else {
+      AdvanceRecollectionReplay(f);
+    }
+  }
 
  private:
   // Clicks on the tabs; true when one took the click.

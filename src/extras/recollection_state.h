@@ -7,7 +7,7 @@
 
 #include "extras/recollection_catalogue.h"
 #include "extras/record_slots.h"
-#include "extras/replay_return.h"
+#include "extras/replay.h"
 #include "image/picture.h"
 #include "platform/glyph_font.h"
 #include "text/font_text.h"

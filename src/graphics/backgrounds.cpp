@@ -8,6 +8,7 @@
 #include "image/masked_draw.h"
 #include "image/picture_copy.h"
 #include "image/picture_loader.h"
+#include "script/unlock_lists.h"
 
 namespace tsumugi {
 namespace {
@@ -54,6 +55,7 @@ bool LoadBackground(TForm1& f, std::string_view name, Picture& bitmap) {
 void SetBackground(TForm1& f, std::string_view name) {
   f.layers.background_changed = true;
   LoadBackground(f, name, f.screens.background);
+  NotePictureShown(f, name);
 }
 
 bool LoadOverlay(TForm1& f, std::string_view name) {

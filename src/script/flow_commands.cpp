@@ -6,7 +6,6 @@
 #include "core/lenient_number.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
-#include "extras/recollection.h"
 #include "script/block_skip.h"
 #include "script/command_table.h"
 #include "script/runner.h"
@@ -35,12 +34,6 @@ CallTarget SplitCallTarget(const char* args, std::size_t limit) {
     target.has_label = true;
   }
   return target;
-}
-
-// The end of a replayed scene goes to the screen that started it; outside a replay a return
-// at depth 0 does nothing.
-void EndReplay(TForm1& f) {
-  if (f.replay.origin == kReplayFromRecollection) AdvanceRecollectionReplay(f);
 }
 
 // Offset just after the line that starts at `at`.
@@ -98,7 +91,7 @@ bool ReturnFromCall(TForm1& f, bool keep_name) {
 }
 
 int CmdEnd(TForm1& f, char*) {
-  if (!ReturnFromCall(f, false)) EndReplay(f);
+  if (!ReturnFromCall(f, false)) EndReplay(f, ReplayEnd::kScriptEnd);
   return kYield;
 }
 
@@ -187,8 +180,16 @@ int CmdBreak(TForm1& f, char*) {
   return kYield;
 }
 
+void EndReplay(TForm1& f, ReplayEnd how) {
+  if (f.replay.origin == kReplayFromViewer) {
+    f.screen_table.ForMode(kScreenViewer).EndReplay(f, how);
+  } else if (f.replay.origin == kReplayFromRecollection) {
+    f.screen_table.ForMode(kScreenRecollection).EndReplay(f, how);
+  }
+}
+
 int CmdExit(TForm1& f, char*) {
-  EndReplay(f);
+  EndReplay(f, ReplayEnd::kScriptEnd);
   return kYield;
 }
 

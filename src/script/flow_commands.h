@@ -6,6 +6,7 @@
 namespace tsumugi {
 
 class TForm1;
+enum class ReplayEnd;  // engine/form.h brings its values
 
 int CmdGo(TForm1& f, char* args);
 int CmdCall(TForm1& f, char* args);
@@ -19,6 +20,9 @@ int CmdWaitVoiceEnd(TForm1& f, char* args);
 int CmdBreak(TForm1& f, char* args);
 // `@exit` and `@vend`: the end of a replay, whatever the call depth.
 int CmdExit(TForm1& f, char* args);
+
+// Ends the running replay the way its screen registered; nothing outside a replay.
+void EndReplay(TForm1& f, ReplayEnd how);
 
 // Turns skip mode off and clears the quick buttons' skip and auto marks.
 void StopSkip(TForm1& f);

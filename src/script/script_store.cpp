@@ -10,12 +10,11 @@
 #include "extras/recollection.h"
 #include "platform/files.h"
 #include "script/script_file.h"
+#include "script/unlock_lists.h"
 
 namespace tsumugi {
 namespace {
 
-// Scene flags follow every load; the viewer's list that drives them is read by its screen.
-void NoteSceneLoaded(TForm1&, const std::string&) {}
 
 // The developer folder's file of that name, as script lines; -1 when there is none, or it
 // cannot be read or does not fit.

@@ -12,6 +12,7 @@
 #include "graphics/transition.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
+#include "script/unlock_lists.h"
 #include "script/variable_ops.h"
 #include "settings/name_entry.h"
 #include "settings/settings.h"
@@ -100,8 +101,9 @@ int CmdRec(TForm1& f, char*) {
   return kGoOn;
 }
 
-int CmdCgfull(TForm1&, char*) {
-  // Every picture of the viewer's list becomes seen; the list comes with the viewer.
+int CmdCgfull(TForm1& f, char*) {
+  MarkEveryPictureSeen(f);
+  RequestPersistentWrite(f);
   return kYield;
 }
 

@@ -10,6 +10,7 @@
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "devtools/variable_editor.h"
+#include "extras/view_lists.h"
 #include "engine/form.h"
 #include "extras/recollection.h"
 #include "graphics/scene.h"
@@ -108,6 +109,8 @@ StartupResult FormCreate(TForm1& f) {
     result.ok = false;
     return result;
   }
+
+  BuildUnlockLists(f);
 
   const RegistryStore store = OpenSettingsStore(f.options.config_dir, f.config);
   f.platform.SetCaption(SjisToUtf8(f.config.TITLE));

@@ -6,7 +6,6 @@
 #include "devtools/script_selector.h"
 #include "devtools/variable_editor.h"
 #include "engine/form.h"
-#include "extras/recollection.h"
 #include "graphics/background_animation.h"
 #include "save/save_game.h"
 #include "save/save_load_dialog.h"
@@ -42,16 +41,10 @@ void AskOrIgnore(TForm1& f, const char* question, int action) {
   AskQuestion(f, question, action);
 }
 
-void EndReplayFromMenu(TForm1& f) {
+void EndReplayFromMenu(TForm1& f, ReplayEnd how) {
   StopVoice(f);
   StopLoopEffect(f);
-  if (f.replay.origin == kReplayFromRecollection) ReturnToRecollection(f);
-}
-
-void NextSceneFromMenu(TForm1& f) {
-  StopVoice(f);
-  StopLoopEffect(f);
-  if (f.replay.origin == kReplayFromRecollection) AdvanceRecollectionReplay(f);
+  EndReplay(f, how);
 }
 
 }  // namespace
@@ -178,11 +171,11 @@ void HandleMenuCommand(TForm1& f, int command) {
       CloseMainWindow(f);
       break;
     case kMenuNextScene:
-      NextSceneFromMenu(f);
+      EndReplayFromMenu(f, ReplayEnd::kNextScene);
       break;
     case kMenuEndReplay:
     case kPopup1EndReplay:
-      if (!f.guards.effect_loop) EndReplayFromMenu(f);
+      if (!f.guards.effect_loop) EndReplayFromMenu(f, ReplayEnd::kEndReplay);
       break;
     case kStripQuit:
       if (f.guards.modal_lock) break;

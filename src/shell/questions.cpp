@@ -16,6 +16,7 @@
 #include "platform/encoding.h"
 #include "save/save_game.h"
 #include "script/choices.h"
+#include "script/flow_commands.h"
 #include "script/script_store.h"
 #include "settings/registry_store.h"
 #include "shell/frame_loop.h"
@@ -221,9 +222,10 @@ void QuestionClick(TForm1& f, MouseButton button) {
     case kQuestionReturnToTitle:
       ReturnToTitle(f);
       break;
+    case kQuestionEndReplay:
+      EndReplay(f, ReplayEnd::kEndReplay);
+      break;
     default:
-      // The end of the viewer's replay belongs to the viewer, which this build does not have
-      // yet: there is no replay to end.
       break;
   }
 }

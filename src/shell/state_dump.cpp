@@ -257,6 +257,10 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["voice_playing"] = IsVoicePlaying(f);
   dump["question"] = f.ui.question_state;
   dump["menu_lock"] = f.guards.menu_lock;
+  dump["replay_origin"] = f.replay.origin;
+  dump["menu"] = {{"next_scene", f.ui.menu.next_scene_visible},
+                  {"end_replay", f.ui.menu.end_replay_visible},
+                  {"popup_saves", f.ui.menu.popup_saves_enabled}};
   dump["modal_lock"] = f.guards.modal_lock;
   dump["popup_open"] = f.platform.IsPopupMenuOpen();
   dump["choice"] = ChoiceDump(f);
