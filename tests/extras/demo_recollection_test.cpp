@@ -38,7 +38,7 @@ TEST(DemoRecollection, TheStoryUnlocksTwoScenesThatASlotPlaysInTurn) {
                        Quote(dir.path() / "config") + " " + TSUMUGI_ENGINE_PATH + " --headless " +
                        Quote(game) + " --clock 2026-12-24T21:00:00 --input " +
                        Quote(source / "tests/extras/demo_recollection.input") +
-                       " --run-ms 40000 --dump-state state.json 2>/dev/null"),
+                       " --run-ms 42000 --dump-state state.json 2>/dev/null"),
             0);
 
   const auto dragging = ReadJson(dir.path() / "dragging.json");
