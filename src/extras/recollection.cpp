@@ -65,11 +65,16 @@ int CmdKaisou(TForm1& f, char*) {
   return kYield;
 }
 
-void CloseRecollection(TForm1& f) {
+void ForgetRecollectionScreen(TForm1& f) {
   Recollection& r = f.recollection;
   r.looks.reset();
   r.open = false;
   r.hovered = 0;
+  r.drag = {};
+}
+
+void CloseRecollection(TForm1& f) {
+  ForgetRecollectionScreen(f);
   SetReplayMenus(f, false, false);
   SwitchScreenMode(f, kScreenStory);
   StoreRecordSlots(f);

@@ -21,6 +21,9 @@ int CmdKaisou(TForm1& f, char* args);
 // Button 1: the screen closes and the calling script goes on.
 void CloseRecollection(TForm1& f);
 
+// The game went back to its title from the screen or one of its replays: the screen is gone.
+void ForgetRecollectionScreen(TForm1& f);
+
 // Replays the playlist's entry at `position` ("k_" + its script). A missing replay script
 // changes nothing and returns false.
 bool ReplayPlaylistEntry(TForm1& f, bool from_screen);

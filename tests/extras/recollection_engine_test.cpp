@@ -6,6 +6,7 @@
 #include "core/system_variables.h"
 #include "extras/record_slots.h"
 #include "platform/files.h"
+#include "shell/questions.h"
 #include "support/engine_harness.h"
 
 namespace tsumugi {
@@ -161,6 +162,16 @@ TEST_F(RecollectionTest, ADoubleClickReplaysOneSceneAndAMissingReplayStaysOnTheS
     EXPECT_EQ(Script(), c.script) << c.at;
     EXPECT_FALSE(f().ui.menu.next_scene_visible) << c.at;
   }
+}
+
+TEST_F(RecollectionTest, GoingBackToTheTitleFromAReplayLeavesNoScreenBehind) {
+  r().slots[0].entries = {2};
+  Play({std::string("move ") + kPlay, std::string("click ") + kPlay});
+  ASSERT_EQ(f().replay.origin, kReplayFromRecollection);
+  ReturnToTitle(f());
+  EXPECT_EQ(f().replay.origin, 0);
+  EXPECT_FALSE(r().open);
+  EXPECT_FALSE(r().looks);
 }
 
 TEST_F(RecollectionTest, TheRenamePromptKeepsTwelveFullWidthCharacters) {
