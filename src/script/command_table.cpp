@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/game_screen.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "extras/recollection.h"
@@ -122,6 +123,8 @@ int DispatchCommand(TForm1& f, int index, char* line) {
   const std::size_t word_length = std::strlen(entry.word);
   char* args = line + 1 + word_length;
   if (entry.word[word_length - 1] != ' ' && *args != '\0') ++args;
+  // Commands draw into the off-screen pictures in many ways, not all shown at once.
+  MarkDisplayChanged(f);
   return entry.handler(f, args);
 }
 
