@@ -18,11 +18,10 @@ void CopyArea(const Picture& from, PixelRect area, Picture& to, int dx, int dy) 
       std::min({static_cast<long long>(area.y) + area.height, static_cast<long long>(from.height),
                 static_cast<long long>(to.height) - dy + area.y});
   if (x0 >= x1 || y0 >= y1) return;
-  for (long long y = y0; y < y1; ++y) {
-    const std::uint8_t* src = from.Row(static_cast<int>(y)) + x0 * 3;
-    std::uint8_t* dst = to.Row(static_cast<int>(y - area.y + dy)) + (x0 - area.x + dx) * 3;
-    std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 3);
-  }
+  CopyRows(from.Row(static_cast<int>(y0)) + x0 * 3, static_cast<std::size_t>(from.stride),
+           to.Row(static_cast<int>(y0 - area.y + dy)) + (x0 - area.x + dx) * 3,
+           static_cast<std::size_t>(to.stride), static_cast<std::size_t>(x1 - x0) * 3,
+           static_cast<std::size_t>(y1 - y0));
 }
 
 void FillPicture(Picture& picture, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "image/picture.h"
+#include "platform/row_copy.h"
 
 namespace tsumugi {
 

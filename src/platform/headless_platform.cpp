@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/key_names.h"
+#include "platform/row_copy.h"
 
 namespace tsumugi {
 namespace {
@@ -284,11 +285,13 @@ void HeadlessPlatform::PresentScreen(const std::uint8_t* bgr, int width, int hei
     const int x1 = std::clamp(r.x + r.width, x0, width);
     const int y1 = std::clamp(r.y + r.height, 0, height);
     const auto bytes = static_cast<std::size_t>(x1 - x0) * 3;
-    for (int y = std::clamp(r.y, 0, height); y < y1 && bytes > 0; ++y) {
-      const std::size_t offset = static_cast<std::size_t>(x0) * 3;
-      std::copy_n(bgr + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + offset,
-                  bytes, screen_.begin() + static_cast<std::ptrdiff_t>(row * y + offset));
-    }
+    const int y0 = std::clamp(r.y, 0, height);
+    if (bytes == 0 || y1 <= y0) continue;
+    const std::size_t offset = static_cast<std::size_t>(x0) * 3;
+    CopyRows(bgr + static_cast<std::size_t>(y0) * static_cast<std::size_t>(stride) + offset,
+             static_cast<std::size_t>(stride),
+             screen_.data() + row * static_cast<std::size_t>(y0) + offset, row, bytes,
+             static_cast<std::size_t>(y1 - y0));
   }
   screen_width_ = width;
   screen_height_ = height;
