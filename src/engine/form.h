@@ -17,6 +17,8 @@
 #include "engine/ui_state.h"
 #include "extras/recollection_state.h"
 #include "extras/replay.h"
+#include "extras/roll_state.h"
+#include "extras/selection_tree_state.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
 #include "graphics/movie_state.h"
@@ -71,6 +73,8 @@ class TForm1 final : public EngineCore {
   Replay replay;
   Recollection recollection;
   UnlockLists unlocks;  // built at start-up from the `view` script
+  SelectionTreeState seltree;
+  RollState roll;
   SaveState saves;
   DevTools devtools;
   UiState ui;

@@ -6,6 +6,8 @@
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "extras/recollection.h"
+#include "extras/selection_tree.h"
+#include "extras/staff_roll.h"
 #include "graphics/animation_player.h"
 #include "graphics/background_animation.h"
 #include "graphics/effect_animation.h"
@@ -51,7 +53,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"bg ", CmdBg, kGoOn},
     {"fix", CmdFix, kGoOn},
     {"sleep ", CmdSleep, kYield},
-    {"seltree", nullptr, kYield},
+    {"seltree", CmdSeltree, kYield},
     {"string ", CmdString, kGoOn},
     {"direct ", CmdDirect, kGoOn},
     {"save", CmdSave, kYield},
@@ -61,7 +63,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"backto", CmdBackto, kGoOn},
     {"map", nullptr, kYield},
     {"bg_anim", CmdBgAnim, kGoOn},
-    {"roll ", nullptr, kYield},
+    {"roll ", CmdRoll, kYield},
     {"anim", CmdAnim, kYield},
     {"shake", CmdShake, kYield},
     {"cjmp", CmdCjmp, kGoOn},
@@ -76,7 +78,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"tw_set ", CmdTwSet, kGoOn},
     {"exit", CmdExit, kYield},
     {"obj_", CmdObj, kGoOn},
-    {"sroll", nullptr, kYield},
+    {"sroll", CmdSroll, kYield},
     {"scroll ", CmdScroll, kYield},
     {"kaisou", CmdKaisou, kYield},
     {"chgprm", nullptr, kYield},
