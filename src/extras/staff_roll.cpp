@@ -107,21 +107,23 @@ void DrawBlock(TForm1& f) {
   }
 }
 
+// PUT 0 shows the block at once, PUT 1 fades it in; any other number only shows the screen.
 void PutBlock(TForm1& f, int how) {
   RollState& r = f.roll;
   ScreenBuffers& s = f.screens;
-  if (how == 0 || how == 1) DrawBlock(f);
-  if (how == 1) {
-    Picture under(r.window.width, r.window.height);
-    CopyArea(s.display, r.window, under, 0, 0);
-    Fade(f, kSlowFadeStep, [&](int level) {
-      BlendConstant(r.text, under, r.fade, level);
-      ShowInWindow(f, r.fade);
-    });
-  }
-  if (how == 0 || how == 1)
+  if (how == 0 || how == 1) {
+    DrawBlock(f);
+    if (how == 1) {
+      Picture under(r.window.width, r.window.height);
+      CopyArea(s.display, r.window, under, 0, 0);
+      Fade(f, kSlowFadeStep, [&](int level) {
+        BlendConstant(r.text, under, r.fade, level);
+        ShowInWindow(f, r.fade);
+      });
+    }
     CopyArea(r.text, PixelRect{0, 0, r.window.width, r.window.height}, s.display, r.window.x,
              r.window.y);
+  }
   ShowPicture(f, s.display);
 }
 

@@ -164,6 +164,22 @@ TEST_F(SelectionTreeGame, ATreeThatCannotBeShownOrCalledLetsTheScriptGoOn) {
   }
 }
 
+TEST_F(SelectionTreeGame, ReturningToTheTitleClosesTheTree) {
+  Start({{"main", "@seltree 0\n!V003=1\n"},
+         {"seltree", kTrees},
+         {"sub", kSub},
+         {"STITLE", "!V004=1\n"}});
+  MoveTo(200, 370);
+  engine_->platform.QueueMenu(engine_->platform.Now() + 10, "終了/タイトルへ");
+  engine_->RunFor(100);
+  ClickAt(310, 200);  // はい
+  EXPECT_EQ(f().vars.V[4], 1);
+  EXPECT_EQ(f().choice.kind, kChoiceNone);
+  EXPECT_EQ(Dump()["tree"], -1);
+  EXPECT_TRUE(f().seltree.buttons.top.empty());
+  EXPECT_EQ(f().vars.V[3], 0);
+}
+
 TEST(SelectionTreeStartup, ATreeLineWithoutItsNumberStopsStartUpNamingIt) {
   Engine engine(
       Scripts{{"main", "@seltree 0\n"}, {"seltree", "第一章,1,sub\n第二章,二,sub\nEND\n"}});
