@@ -32,7 +32,8 @@ enum class ControlKind : std::uint8_t {
   kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
   kSwatch,         // a patch of the colour `value` (0xRRGGBB), `width` by `height`
   kImage,          // `image`, scaled to `width` x `height` when they are given
-  kCanvas,         // `texts` on a plain ground of `width` x `height` pixels, taking the pointer
+  kCanvas,         // `texts` on `image` (stretched) or a plain ground of `width` x `height`
+                   // pixels, taking the pointer
 };
 
 // A picture a dialog shows: 24-bit pixels, blue, green, red, top row first.
@@ -77,7 +78,7 @@ struct DialogControl {
   std::vector<int> column_widths{};               // pixels per column; none or 0: shared out
   std::vector<std::vector<std::string>> rows{};   // list cells, row by row
   std::vector<DialogControl> children{};          // groups and tab pages
-  DialogImage image{};                            // image controls
+  DialogImage image{};                            // image controls and canvases
   std::vector<CanvasText> texts{};                // canvases
   std::optional<int> closes_with = std::nullopt;  // a button that closes with this result
   bool enabled = true;
@@ -195,8 +196,8 @@ class DialogModel {
 };
 
 // A control as the state dump shows it: `value` is the text of edits, "#RRGGBB" for swatches,
-// the size of a picture ("160x120") and the number of every other control with one (a list's
-// selected row, -1 for none), empty for the rest.
+// the size of a picture or a canvas's picture ("160x120") and the number of every other control
+// with one (a list's selected row, -1 for none), empty for the rest.
 struct ControlRecord {
   std::string id;
   std::string caption;

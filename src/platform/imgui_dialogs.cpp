@@ -479,7 +479,8 @@ void ImGuiDialog::DrawTabs(DialogControl& control) {
   ImGui::EndTabBar();
 }
 
-// A canvas is drawn 1:1, white on dark blue as a terminal; the pointer is told in its pixels.
+// A canvas is drawn 1:1, white on its picture or on dark blue as a terminal; the pointer is
+// told in its pixels.
 void ImGuiDialog::DrawCanvas(DialogControl& control) {
   const ImVec2 size(static_cast<float>(std::max(1, control.width)),
                     static_cast<float>(std::max(1, control.height)));
@@ -490,12 +491,23 @@ void ImGuiDialog::DrawCanvas(DialogControl& control) {
                              ImGuiButtonFlags_MouseButtonMiddle);
   const bool hovered = ImGui::IsItemHovered();
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddRectFilled(origin, end, IM_COL32(0, 0, 160, 255));
+  void* picture = textures_ == nullptr || control.image.bgr.empty()
+                      ? nullptr
+                      : textures_->Texture(control.image);
+  if (picture != nullptr) {
+    draw->AddImage(static_cast<ImTextureID>(picture), origin, end);
+  } else {
+    draw->AddRectFilled(origin, end, IM_COL32(0, 0, 160, 255));
+  }
   draw->PushClipRect(origin, end, true);
   for (const CanvasText& text : control.texts) {
-    draw->AddText(
-        ImVec2(origin.x + static_cast<float>(text.x), origin.y + static_cast<float>(text.y)),
-        IM_COL32(255, 255, 255, 255), text.text.c_str());
+    const ImVec2 at(origin.x + static_cast<float>(text.x), origin.y + static_cast<float>(text.y));
+    // Over a picture the texts get a dark backing, or light pictures would swallow them.
+    if (picture != nullptr) {
+      const ImVec2 extent = ImGui::CalcTextSize(text.text.c_str());
+      draw->AddRectFilled(at, ImVec2(at.x + extent.x, at.y + extent.y), IM_COL32(0, 0, 0, 160));
+    }
+    draw->AddText(at, IM_COL32(255, 255, 255, 255), text.text.c_str());
   }
   draw->PopClipRect();
 

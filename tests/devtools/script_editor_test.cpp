@@ -5,67 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "devtools/edit_log.h"
-#include "platform/encoding.h"
-#include "platform/files.h"
-#include "platform/user_account.h"
-#include "settings/developer_settings.h"
-#include "shell/menus.h"
-#include "support/engine_harness.h"
+#include "devtools/editor_game.h"
 
 namespace tsumugi {
 namespace {
 
-using testing::Engine;
-using testing::Scripts;
-
-std::string Sjis(std::string_view utf8) { return *Utf8ToSjis(utf8); }
-
-std::string Crlf(const std::vector<std::string>& utf8_lines) {
-  std::string out;
-  for (const std::string& line : utf8_lines) out += Sjis(line) + "\r\n";
-  return out;
-}
-
-std::string Read(const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
-}
+using testing::Crlf;
+using testing::EditorGame;
+using testing::Read;
+using testing::Sjis;
 
 const std::vector<std::string> kScript = {"一行目\\", "二行目\\", "三行目\\"};
-
-// A game whose developer folder holds the running script as sub/Main.s.
-struct EditorGame {
-  void Start(const std::string& file_bytes) {
-    folder = engine.dir() / "dev";
-    std::filesystem::create_directories(folder / "sub");
-    std::ofstream(folder / "_config.S", std::ios::binary) << testing::kTestConfig;
-    script = folder / "sub" / "Main.s";
-    std::ofstream(script, std::ios::binary) << file_bytes;
-    DeveloperSettings developer;
-    developer.DBG_MODE = 1;
-    developer.DBG_EDIT_ENA = 1;
-    developer.DBG_SCRIPT_PATH = folder.string();
-    ASSERT_TRUE(WriteDeveloperSettings(engine.dir() / "config", developer));
-    ASSERT_TRUE(engine.Start().ok);
-    StartGame(*engine.form);
-  }
-  void Play(const std::string& input, std::uint32_t until) {
-    std::string error;
-    ASSERT_TRUE(engine.platform.LoadInputText(input, &error)) << error;
-    engine.RunUntil(until);
-  }
-  std::string Entry(int line, int categories, std::string_view note) {
-    return LogLine(engine.platform.LocalTime(), SystemUserName(), line, categories, note);
-  }
-
-  Engine engine{Scripts{{"main", "archive\\\n"}}};
-  std::filesystem::path folder;
-  std::filesystem::path script;
-};
 
 class EditorRun : public ::testing::Test, public EditorGame {};
 
