@@ -187,6 +187,8 @@ ScriptEditor::ScriptEditor() {
       SlotChanged();
     } else if (control.id == kMatchBoxId) {
       Search();
+    } else if (control.id == kFontSizeId) {
+      model_.Find(kMemoId)->font_points = control.value;
     }
   };
   model_.on_click = [this](DialogModel&, DialogControl& control) {
@@ -254,6 +256,9 @@ bool ScriptEditor::Open(TForm1& f) {
 
   model_.Find(kPathId)->text = f.developer.DBG_SCRIPT_PATH;
   model_.Find(kFontSizeId)->value = f.developer.EDIT_FONTSIZE;
+  memo.font_points = f.developer.EDIT_FONTSIZE;
+  model_.left = f.developer.WinLeft;
+  model_.top = f.developer.WinTop;
   filters_.clear();
   for (const std::string& record : f.developer.DBG_FILTER) {
     if (auto filter = DecodeFilter(SjisToUtf8(record))) filters_.push_back(std::move(*filter));
@@ -424,6 +429,8 @@ void ScriptEditor::CloseEditor(bool store_settings) {
       if (auto sjis = Utf8ToSjis(EncodeFilter(filter))) f.developer.DBG_FILTER.push_back(*sjis);
     }
     f.developer.EDIT_FONTSIZE = model_.Find(kFontSizeId)->value;
+    f.developer.WinLeft = model_.left;
+    f.developer.WinTop = model_.top;
     const std::string& path = model_.Find(kPathId)->text;
     if (path != f.developer.DBG_SCRIPT_PATH) {
       f.developer.DBG_SCRIPT_PATH = path;

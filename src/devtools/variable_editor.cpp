@@ -202,6 +202,9 @@ void OpenVariableEditor(TForm1& f) {
     WriteWatchList(f.options.config_dir, f.config.GAME_ID, names);
   });
   editor.Redraw();
+  // It opens in the top-left corner, where it covers least of the message window.
+  editor.Model().left = 0;
+  editor.Model().top = 0;
   f.platform.OpenToolWindow(editor.Model());
 }
 

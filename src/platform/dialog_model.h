@@ -100,6 +100,7 @@ struct DialogControl {
   bool line_numbers = false;
   int caret_line = 0;
   int top_line = 0;
+  int font_points = 0;  // multi-line edits: the text's size; 0: the dialog's own
 };
 
 enum class DialogIcon : std::uint8_t { kNone, kError, kInfo, kQuestion };
@@ -152,6 +153,10 @@ class DialogModel {
   std::string cancel_button;   // id of the button Escape clicks; none: Escape cancels
   std::string problem;         // shown under the controls: why the last click was refused
   std::string focus;           // id of the control Up and Down act on
+  // Tool windows: the top-left corner in the game window's pixels, followed as the player
+  // moves the window; nothing: centred when it opens.
+  std::optional<int> left;
+  std::optional<int> top;
 
   // A value the player changed: a selection, a check, a slider, a tab, committed text.
   ControlCallback on_change;

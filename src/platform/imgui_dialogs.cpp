@@ -126,9 +126,21 @@ bool ImGuiDialog::Draw(const DialogKeys& keys, std::vector<DialogAction>& action
         (sized ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
     if (!ImGui::BeginPopupModal(id.c_str(), nullptr, flags)) return true;
   } else {
+    if (model_.left && model_.top) {
+      ImGui::SetNextWindowPos(
+          ImVec2(static_cast<float>(*model_.left), static_cast<float>(*model_.top)),
+          ImGuiCond_Appearing);
+    } else {
+      const ImGuiViewport* viewport = ImGui::GetMainViewport();
+      ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    }
     const bool sized = NextWindowSize(model_, ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin(id.c_str(), &open,
-                      kDialogFlags | (sized ? 0 : ImGuiWindowFlags_AlwaysAutoResize))) {
+    const bool shown = ImGui::Begin(id.c_str(), &open,
+                                    kDialogFlags | (sized ? 0 : ImGuiWindowFlags_AlwaysAutoResize));
+    const ImVec2 corner = ImGui::GetWindowPos();
+    model_.left = static_cast<int>(corner.x);
+    model_.top = static_cast<int>(corner.y);
+    if (!shown) {
       ImGui::End();
       return open;
     }
@@ -336,11 +348,26 @@ int CaretCallback(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
+// Scales the window's font for the controls drawn while it lives, the text box's own child
+// window among them.
+class WindowFontScale {
+ public:
+  explicit WindowFontScale(int points) {
+    // Points at 96 dots per inch, as the desktop counts them.
+    if (points > 0)
+      ImGui::SetWindowFontScale(static_cast<float>(points) * 4 / 3 / ImGui::GetFontSize());
+  }
+  ~WindowFontScale() { ImGui::SetWindowFontScale(1); }
+  WindowFontScale(const WindowFontScale&) = delete;
+  WindowFontScale& operator=(const WindowFontScale&) = delete;
+};
+
 }  // namespace
 
 void ImGuiDialog::DrawMultiLineEdit(DialogControl& control) {
   const float height =
       control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 8;
+  const WindowFontScale font(control.font_points);
   const float line_height = ImGui::GetFontSize();
   float gutter = 0;
   if (control.line_numbers) {
