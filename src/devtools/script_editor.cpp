@@ -106,14 +106,6 @@ ScriptEditor::ScriptEditor() {
        .height = 340,
        .live_text = true,
        .line_numbers = true},
-      {.id = kLineBoxId, .kind = ControlKind::kEdit, .width = 420},
-      {.id = kEmbedId, .kind = ControlKind::kButton, .caption = "埋め込み", .same_line = true},
-      {.id = kSaveId, .kind = ControlKind::kButton, .caption = "保存"},
-      {.id = kBackId,
-       .kind = ControlKind::kButton,
-       .caption = "10行前からスタート",
-       .same_line = true},
-      {.id = kCloseId, .kind = ControlKind::kButton, .caption = "閉じる", .same_line = true},
   };
   DialogControl search_page{.id = "SearchPage", .kind = ControlKind::kGroup, .caption = "絵"};
   DialogControl match{.id = kMatchBoxId, .kind = ControlKind::kRadioGroup};
@@ -149,17 +141,21 @@ ScriptEditor::ScriptEditor() {
        .kind = ControlKind::kCanvas,
        .width = kThumbnailSheetWidth,
        .height = kThumbnailSheetHeight},
-      slot,
   };
   search_page.children.insert(search_page.children.end(), rest.begin(), rest.end());
+  // The slots and their boxes, with the preview of what they place beside them.
+  DialogControl placement{.id = "Placement", .kind = ControlKind::kGroup};
+  placement.children.push_back(slot);
   for (std::size_t i = 0; i < kSlotBoxes.size(); ++i) {
-    search_page.children.push_back({.id = kSlotBoxes[i],
-                                    .kind = ControlKind::kEdit,
-                                    .same_line = i != 0 && i != 4,
-                                    .width = 120});
+    placement.children.push_back({.id = kSlotBoxes[i],
+                                  .kind = ControlKind::kEdit,
+                                  .same_line = i != 0 && i != 4,
+                                  .width = 90});
   }
+  search_page.children.push_back(placement);
   search_page.children.push_back({.id = kPreviewId,
                                   .kind = ControlKind::kImage,
+                                  .same_line = true,
                                   .width = kPreviewWidth,
                                   .height = kPreviewHeight});
   DialogControl filter_page{.id = "FilterPage", .kind = ControlKind::kGroup, .caption = "設定"};
@@ -179,7 +175,18 @@ ScriptEditor::ScriptEditor() {
   };
   DialogControl tabs{.id = "PageControl1", .kind = ControlKind::kTabs};
   tabs.children = {script_page, search_page, filter_page};
-  model_.controls = {tabs};
+  // The line a placement builds shows under every page, with the buttons that end the work.
+  model_.controls = {
+      tabs,
+      {.id = kLineBoxId, .kind = ControlKind::kEdit, .width = 420},
+      {.id = kEmbedId, .kind = ControlKind::kButton, .caption = "埋め込み", .same_line = true},
+      {.id = kSaveId, .kind = ControlKind::kButton, .caption = "保存"},
+      {.id = kBackId,
+       .kind = ControlKind::kButton,
+       .caption = "10行前からスタート",
+       .same_line = true},
+      {.id = kCloseId, .kind = ControlKind::kButton, .caption = "閉じる", .same_line = true},
+  };
   model_.on_change = [this](DialogModel&, DialogControl& control) {
     if (control.id == kMemoId) {
       TextChanged();

@@ -28,7 +28,7 @@ enum class ControlKind : std::uint8_t {
   kCheckBox,       // value 0 or 1
   kSlider,         // value in [min, max]
   kSpinBox,        // value in [min, max]
-  kGroup,          // a captioned frame around `children`
+  kGroup,          // a captioned frame around `children`; uncaptioned, one block of them
   kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
   kSwatch,         // a patch of the colour `value` (0xRRGGBB), `width` by `height`
   kImage,          // `image`, scaled to `width` x `height` when they are given
@@ -153,8 +153,8 @@ class DialogModel {
   std::string cancel_button;   // id of the button Escape clicks; none: Escape cancels
   std::string problem;         // shown under the controls: why the last click was refused
   std::string focus;           // id of the control Up and Down act on
-  // Tool windows: the top-left corner in the game window's pixels, followed as the player
-  // moves the window; nothing: centred when it opens.
+  // Tool windows: the top-left corner in pixels from the game screen's corner (below the menu
+  // bar), followed as the player moves the window; nothing: centred when it opens.
   std::optional<int> left;
   std::optional<int> top;
 

@@ -126,20 +126,21 @@ bool ImGuiDialog::Draw(const DialogKeys& keys, std::vector<DialogAction>& action
         (sized ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
     if (!ImGui::BeginPopupModal(id.c_str(), nullptr, flags)) return true;
   } else {
+    // Positions count from below the menu bar, which the windows leave free.
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
     if (model_.left && model_.top) {
-      ImGui::SetNextWindowPos(
-          ImVec2(static_cast<float>(*model_.left), static_cast<float>(*model_.top)),
-          ImGuiCond_Appearing);
+      ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + static_cast<float>(*model_.left),
+                                     viewport->WorkPos.y + static_cast<float>(*model_.top)),
+                              ImGuiCond_Appearing);
     } else {
-      const ImGuiViewport* viewport = ImGui::GetMainViewport();
-      ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+      ImGui::SetNextWindowPos(viewport->GetWorkCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     }
     const bool sized = NextWindowSize(model_, ImGuiCond_FirstUseEver);
     const bool shown = ImGui::Begin(id.c_str(), &open,
                                     kDialogFlags | (sized ? 0 : ImGuiWindowFlags_AlwaysAutoResize));
     const ImVec2 corner = ImGui::GetWindowPos();
-    model_.left = static_cast<int>(corner.x);
-    model_.top = static_cast<int>(corner.y);
+    model_.left = static_cast<int>(corner.x - viewport->WorkPos.x);
+    model_.top = static_cast<int>(corner.y - viewport->WorkPos.y);
     if (!shown) {
       ImGui::End();
       return open;
@@ -281,10 +282,16 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
       return;
     }
     case ControlKind::kGroup:
-      if (!control.caption.empty()) {
-        ImGui::TextUnformatted(caption);
-        ImGui::Separator();
+      if (control.caption.empty()) {
+        // A plain group is one block, so that what stands on the same line stands beside all
+        // of it.
+        ImGui::BeginGroup();
+        DrawControls(control.children, false);
+        ImGui::EndGroup();
+        return;
       }
+      ImGui::TextUnformatted(caption);
+      ImGui::Separator();
       ImGui::Indent();
       DrawControls(control.children, false);
       ImGui::Unindent();
@@ -506,14 +513,21 @@ void ImGuiDialog::DrawTabs(DialogControl& control) {
   ImGui::EndTabBar();
 }
 
-// A canvas is drawn 1:1, white on its picture or on dark blue as a terminal; the pointer is
-// told in its pixels.
+// A canvas is drawn white on its picture or on dark blue as a terminal, 1:1 when it fits and
+// shrunk whole to the room there is when it does not; the pointer is told in its own pixels.
 void ImGuiDialog::DrawCanvas(DialogControl& control) {
-  const ImVec2 size(static_cast<float>(std::max(1, control.width)),
-                    static_cast<float>(std::max(1, control.height)));
+  const float width = static_cast<float>(std::max(1, control.width));
+  const float height = static_cast<float>(std::max(1, control.height));
+  // A window that fits its controls has no room of its own yet: the screen's edge bounds it.
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const float room = model_.width > 0
+                         ? ImGui::GetContentRegionAvail().x
+                         : viewport->Pos.x + viewport->Size.x - ImGui::GetCursorScreenPos().x -
+                               ImGui::GetStyle().WindowPadding.x;
+  const float scale = room > 0 && room < width ? room / width : 1.0f;
   const ImVec2 origin = ImGui::GetCursorScreenPos();
-  const ImVec2 end(origin.x + size.x, origin.y + size.y);
-  ImGui::InvisibleButton("##canvas", size,
+  const ImVec2 end(origin.x + width * scale, origin.y + height * scale);
+  ImGui::InvisibleButton("##canvas", ImVec2(end.x - origin.x, end.y - origin.y),
                          ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                              ImGuiButtonFlags_MouseButtonMiddle);
   const bool hovered = ImGui::IsItemHovered();
@@ -527,22 +541,25 @@ void ImGuiDialog::DrawCanvas(DialogControl& control) {
     draw->AddRectFilled(origin, end, IM_COL32(0, 0, 160, 255));
   }
   draw->PushClipRect(origin, end, true);
+  const float font_size = ImGui::GetFontSize() * scale;
   for (const CanvasText& text : control.texts) {
-    const ImVec2 at(origin.x + static_cast<float>(text.x), origin.y + static_cast<float>(text.y));
+    const ImVec2 at(origin.x + static_cast<float>(text.x) * scale,
+                    origin.y + static_cast<float>(text.y) * scale);
     // Over a picture the texts get a dark backing, or light pictures would swallow them.
     if (picture != nullptr) {
       const ImVec2 extent = ImGui::CalcTextSize(text.text.c_str());
-      draw->AddRectFilled(at, ImVec2(at.x + extent.x, at.y + extent.y), IM_COL32(0, 0, 0, 160));
+      draw->AddRectFilled(at, ImVec2(at.x + extent.x * scale, at.y + extent.y * scale),
+                          IM_COL32(0, 0, 0, 160));
     }
-    draw->AddText(at, IM_COL32(255, 255, 255, 255), text.text.c_str());
+    draw->AddText(ImGui::GetFont(), font_size, at, IM_COL32(255, 255, 255, 255), text.text.c_str());
   }
   draw->PopClipRect();
 
   static constexpr const char* kButtons[] = {"left", "right", "middle"};
   CanvasPointerState& state = canvas_pointers_[control.id];
   const ImVec2 mouse = ImGui::GetIO().MousePos;
-  const int x = static_cast<int>(mouse.x - origin.x);
-  const int y = static_cast<int>(mouse.y - origin.y);
+  const int x = static_cast<int>((mouse.x - origin.x) / scale);
+  const int y = static_cast<int>((mouse.y - origin.y) / scale);
   const std::string at = std::to_string(x) + " " + std::to_string(y);
   if ((hovered || state.held >= 0) && (x != state.x || y != state.y)) {
     Act(Kind::kPointerMove, control, at);
