@@ -209,5 +209,44 @@ TEST(PictureSearch, ThePreviewShowsThePlacedSceneAndLeavesTheGameAlone) {
   EXPECT_EQ(f.layers.saved.sprite_state, sprites);
 }
 
+// The boxes open from the scene the runner last drew; a click on a result places it in the
+// chosen slot and builds the line from the boxes.
+TEST(PictureSearch, PlacementFillsTheSlotsAndBuildsTheLine) {
+  struct Case {
+    const char* recorded;            // the last `@spr` specification
+    int slot;                        // the slot selected on opening
+    std::vector<std::string> boxes;  // BG, one, left, right, three left, centre, right
+    int click_slot;
+    const char* line;  // after BG_A (the first result) is clicked into `click_slot`
+  };
+  const std::vector<Case> cases = {
+      {"", 0, {"BG9", "", "", "", "", "", ""}, 0, "@bg BG_A"},
+      {"A", 1, {"BG9", "A", "", "", "", "", ""}, 1, "@spr BG_A"},
+      {"A:B", 2, {"BG9", "", "A", "B", "", "", ""}, 3, "@spr A,BG_A"},
+      {"A,B,C", 4, {"BG9", "", "", "", "A", "B", "C"}, 5, "@spr A,BG_A,C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recorded);
+    EditorGame game(kPictures);
+    game.Start(Crlf({"一行目\\"}));
+    game.engine.form->layers.editor.background = "BG9";
+    game.engine.form->layers.editor.sprites = c.recorded;
+    const DialogModel& model = game.engine.form->devtools.editor.Model();
+    const std::vector<const char*> ids = {"BgName",    "OneName",     "LeftName",  "RightName",
+                                          "ThreeLeft", "ThreeCentre", "ThreeRight"};
+    game.Play("100 menu Developer/Script Editor\n", 150);
+    EXPECT_EQ(model.Find("Slot")->value, c.slot);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      EXPECT_EQ(model.Find(ids[i])->text, c.boxes[i]) << ids[i];
+    game.Play(
+        "200 dialog tab 絵\n210 dialog text Match1 BG_\n220 dialog click 検索\n230 dialog set "
+        "Slot " +
+            std::to_string(c.click_slot) + "\n240 dialog mouse-down Thumbs 10 10 left\n",
+        300);
+    EXPECT_EQ(model.Find("LineBox")->text, c.line);
+    EXPECT_EQ(game.engine.platform.InputErrors(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace tsumugi

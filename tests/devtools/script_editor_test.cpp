@@ -164,5 +164,45 @@ TEST(EditorFaults, KeepTheFilesAndTheEdits) {
   }
 }
 
+// The box opens with the running line fifth from the top; "10行前からスタート" goes on ten lines
+// before it.
+TEST_F(EditorRun, OpensAtTheRunningLineAndRestartsTenLinesBack) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 20; ++n) lines.push_back("行" + std::to_string(n) + "\\");
+  Start(Crlf(lines));
+  std::string input;
+  for (int click = 0; click < 14; ++click)
+    input += std::to_string(500 + 300 * click) + " click 400 300\n";
+  Play(input + "5000 menu Developer/Script Editor\n5100 snapshot opened\n", 5200);
+  const auto snapshots = engine.platform.TakeSnapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  const auto opened = nlohmann::json::parse(snapshots[0].state_json)["devtools"]["editor"];
+  // The page waits on line 15; the runner reads line 16 next.
+  EXPECT_EQ(engine.Row(1), "  行15");
+  EXPECT_EQ(opened["caret_line"], 16);
+  EXPECT_EQ(opened["top_line"], 12);
+  // The page is cleared; the click it waited for goes on at the new place.
+  Play("5200 dialog click 10行前からスタート\n5400 click 400 300\n", 5800);
+  EXPECT_FALSE(engine.form->devtools.editor.IsShown());
+  EXPECT_EQ(engine.Row(1), "  行6");
+  EXPECT_EQ(engine.platform.InputErrors(), 0);
+}
+
+// A save that lengthens a line above the resume point goes on at the line that followed it,
+// not in the middle of the lengthened one.
+TEST_F(EditorRun, AfterEditsAboveTheResumePointTheRunnerGoesOnAtALineStart) {
+  Start(Crlf(kScript));
+  Play(
+      "100 menu Developer/Script Editor\n"
+      "200 dialog line Memo1 1 一行目を長く直した\\\n"
+      "3000 dialog click 保存\n"
+      "3200 dialog click Button1\n"
+      "3400 click 400 300\n",
+      3800);
+  EXPECT_EQ(engine.platform.InputErrors(), 0);
+  EXPECT_FALSE(engine.form->devtools.editor.IsShown());
+  EXPECT_EQ(engine.Row(1), "  二行目");
+}
+
 }  // namespace
 }  // namespace tsumugi
