@@ -387,9 +387,11 @@ void ImGuiDialog::DrawMultiLineEdit(DialogControl& control) {
   // The box's scrolling child is named after this window and the box's id (ImGui 1.86).
   const ImGuiID id = ImGui::GetID("##edit");
   int caret = control.caret_line;
-  const bool changed = ImGui::InputTextMultiline(
-      "##edit", &control.text, ImVec2(ItemWidth(control) - gutter, height),
-      ImGuiInputTextFlags_CallbackAlways, CaretCallback, &caret);
+  // A box that fills the row starts after the gutter and still reaches the row's end.
+  const float width = ItemWidth(control) > 0 ? ItemWidth(control) - gutter : ItemWidth(control);
+  const bool changed =
+      ImGui::InputTextMultiline("##edit", &control.text, ImVec2(width, height),
+                                ImGuiInputTextFlags_CallbackAlways, CaretCallback, &caret);
   const bool active = ImGui::IsItemActive();
   if (active) typing_ = true;
   const bool deactivated = ImGui::IsItemDeactivatedAfterEdit();
