@@ -56,7 +56,8 @@ VariableEditor::VariableEditor() {
        .items = {"+0", "+500"},
        .same_line = true},
       {.id = kRefreshId, .kind = ControlKind::kButton, .caption = "refresh", .same_line = true},
-      {.id = kHoverId, .kind = ControlKind::kLabel, .same_line = true},
+      // Large, so that the name under the pointer reads at a glance.
+      {.id = kHoverId, .kind = ControlKind::kLabel, .same_line = true, .font_points = 18},
       {.id = kGridId, .kind = ControlKind::kCanvas, .width = 840, .height = 425},
       {.id = kValueId,
        .kind = ControlKind::kEdit,

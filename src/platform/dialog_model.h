@@ -100,7 +100,7 @@ struct DialogControl {
   bool line_numbers = false;
   int caret_line = 0;
   int top_line = 0;
-  int font_points = 0;  // multi-line edits: the text's size; 0: the dialog's own
+  int font_points = 0;  // labels and multi-line edits: the text's size; 0: the dialog's own
 };
 
 enum class DialogIcon : std::uint8_t { kNone, kError, kInfo, kQuestion };

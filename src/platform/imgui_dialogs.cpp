@@ -82,6 +82,20 @@ float RadioItemsWidth(const DialogControl& group) {
   return width;
 }
 
+// Scales the window's font for the controls drawn while it lives, the text box's own child
+// window among them.
+class WindowFontScale {
+ public:
+  explicit WindowFontScale(int points) {
+    // Points at 96 dots per inch, as the desktop counts them.
+    if (points > 0)
+      ImGui::SetWindowFontScale(static_cast<float>(points) * 4 / 3 / ImGui::GetFontSize());
+  }
+  ~WindowFontScale() { ImGui::SetWindowFontScale(1); }
+  WindowFontScale(const WindowFontScale&) = delete;
+  WindowFontScale& operator=(const WindowFontScale&) = delete;
+};
+
 void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
   for (const DialogControl& control : controls) {
     font.NoteText(control.caption);
@@ -215,6 +229,7 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
       const float wrap = control.width > 0 ? static_cast<float>(control.width)
                                            : std::min(ImGui::GetFontSize() * 30,
                                                       ImGui::GetMainViewport()->Size.x * 0.7f);
+      const WindowFontScale font(control.font_points);
       ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
       ImGui::TextUnformatted(caption);
       ImGui::PopTextWrapPos();
@@ -354,20 +369,6 @@ int CaretCallback(ImGuiInputTextCallbackData* data) {
   *static_cast<int*>(data->UserData) = line;
   return 0;
 }
-
-// Scales the window's font for the controls drawn while it lives, the text box's own child
-// window among them.
-class WindowFontScale {
- public:
-  explicit WindowFontScale(int points) {
-    // Points at 96 dots per inch, as the desktop counts them.
-    if (points > 0)
-      ImGui::SetWindowFontScale(static_cast<float>(points) * 4 / 3 / ImGui::GetFontSize());
-  }
-  ~WindowFontScale() { ImGui::SetWindowFontScale(1); }
-  WindowFontScale(const WindowFontScale&) = delete;
-  WindowFontScale& operator=(const WindowFontScale&) = delete;
-};
 
 }  // namespace
 
