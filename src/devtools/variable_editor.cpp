@@ -2,6 +2,7 @@
 
 #include "core/decimal_text.h"
 #include "engine/form.h"
+#include "platform/encoding.h"
 #include "settings/developer_settings.h"
 
 namespace tsumugi {
@@ -197,9 +198,14 @@ void VariableEditor::Changed(DialogControl& control) {
 
 void OpenVariableEditor(TForm1& f) {
   VariableEditor& editor = f.devtools.var_editor;
-  // The viewer's picture list and the recollection catalogue are read by their own screens;
-  // until they keep them, every picture and scene bit shows as unregistered.
-  editor.Attach(f.vars, VariableLabels{}, [&f](const std::vector<std::string>& names) {
+  // The bits are named by the gallery's picture list and the recollection's catalogue, whose
+  // headings and section labels have no script and show their own text.
+  VariableLabels labels;
+  for (const std::string& name : f.unlocks.pictures) labels.pictures.push_back(SjisToUtf8(name));
+  for (const CatalogueLine& line : f.recollection.catalogue.lines) {
+    labels.recollection.push_back(SjisToUtf8(line.script.empty() ? line.text : line.script));
+  }
+  editor.Attach(f.vars, std::move(labels), [&f](const std::vector<std::string>& names) {
     WriteWatchList(f.options.config_dir, f.config.GAME_ID, names);
   });
   editor.Redraw();
