@@ -56,7 +56,6 @@ VariableEditor::VariableEditor() {
        .caption = "Page",
        .items = {"+0", "+500"},
        .same_line = true},
-      {.id = kRefreshId, .kind = ControlKind::kButton, .caption = "refresh", .same_line = true},
       // Large, so that the name under the pointer reads at a glance.
       {.id = kHoverId, .kind = ControlKind::kLabel, .same_line = true, .font_points = 18},
       {.id = kGridId, .kind = ControlKind::kCanvas, .width = 840, .height = 425},
@@ -66,6 +65,7 @@ VariableEditor::VariableEditor() {
        .width = 120,
        .live_text = true},
       {.id = kEnterId, .kind = ControlKind::kButton, .caption = "Enter", .same_line = true},
+      {.id = kRefreshId, .kind = ControlKind::kButton, .caption = "refresh", .same_line = true},
       watch,
   };
   model_.on_change = [this](DialogModel&, DialogControl& control) { Changed(control); };
