@@ -42,7 +42,8 @@ constexpr const char* kUsage = R"(Usage:
       --dump-state FILE   write the engine state as JSON at the end
   tsumugi --help | --version
 
-Input events (# starts a comment at the start of a line or as a word of its own):
+Input events, one a line; <ms> is a time (500) or a time after the line before (+500);
+# starts a comment at the start of a line or as a word of its own:
   <ms> click <x> <y> [left|right|middle]     <ms> move <x> <y>   <ms> wheel <notches>
   <ms> press <x> <y> [left|right|middle]     <ms> release <x> <y> [left|right|middle]
   <ms> key <name>                   <ms> keyup <name>      <ms> close
@@ -57,6 +58,12 @@ Input events (# starts a comment at the start of a line or as a word of its own)
       (act on the open dialog; a modal one takes the dialog lines that come next and is
       closed as by Escape when the next line is another event; a line that finds no
       dialog or control is reported and the run exits with 2)
+Scenario lines (the time may be left out; lines after a wait or choose must use +N):
+  [<ms>] wait page                  (until the game next stops at the end of a page)
+  [<ms>] wait choice                (until a choice waits for the player)
+  [<ms>] choose <text>              (waits for a choice with that entry and clicks it)
+  [<ms>] expect <condition>         (V001=3, F010=1&S005=2, script=STORY: checked when
+      reached; a false one, or a wait the run never got past, ends it with exit code 3)
 Key names are SDL's: Return, Space, Escape, Tab, Backspace, Left Ctrl, z, F1 ...
 
 Example:

@@ -97,6 +97,7 @@ class TForm1 final : public EngineCore {
   void OnMenuCommand(int command_id) override;
   std::string OnSnapshot() override;
   void OnRunEnd() override;
+  ScenarioVerdict OnScenarioStep(ScenarioStep& step) override;
   void OnDisplayModeChanged(DisplayMode mode) override;
 
   // EngineCore: the timer's tick and the menus are the shell's.

@@ -18,22 +18,31 @@ int RunCommand(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
+const std::filesystem::path kSource = TSUMUGI_SOURCE_DIR;
+
+// Builds the demo game in `dir`/game; false when the build failed.
+bool BuildDemo(const std::filesystem::path& dir) {
   const std::filesystem::path build = std::filesystem::path(TSUMUGI_TOOL_PATH).parent_path();
-  const std::filesystem::path source = TSUMUGI_SOURCE_DIR;
+  return RunCommand("bash " + Quote(kSource / "demo/build-demo-game") + " " + Quote(build) + " " +
+                    Quote(dir / "game") + " >/dev/null") == 0;
+}
+
+// The headless run's exit code, with the settings and saves in `dir`.
+int PlayDemo(const std::filesystem::path& dir, const std::string& input, const std::string& args) {
+  return RunCommand("XDG_CONFIG_HOME=" + Quote(dir / "config") +
+                    " XDG_DATA_HOME=" + Quote(dir / "data") + " " + TSUMUGI_ENGINE_PATH +
+                    " --headless " + Quote(dir / "game") + " --input " +
+                    Quote(kSource / "tests/choices" / input) + " " + args);
+}
+
+TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
   testing::TempDir dir;
-  const auto game = dir.path() / "game";
-  ASSERT_EQ(RunCommand("bash " + Quote(source / "demo/build-demo-game") + " " + Quote(build) + " " +
-                       Quote(game) + " >/dev/null"),
-            0)
+  ASSERT_TRUE(BuildDemo(dir.path()))
       << "the demo game could not be built (is tsumugi-demo-art built?)";
   const auto dump = dir.path() / "state.json";
-  ASSERT_EQ(RunCommand("XDG_CONFIG_HOME=" + Quote(dir.path() / "config") +
-                       " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " + TSUMUGI_ENGINE_PATH +
-                       " --headless " + Quote(game) + " --input " +
-                       Quote(source / "tests/choices/demo_playthrough.input") +
-                       " --run-ms 28000 --dump-state " + Quote(dump)),
-            0);
+  ASSERT_EQ(
+      PlayDemo(dir.path(), "demo_playthrough.input", "--run-ms 28000 --dump-state " + Quote(dump)),
+      0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
   // The first choice took the red thread, and the room's window was looked at.
@@ -44,8 +53,16 @@ TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
   EXPECT_EQ(state["question"], 0);
   EXPECT_EQ(state["menu_lock"], false);
   EXPECT_EQ(state["choice"]["kind"], 1);
-  EXPECT_EQ(state["choice"]["entries"],
-            (std::vector<std::string>{"動く絵を見る", "はじめから", "あらすじ", "おまけ", "おわる"}));
+  EXPECT_EQ(state["choice"]["entries"], (std::vector<std::string>{"動く絵を見る", "はじめから",
+                                                                  "あらすじ", "おまけ", "おわる"}));
+}
+
+// The same story as an author would test it: waits, chooses and expects, and no absolute time.
+TEST(DemoPlaythrough, TheScenarioOfChoicesAndExpectationsPasses) {
+  testing::TempDir dir;
+  ASSERT_TRUE(BuildDemo(dir.path()))
+      << "the demo game could not be built (is tsumugi-demo-art built?)";
+  EXPECT_EQ(PlayDemo(dir.path(), "demo_scenario.input", ""), 0);
 }
 
 }  // namespace
