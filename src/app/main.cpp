@@ -1,12 +1,15 @@
 // tsumugi: plays the game in a folder of kv_*.kvl archives, in a window or headless.
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
@@ -26,7 +29,8 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage:
   tsumugi [GAME_DIR]
-      Plays the game in GAME_DIR (default: the current folder) in a window.
+      Plays the game in GAME_DIR (default: the current folder) in a window; without
+      GAME_DIR, when the current folder holds no game, asks for the game's folder.
   tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--clock YYYY-MM-DDThh:mm:ss]
           [--audio] [--screenshot OUT.png] [--dump-state OUT.json]
       Plays without a window on virtual time, for automated playthroughs.
@@ -128,6 +132,17 @@ int RunHeadlessCommand(int argc, char** argv) {
   return result.exit_code;
 }
 
+// Whether `dir` holds a game's script archive, in any letter case.
+bool HoldsGame(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "kv_data.kvl") return true;
+  }
+  return false;
+}
+
 int RunWindow(int argc, char** argv) {
   if (argc > 2) return Fail("too many arguments (see --help)");
   // One copy at a time; a second one leaves before it opens a window.
@@ -147,6 +162,13 @@ int RunWindow(int argc, char** argv) {
   if (!form) {
     std::cerr << "tsumugi: cannot open a window: " << platform.LastError() << "\n";
     return 1;
+  }
+  // Started from the desktop's menu there is no game in the current folder: ask for one.
+  if (argc == 1 && !HoldsGame(std::filesystem::current_path())) {
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> chosen = platform.ChooseFolder(home != nullptr ? home : "/");
+    if (!chosen) return 0;
+    form->options.game_dir = *chosen;
   }
   const tsumugi::StartupResult startup = tsumugi::FormCreate(*form);
   if (!startup.ok) {
