@@ -177,7 +177,7 @@ class HeadlessPlatform : public Platform {
   void RenderAudioUntilNow();
 
   std::uint32_t now_ = 0;
-  std::vector<ScriptedEvent> events_;  // sorted by time; [0, next_) delivered
+  std::vector<ScriptedEvent> events_;  // by stretch and time; [0, next_) delivered
   std::size_t next_ = 0;
   int stretch_ = 0;                  // the stretch being delivered
   std::uint32_t stretch_start_ = 0;  // when it began
