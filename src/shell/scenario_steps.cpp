@@ -84,11 +84,8 @@ ScenarioVerdict Choose(TForm1& f, const ScenarioStep& step) {
 
 // Shift-JIS, upper case, blanks dropped: as the runner reads conditions.
 std::string Normalised(std::string_view sjis) {
-  std::string out;
-  for (const char c : sjis) {
-    if (c == ' ' || c == '\t') continue;
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
+  std::string out = UpperCaseSjis(sjis);
+  std::erase_if(out, [](char c) { return c == ' ' || c == '\t'; });
   return out;
 }
 
