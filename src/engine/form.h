@@ -15,10 +15,12 @@
 #include "devtools/devtools_state.h"
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
+#include "extras/map_state.h"
 #include "extras/recollection_state.h"
 #include "extras/replay.h"
 #include "extras/roll_state.h"
 #include "extras/selection_tree_state.h"
+#include "extras/status_state.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
 #include "graphics/movie_state.h"
@@ -75,6 +77,8 @@ class TForm1 final : public EngineCore {
   UnlockLists unlocks;  // built at start-up from the `view` script
   SelectionTreeState seltree;
   RollState roll;
+  MapState map;
+  StatusState status;
   SaveState saves;
   DevTools devtools;
   UiState ui;

@@ -7,6 +7,7 @@
 #include "core/save_layout.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "engine/screens.h"
 #include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -103,6 +104,8 @@ void ApplySlot(TForm1& f, int slot, bool quiet, CheckedSlot& checked) {
   const ScriptSaved resume = p.script;
   f.script.saved = p.script;
   f.script.saved.runner_enabled = false;
+  // The screen the load leaves lets go of what it held (the map its pictures).
+  SwitchScreenMode(f, static_cast<ScreenMode>(p.core.screen_mode));
   f.saved = p.core;
   f.text.saved = p.text;
   f.layers.saved = p.layers;

@@ -5,6 +5,7 @@
 #include "core/game_screen.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
+#include "extras/map_screen.h"
 #include "extras/recollection.h"
 #include "extras/selection_tree.h"
 #include "extras/staff_roll.h"
@@ -61,7 +62,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"win_open", CmdWinOpen, kGoOn},
     {"title ", CmdTitle, kGoOn},
     {"backto", CmdBackto, kGoOn},
-    {"map", nullptr, kYield},
+    {"map", CmdMap, kYield},
     {"bg_anim", CmdBgAnim, kGoOn},
     {"roll ", CmdRoll, kYield},
     {"anim", CmdAnim, kYield},
@@ -81,7 +82,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"sroll", CmdSroll, kYield},
     {"scroll ", CmdScroll, kYield},
     {"kaisou", CmdKaisou, kYield},
-    {"chgprm", nullptr, kYield},
+    {"chgprm", CmdChgprm, kYield},
     {"cgfull", CmdCgfull, kYield},
     {"effect", CmdEffect, kYield},
     {"vend", CmdExit, kYield},

@@ -5,6 +5,7 @@
 #include "devtools/devtools.h"
 #include "engine/form.h"
 #include "engine/screens.h"
+#include "extras/map_screen.h"
 #include "graphics/background_animation.h"
 #include "graphics/movie_playback.h"
 #include "graphics/screen_effects.h"
@@ -39,10 +40,14 @@ void Timer1Timer(TForm1& f) {
 }
 
 void PBPaint(TForm1& f) {
-  const Picture& source =
-      f.saved.screen_mode == kScreenHiddenWindow ? f.screens.scene : f.screens.display;
-  f.PB.pixels = source.pixels;
-  InvalidateScreen(f);
+  if (f.saved.screen_mode == kScreenMap) {
+    PaintMap(f);
+  } else {
+    const Picture& source =
+        f.saved.screen_mode == kScreenHiddenWindow ? f.screens.scene : f.screens.display;
+    f.PB.pixels = source.pixels;
+    InvalidateScreen(f);
+  }
   ApplyVolumes(f);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/form.h"
 #include "extras/recollection.h"
 #include "extras/selection_tree.h"
+#include "extras/status_screen.h"
 #include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -152,6 +153,7 @@ StartupResult FormCreate(TForm1& f) {
   f.guards.abort_request = kAbortNone;
   f.start_request = true;
   InitialiseLayers(f);
+  LoadStatusPictures(f);
   // A tree line that is not understood stops start-up as a bad `_config` value does.
   if (std::string error = ReadSelectionTreeScript(f); !error.empty()) {
     result.ok = false;

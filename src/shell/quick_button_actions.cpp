@@ -4,6 +4,7 @@
 
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "extras/status_screen.h"
 #include "save/save_game.h"
 #include "script/choice_state.h"
 #include "script/flow_commands.h"
@@ -94,8 +95,11 @@ void Act(TForm1& f, int n) {
     case kQuickSlower:
       SetAutoLevel(f, std::min(f.config.SPD_MAX, level + 1));
       break;
+    case kQuickStatus:
+      OpenStatus(f);
+      break;
     default:
-      // The status screen (13) comes with its own screen; 14 to 19 do nothing.
+      // The spare buttons take the click and do nothing.
       break;
   }
 }

@@ -1,8 +1,10 @@
 #include "shell/screen_setup.h"
 
 #include "engine/screen_table.h"
+#include "extras/map_screen.h"
 #include "extras/recollection_screen.h"
 #include "extras/staff_roll.h"
+#include "extras/status_screen.h"
 #include "shell/config_screen_overlay.h"
 #include "shell/question_overlay.h"
 #include "shell/story_screen.h"
@@ -12,14 +14,16 @@
 
 namespace tsumugi {
 
-// The modes left out here (the map, viewer, scroll and status) have the idle screen until
-// their areas bring their own; the staff roll keeps it, as clicks do nothing there.
+// The modes left out here (the viewer and scroll) have the idle screen until their areas
+// bring their own; the staff roll keeps it, as clicks do nothing there.
 void RegisterScreens(ScreenTable& table) {
   table.SetMode(kScreenStory, MakeStoryScreen());
   table.SetMode(kScreenHiddenWindow, MakeHiddenWindowScreen());
+  table.SetMode(kScreenMap, MakeMapScreen());
   table.SetMode(kScreenScrollingRoll, MakeScrollingRollScreen());
   table.SetMode(kScreenRewind, MakeRewindScreen());
   table.SetMode(kScreenRecollection, MakeRecollectionScreen());
+  table.SetMode(kScreenStatus, MakeStatusScreen());
   table.SetOverlay(Overlay::kQuestion, MakeQuestionOverlay());
   table.SetOverlay(Overlay::kConfigScreen, MakeConfigScreenOverlay());
   table.SetOverlay(Overlay::kBacklog, MakeBacklogScreen());

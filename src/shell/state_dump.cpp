@@ -102,6 +102,31 @@ json QuickButtonDump(const TForm1& f) {
   return {{"hovered", f.text.quick.hovered}, {"on", on}};
 }
 
+json MapDump(const MapState& m) {
+  return {{"step", m.step},
+          {"area", m.area},
+          {"row", m.row},
+          {"first", SjisToUtf8(m.first)},
+          {"second", SjisToUtf8(m.second)}};
+}
+
+// What the status screen shows while it is open.
+json StatusDump(const TForm1& f) {
+  const StatusState& s = f.status;
+  const bool open = f.saved.screen_mode == kScreenStatus;
+  json results = json::array();
+  if (open) {
+    for (const CalendarMark& mark : s.calendar.results) {
+      results.push_back({{"day", mark.day}, {"result", mark.result}});
+    }
+  }
+  return {{"open", open},
+          {"today", open ? s.calendar.today : 0},
+          {"results", results},
+          {"rank", open ? s.rank : 0},
+          {"gauge", open ? s.gauge : 0}};
+}
+
 json ChoiceDump(const TForm1& f) {
   json entries = json::array();
   if (f.choice.kind != 0) {
@@ -287,6 +312,8 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["choice"] = ChoiceDump(f);
   dump["seltree"] = SelectionTreeDump(f.seltree);
   dump["roll"] = RollDump(f.roll);
+  dump["map"] = MapDump(f.map);
+  dump["status"] = StatusDump(f);
   dump["backlog_view"] = {{"open", f.backlog.open}, {"offset", f.backlog.view.offset}};
   dump["rewind"] = {{"depth", f.backlog.rewind.depth}, {"entry", f.backlog.rewind.entry}};
   dump["quick_buttons"] = QuickButtonDump(f);

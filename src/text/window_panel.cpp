@@ -13,6 +13,7 @@
 #include "graphics/transition.h"
 #include "image/picture_loader.h"
 #include "text/auto_indicator.h"
+#include "text/day_counter.h"
 #include "text/message_window.h"
 #include "text/picture_area.h"
 #include "text/window_geometry.h"
@@ -125,6 +126,7 @@ void PasteWindowPanel(TForm1& f) {
   DrawQuickButtons(f, QuickButtonDraw::kPaste);
   RedrawPageText(f);
   PasteWindowIntoAnimationFrames(f);
+  DrawDayCounter(f);
 }
 
 void RecomposeScreen(TForm1& f) {

@@ -26,6 +26,7 @@ namespace tsumugi {
 namespace {
 
 using testing::Bgr;
+using testing::Drawn;
 using testing::Engine;
 using testing::PixelAt;
 
@@ -55,10 +56,6 @@ Spot At(int n) {
 constexpr Bgr kNormal = {90, 90, 90};
 constexpr Bgr kHovered = {0, 200, 200};
 constexpr Bgr kOn = {0, 0, 200};
-Bgr Drawn(Bgr c) {
-  return {static_cast<std::uint8_t>(c[0] * 255 >> 8), static_cast<std::uint8_t>(c[1] * 255 >> 8),
-          static_cast<std::uint8_t>(c[2] * 255 >> 8)};
-}
 
 // A 40 x 20 look over its opaque mask.
 Picture Look(Bgr colour) {
@@ -220,6 +217,8 @@ TEST_F(QuickButtonsTest, ClicksActOnTheHoveredButton) {
       {"settings", none, kQuickSettings, [](TForm1& g) { return !g.platform.DialogLog().empty(); }},
       {"window place", none, kQuickWindowUpper,
        [](TForm1& g) { return g.vars.S[sys::kWindowPosition] == 1 && g.text.y == 20; }},
+      {"status", none, kQuickStatus,
+       [](TForm1& g) { return g.saved.screen_mode == kScreenStatus && g.guards.menu_lock; }},
       {"a spare button takes the click", none, 14,
        [](TForm1& g) { return g.script.saved.wait_state == kWaitPage; }},
       {"off the buttons the page turns", none, 0,

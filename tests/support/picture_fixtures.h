@@ -31,6 +31,12 @@ inline Picture NoisePicture(int width, int height, std::uint32_t seed) {
   return picture;
 }
 
+// A colour as a masked draw leaves it through a fully opaque mask: the blend scales by 255/256.
+inline Bgr Drawn(Bgr c) {
+  return {static_cast<std::uint8_t>(c[0] * 255 >> 8), static_cast<std::uint8_t>(c[1] * 255 >> 8),
+          static_cast<std::uint8_t>(c[2] * 255 >> 8)};
+}
+
 inline Bgr PixelAt(const Picture& picture, int x, int y) {
   const std::uint8_t* p = picture.Row(y) + x * 3;
   return {p[0], p[1], p[2]};
