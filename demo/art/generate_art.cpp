@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -424,10 +425,12 @@ void PaintCloth(cairo_t* cr, int w, int h, int i) {
 
 // The quick buttons of the message window, side by side in the order of their layout keys:
 // normal, hovered (look 1) or on (look 2).
-constexpr const char* kQuickButtonLabels[] = {"SKIP",   "AUTO", "HIDE",  "Q.SAVE",
-                                              "Q.LOAD", "LOG",  "VOICE", "CONFIG",
-                                              "UP",     "DOWN", "FAST",  "SLOW"};
+constexpr const char* kQuickButtonLabels[] = {"SKIP", "AUTO",  "HIDE",   "Q.SAVE", "Q.LOAD",
+                                              "LOG",  "VOICE", "CONFIG", "UP",     "DOWN",
+                                              "FAST", "SLOW",  "STATUS"};
 constexpr int kQuickButtonWidth = 56;
+constexpr int kQuickButtonStripWidth =
+    static_cast<int>(std::size(kQuickButtonLabels)) * kQuickButtonWidth;
 
 void PaintQuickButtons(cairo_t* cr, int, int h, int look) {
   int i = 0;
@@ -797,6 +800,175 @@ void PaintRollCloth(cairo_t* cr, int w, int h) {
   }
 }
 
+// Centred text in the Japanese face, its baseline at `y`.
+void JapaneseText(cairo_t* cr, double x, double y, double size, const char* text, double r = 1,
+                  double g = 1, double b = 1) {
+  cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text, &extents);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_move_to(cr, x - extents.width / 2 - extents.x_bearing, y);
+  cairo_show_text(cr, text);
+}
+
+// The village map: the market's roofs on the right, the river bank on the left. Its two
+// areas lie where the hit map paints them blue (the market) and red (the river).
+struct MapRegion {
+  double x, y, w, h;
+};
+constexpr MapRegion kMarket{450, 80, 290, 190};
+constexpr MapRegion kRiver{40, 160, 300, 140};
+
+void PaintVillageMap(cairo_t* cr, int w, int h, bool lit) {
+  VerticalGradient(cr, 0, 0, w, h, 0.86, 0.80, 0.62, 0.76, 0.68, 0.50);
+  const double boost = lit ? 1.25 : 1.0;
+  // The river winding down the left side, with its bank.
+  cairo_set_source_rgb(cr, 0.30 * boost, 0.52 * boost, 0.78 * boost);
+  cairo_set_line_width(cr, 46);
+  cairo_move_to(cr, 120, 0);
+  cairo_curve_to(cr, 260, 180, 40, 320, 180, h);
+  cairo_stroke(cr);
+  // Roofs of the market.
+  for (int i = 0; i < 6; ++i) {
+    const double x = kMarket.x + 20 + (i % 3) * 90;
+    const double y = kMarket.y + 20 + (i / 3) * 85;
+    cairo_set_source_rgb(cr, std::min(1.0, 0.62 * boost), 0.28 * boost, 0.20 * boost);
+    cairo_move_to(cr, x, y + 30);
+    cairo_line_to(cr, x + 35, y);
+    cairo_line_to(cr, x + 70, y + 30);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.90 * std::min(boost, 1.1), 0.84, 0.70);
+    cairo_rectangle(cr, x + 8, y + 30, 54, 34);
+    cairo_fill(cr);
+  }
+  // Paths from the weaver's hut at the bottom to both places.
+  cairo_set_source_rgba(cr, 0.55, 0.42, 0.25, 0.8);
+  cairo_set_line_width(cr, 8);
+  cairo_move_to(cr, 420, 430);
+  cairo_curve_to(cr, 420, 350, 560, 330, 590, 275);
+  cairo_move_to(cr, 420, 430);
+  cairo_curve_to(cr, 380, 330, 260, 320, 220, 300);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0.45, 0.30, 0.18);
+  cairo_rectangle(cr, 390, 430, 60, 44);
+  cairo_fill(cr);
+  JapaneseText(cr, 420, 496, 16, "機織り小屋", 0.25, 0.16, 0.08);
+  if (lit) {
+    for (const MapRegion& r : {kMarket, kRiver}) {
+      RoundedRectangle(cr, r.x, r.y, r.w, r.h, 14);
+      cairo_set_source_rgba(cr, 1.0, 0.85, 0.30, 0.9);
+      cairo_set_line_width(cr, 6);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+// The map's areas as the engine reads them: blue for area 1, red for area 2; `only` draws
+// one area in white as its highlight mask instead.
+void PaintMapAreas(cairo_t* cr, int, int, int only) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  const MapRegion regions[] = {kMarket, kRiver};
+  for (int area = 1; area <= 2; ++area) {
+    if (only != 0 && only != area) continue;
+    const MapRegion& r = regions[area - 1];
+    if (only != 0) {
+      cairo_set_source_rgb(cr, 1, 1, 1);
+    } else if (area == 1) {
+      cairo_set_source_rgb(cr, 0, 0, 1);
+    } else {
+      cairo_set_source_rgb(cr, 1, 0, 0);
+    }
+    RoundedRectangle(cr, r.x, r.y, r.w, r.h, 14);
+    cairo_fill(cr);
+  }
+}
+
+// A rounded panel with a centred caption, for the map's plates, rows and strip.
+void PaintMapPanel(cairo_t* cr, int w, int h, bool lit, const char* caption) {
+  RoundedRectangle(cr, 2, 2, w - 4, h - 4, 10);
+  const Rgba fill = lit ? Rgba{1.0, 0.93, 0.78, 0.96} : Rgba{0.12, 0.16, 0.32, 0.88};
+  FillAndOutline(cr, fill, {0.95, 0.70, 0.30, 1}, 2);
+  if (caption != nullptr) JapaneseText(cr, w / 2.0, h / 2.0 + 7, 20, caption);
+}
+
+void PaintMapStrip(cairo_t* cr, int w, int h) {
+  PaintMapPanel(cr, w, h, false, nullptr);
+  JapaneseText(cr, 44, h / 2.0 + 5, 13, "ひとつめ", 0.95, 0.75, 0.40);
+}
+
+void PaintMapConfirm(cairo_t* cr, int, int) {
+  RoundedRectangle(cr, 190, 140, 420, 300, 18);
+  FillAndOutline(cr, {0.10, 0.12, 0.26, 0.94}, {0.95, 0.70, 0.30, 1}, 3);
+  JapaneseText(cr, 400, 185, 20, "この二か所へ行きますか？");
+  for (const double y : {212.0, 274.0}) {
+    RoundedRectangle(cr, 250, y, 300, 36, 8);
+    FillAndOutline(cr, {0.20, 0.24, 0.44, 1}, {0.60, 0.62, 0.80, 1}, 1);
+  }
+  JapaneseText(cr, 218, 236, 12, "1", 0.95, 0.75, 0.40);
+  JapaneseText(cr, 218, 298, 12, "2", 0.95, 0.75, 0.40);
+}
+
+// The confirmation's buttons, opaque over the panel's colour.
+void PaintMapButton(cairo_t* cr, int w, int h, bool lit, const char* caption) {
+  cairo_set_source_rgb(cr, 0.10, 0.12, 0.26);
+  cairo_paint(cr);
+  RoundedRectangle(cr, 2, 2, w - 4, h - 4, 8);
+  const Rgba fill = lit ? Rgba{0.95, 0.55, 0.30, 1} : Rgba{0.22, 0.28, 0.52, 1};
+  FillAndOutline(cr, fill, {1, 1, 1, 0.9}, 1.5);
+  JapaneseText(cr, w / 2.0, h / 2.0 + 6, 16, caption);
+}
+
+void PaintBadge(cairo_t* cr, int w, int h, const char* caption, Rgba fill) {
+  RoundedRectangle(cr, 2, 2, w - 4, h - 4, h / 2.0 - 2);
+  FillAndOutline(cr, fill, {1, 1, 1, 0.95}, 2);
+  JapaneseText(cr, w / 2.0, h / 2.0 + 6, h * 0.42, caption);
+}
+
+// The status screen: the gauge's track, the rank's place and the calendar of 16 days in two
+// columns of 8, each with room for the day's marker at its left and its result at its right.
+void PaintStatusBase(cairo_t* cr, int w, int h) {
+  VerticalGradient(cr, 0, 0, w, h, 0.93, 0.88, 0.76, 0.80, 0.72, 0.58);
+  JapaneseText(cr, 400, 70, 34, "ツムギの暦", 0.30, 0.16, 0.10);
+  JapaneseText(cr, 220, 215, 18, "評判", 0.30, 0.16, 0.10);
+  JapaneseText(cr, 220, 286, 18, "腕前", 0.30, 0.16, 0.10);
+  RoundedRectangle(cr, 312, 262, 432, 34, 6);
+  FillAndOutline(cr, {0.25, 0.18, 0.12, 0.25}, {0.30, 0.16, 0.10, 1}, 1.5);
+  JapaneseText(cr, 400, 350, 18, "十六日の暦", 0.30, 0.16, 0.10);
+  for (int day = 1; day <= 16; ++day) {
+    const double x = 30 + 368 * ((day - 1) / 8);
+    const double y = 374 + 24 * ((day - 1) % 8);
+    cairo_set_source_rgba(cr, 0.30, 0.16, 0.10, (day - 1) % 2 ? 0.10 : 0.18);
+    cairo_rectangle(cr, x, y, 346, 24);
+    cairo_fill(cr);
+    char label[16];
+    std::snprintf(label, sizeof label, "%d日目", day);
+    JapaneseText(cr, x + 110, y + 18, 14, label, 0.25, 0.14, 0.08);
+  }
+}
+
+void PaintTodayMark(cairo_t* cr, int, int h) {
+  cairo_set_source_rgb(cr, 0.85, 0.25, 0.20);
+  cairo_move_to(cr, 4, 3);
+  cairo_line_to(cr, 20, h / 2.0);
+  cairo_line_to(cr, 4, h - 3);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void PaintResultMark(cairo_t* cr, int w, int h, const char* glyph, Rgba colour) {
+  cairo_arc(cr, w / 2.0, h / 2.0, h / 2.0 - 1, 0, 2 * kPi);
+  FillAndOutline(cr, colour, {1, 1, 1, 1}, 1.5);
+  JapaneseText(cr, w / 2.0, h / 2.0 + 5, 13, glyph);
+}
+
+void PaintGaugeStep(cairo_t* cr, int w, int h) {
+  RoundedRectangle(cr, 1, 1, w - 2, h - 2, 3);
+  FillAndOutline(cr, {0.90, 0.45, 0.25, 1}, {0.55, 0.20, 0.10, 1}, 1);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help") {
     std::fprintf(argc == 2 ? stdout : stderr,
@@ -861,11 +1033,11 @@ int main(int argc, char** argv) {
        [](cairo_t* cr, int w, int h) { PaintPlate(cr, w, h, true); }},
       {"stacked/sys_clickw.png", 8 * 24, 24,
        [](cairo_t* cr, int w, int h) { PaintClickWait(cr, w, h, 8); }},
-      {"stacked/sys_qbtn1.png", 12 * kQuickButtonWidth, 22,
+      {"stacked/sys_qbtn1.png", kQuickButtonStripWidth, 22,
        [](cairo_t* cr, int w, int h) { PaintQuickButtons(cr, w, h, 0); }},
-      {"stacked/sys_qbtn1_om.png", 12 * kQuickButtonWidth, 22,
+      {"stacked/sys_qbtn1_om.png", kQuickButtonStripWidth, 22,
        [](cairo_t* cr, int w, int h) { PaintQuickButtons(cr, w, h, 1); }},
-      {"stacked/sys_qbtn1_on.png", 12 * kQuickButtonWidth, 22,
+      {"stacked/sys_qbtn1_on.png", kQuickButtonStripWidth, 22,
        [](cairo_t* cr, int w, int h) { PaintQuickButtons(cr, w, h, 2); }},
       {"stacked/sys_bl_VR1.png", 24, 20,
        [](cairo_t* cr, int w, int h) { PaintVoiceMark(cr, w, h, false); }},
@@ -904,6 +1076,53 @@ int main(int argc, char** argv) {
       {"opaque/ss_kaiso2.png", 800, 600,
        [](cairo_t* cr, int w, int h) { PaintRecollection(cr, w, h, true); }},
       {"opaque/ss_kaiso_p.png", 56, 2 * 58, PaintSectionTabs},
+      // The village map of @map and its pieces.
+      {"opaque/tr_base1a.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintVillageMap(cr, w, h, false); }},
+      {"opaque/tr_base1b.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintVillageMap(cr, w, h, true); }},
+      {"opaque/tr_hitmap.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintMapAreas(cr, w, h, 0); }},
+      {"opaque/tr_mask11.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintMapAreas(cr, w, h, 1); }},
+      {"opaque/tr_mask12.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintMapAreas(cr, w, h, 2); }},
+      {"stacked/tr_rank1.png", 200, 60,
+       [](cairo_t* cr, int w, int h) { PaintBadge(cr, w, h, "見習い", {0.45, 0.30, 0.15, 0.9}); }},
+      {"stacked/tr_sel1.png", 120, 40,
+       [](cairo_t* cr, int w, int h) { PaintMapPanel(cr, w, h, false, "市場"); }},
+      {"stacked/tr_sel2.png", 120, 40,
+       [](cairo_t* cr, int w, int h) { PaintMapPanel(cr, w, h, false, "川辺"); }},
+      {"stacked/tr_sel.png", 236, 45,
+       [](cairo_t* cr, int w, int h) { PaintMapPanel(cr, w, h, false, nullptr); }},
+      {"stacked/tr_sel_om.png", 236, 45,
+       [](cairo_t* cr, int w, int h) { PaintMapPanel(cr, w, h, true, nullptr); }},
+      {"stacked/tr_choice.png", 372, 44, PaintMapStrip},
+      {"stacked/tr_confirm.png", 800, 600, PaintMapConfirm},
+      {"opaque/tr_ok.png", 128, 32,
+       [](cairo_t* cr, int w, int h) { PaintMapButton(cr, w, h, false, "決定"); }},
+      {"opaque/tr_ok_om.png", 128, 32,
+       [](cairo_t* cr, int w, int h) { PaintMapButton(cr, w, h, true, "決定"); }},
+      {"opaque/tr_ret.png", 128, 32,
+       [](cairo_t* cr, int w, int h) { PaintMapButton(cr, w, h, false, "もどる"); }},
+      {"opaque/tr_ret_om.png", 128, 32,
+       [](cairo_t* cr, int w, int h) { PaintMapButton(cr, w, h, true, "もどる"); }},
+      // The status screen and the day counter.
+      {"opaque/st_base.png", 800, 600, PaintStatusBase},
+      {"stacked/st_today.png", 24, 24, PaintTodayMark},
+      {"stacked/st_gage.png", 12, 30, PaintGaugeStep},
+      {"stacked/st_rank1.png", 220, 64,
+       [](cairo_t* cr, int w, int h) { PaintBadge(cr, w, h, "見習い", {0.45, 0.30, 0.15, 0.9}); }},
+      {"stacked/st_wnr01.png", 24, 24,
+       [](cairo_t* cr, int w, int h) { PaintResultMark(cr, w, h, "糸", {0.85, 0.30, 0.30, 1}); }},
+      {"stacked/st_wnr02.png", 24, 24,
+       [](cairo_t* cr, int w, int h) { PaintResultMark(cr, w, h, "藍", {0.20, 0.25, 0.60, 1}); }},
+      {"stacked/st_wnr03.png", 24, 24,
+       [](cairo_t* cr, int w, int h) { PaintResultMark(cr, w, h, "水", {0.25, 0.60, 0.80, 1}); }},
+      {"stacked/st_wnr04.png", 24, 24,
+       [](cairo_t* cr, int w, int h) { PaintResultMark(cr, w, h, "花", {0.90, 0.50, 0.65, 1}); }},
+      {"stacked/day01.png", 120, 40,
+       [](cairo_t* cr, int w, int h) { PaintBadge(cr, w, h, "一日目", {0.30, 0.12, 0.20, 0.88}); }},
   };
   int written = 0;
   for (const Job& job : jobs) {

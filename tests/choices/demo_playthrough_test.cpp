@@ -35,7 +35,7 @@ int PlayDemo(const std::filesystem::path& dir, const std::string& input, const s
                     Quote(kSource / "tests/choices" / input) + " " + args);
 }
 
-TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
+TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesAndTheMapBackToTheTitle) {
   testing::TempDir dir;
   ASSERT_TRUE(BuildDemo(dir.path()))
       << "the demo game could not be built (is tsumugi-demo-art built?)";
@@ -48,6 +48,9 @@ TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
   // The first choice took the red thread, and the room's window was looked at.
   EXPECT_EQ(state["V"][2], 1);
   EXPECT_EQ(state["V"][3], 1);
+  // On the village map the thread shop came first and the river's rinsing second.
+  EXPECT_EQ(state["S"][115], 1);
+  EXPECT_EQ(state["S"][116], 3);
   EXPECT_EQ(state["script"], "STITLE");
   EXPECT_TRUE(state["call_stack"].empty());
   EXPECT_EQ(state["question"], 0);
