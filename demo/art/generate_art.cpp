@@ -855,6 +855,9 @@ void PaintVillageMap(cairo_t* cr, int w, int h, bool lit) {
   cairo_rectangle(cr, 390, 430, 60, 44);
   cairo_fill(cr);
   JapaneseText(cr, 420, 496, 16, "機織り小屋", 0.25, 0.16, 0.08);
+  JapaneseText(cr, 595, 70, 20, "市場", 0.40, 0.18, 0.10);
+  JapaneseText(cr, 110, 236, 20, "川辺", 0.10, 0.25, 0.45);
+  JapaneseText(cr, 560, 36, 18, "寄る所を二つ選んでください", 0.30, 0.20, 0.10);
   if (lit) {
     for (const MapRegion& r : {kMarket, kRiver}) {
       RoundedRectangle(cr, r.x, r.y, r.w, r.h, 14);
@@ -932,8 +935,8 @@ void PaintBadge(cairo_t* cr, int w, int h, const char* caption, Rgba fill) {
 void PaintStatusBase(cairo_t* cr, int w, int h) {
   VerticalGradient(cr, 0, 0, w, h, 0.93, 0.88, 0.76, 0.80, 0.72, 0.58);
   JapaneseText(cr, 400, 70, 34, "ツムギの暦", 0.30, 0.16, 0.10);
-  JapaneseText(cr, 220, 215, 18, "評判", 0.30, 0.16, 0.10);
-  JapaneseText(cr, 220, 286, 18, "腕前", 0.30, 0.16, 0.10);
+  JapaneseText(cr, 280, 222, 18, "評判", 0.30, 0.16, 0.10);
+  JapaneseText(cr, 280, 286, 18, "腕前", 0.30, 0.16, 0.10);
   RoundedRectangle(cr, 312, 262, 432, 34, 6);
   FillAndOutline(cr, {0.25, 0.18, 0.12, 0.25}, {0.30, 0.16, 0.10, 1}, 1.5);
   JapaneseText(cr, 400, 350, 18, "十六日の暦", 0.30, 0.16, 0.10);

@@ -13,6 +13,7 @@
 #include "image/picture_copy.h"
 #include "image/picture_loader.h"
 #include "script/system_commands.h"
+#include "text/quick_buttons.h"
 
 namespace tsumugi {
 namespace {
@@ -112,6 +113,8 @@ void CloseStatus(TForm1& f) {
   ShowPicture(f, f.screens.display);
   SwitchScreenMode(f, kScreenStory);
   s.back = Picture{};
+  // The screen came back with the status button lit; the pointer may have left it since.
+  HoverQuickButtons(f, f.pointer_x, f.pointer_y);
 }
 
 class StatusScreen final : public Screen {

@@ -28,6 +28,7 @@ using testing::PixelAt;
 using testing::ScreenPixel;
 using testing::Scripts;
 using testing::SolidPicture;
+using testing::StackedPicture;
 
 constexpr Bgr kMap{40, 40, 40};
 constexpr Bgr kLit{200, 200, 200};
@@ -58,13 +59,6 @@ void Fill(Picture& p, const Patch& patch, Bgr colour) {
   }
 }
 
-// Colour over an opaque mask, as stacked pictures hold them.
-Picture Stacked(int w, int h, Bgr colour) {
-  Picture p = SolidPicture(w, 2 * h, colour);
-  std::fill(p.pixels.begin() + static_cast<std::ptrdiff_t>(w) * h * 3, p.pixels.end(), 255);
-  return p;
-}
-
 Pictures MapPictures() {
   Picture hit_map(800, 600);
   for (const Patch& p : {kArea1, kArea2, kWhite, kArea4}) Fill(hit_map, p, p.colour);
@@ -77,9 +71,9 @@ Pictures MapPictures() {
           {"tr_hitmap", hit_map},
           {"tr_mask11", mask1},
           {"tr_mask12", mask2},
-          {"tr_sel", Stacked(236, 45, kRow)},
-          {"tr_sel_om", Stacked(236, 45, kRowLit)},
-          {"tr_confirm", Stacked(800, 600, kConfirm)},
+          {"tr_sel", StackedPicture(236, 45, kRow)},
+          {"tr_sel_om", StackedPicture(236, 45, kRowLit)},
+          {"tr_confirm", StackedPicture(800, 600, kConfirm)},
           {"tr_ok", SolidPicture(128, 32, kOk)},
           {"tr_ok_om", SolidPicture(128, 32, kOkLit)},
           {"tr_ret", SolidPicture(128, 32, kReturn)},

@@ -20,6 +20,7 @@ using testing::Drawn;
 using testing::Engine;
 using testing::PixelAt;
 using testing::SolidPicture;
+using testing::StackedPicture;
 
 TEST(StatusCalendar, TheMarkerAndTheResultsOfThePastMatchDays) {
   struct Case {
@@ -57,24 +58,21 @@ constexpr Bgr kResult{0, 250, 0};
 constexpr Bgr kGauge{250, 0, 0};
 constexpr Bgr kRank{250, 250, 0};
 
-Picture Stacked(int w, int h, Bgr colour) {
-  Picture p = SolidPicture(w, 2 * h, colour);
-  std::fill(p.pixels.begin() + static_cast<std::ptrdiff_t>(w) * h * 3, p.pixels.end(), 255);
-  return p;
-}
-
 // The status button on the window's row at (470, 565).
 constexpr const char* kLayout =
     "TXW_OFS_X:20\nTXW_OFS_Y:420\nTXW_SIZE_X:760\nTXW_SIZE_Y:170\n"
     "QB_S1:1,40,20,450,140,0,0\n";
 
 TEST(StatusScreen, TheQuickButtonOpensItAndAClickGivesTheStoryBack) {
-  testing::Pictures pictures = {
-      {"BG", SolidPicture(800, 600, kStory)},      {"st_base", SolidPicture(800, 600, kBase)},
-      {"st_today", Stacked(20, 10, kToday)},       {"st_wnr03", Stacked(20, 10, kResult)},
-      {"st_gage", Stacked(10, 10, kGauge)},        {"st_rank2", Stacked(30, 30, kRank)},
-      {"sys_qbtn1", Stacked(40, 20, {9, 9, 9})},   {"sys_qbtn1_om", Stacked(40, 20, {8, 8, 8})},
-      {"sys_qbtn1_on", Stacked(40, 20, {7, 7, 7})}};
+  testing::Pictures pictures = {{"BG", SolidPicture(800, 600, kStory)},
+                                {"st_base", SolidPicture(800, 600, kBase)},
+                                {"st_today", StackedPicture(20, 10, kToday)},
+                                {"st_wnr03", StackedPicture(20, 10, kResult)},
+                                {"st_gage", StackedPicture(10, 10, kGauge)},
+                                {"st_rank2", StackedPicture(30, 30, kRank)},
+                                {"sys_qbtn1", StackedPicture(40, 20, {9, 9, 9})},
+                                {"sys_qbtn1_om", StackedPicture(40, 20, {8, 8, 8})},
+                                {"sys_qbtn1_on", StackedPicture(40, 20, {7, 7, 7})}};
   // Day 10 (second column, second row); match 4 (day 5) was won with mark 3.
   Engine engine(testing::Scripts{{"main", "@bg BG\n!V100=2\n!V001=10\n!V303=3\n!V111=45\nあ\\\n"},
                                  {"_config", std::string(testing::kTestConfig) + kLayout}},
@@ -109,6 +107,7 @@ TEST(StatusScreen, TheQuickButtonOpensItAndAClickGivesTheStoryBack) {
   PBMouseDown(f, MouseButton::kRight, 300, 300);
   EXPECT_EQ(f.saved.screen_mode, kScreenStory);
   EXPECT_FALSE(f.guards.menu_lock);
+  EXPECT_EQ(f.text.quick.hovered, kQuickNone) << "the pointer left the button meanwhile";
   EXPECT_EQ(PixelAt(f.PB, 400, 100), story);
   EXPECT_EQ(PixelAt(f.screens.display, 400, 100), story);
   EXPECT_EQ(f.script.saved.wait_state, kWaitPage) << "the click only closed the screen";

@@ -58,11 +58,7 @@ constexpr Bgr kHovered = {0, 200, 200};
 constexpr Bgr kOn = {0, 0, 200};
 
 // A 40 x 20 look over its opaque mask.
-Picture Look(Bgr colour) {
-  Picture p = testing::SolidPicture(40, 40, colour);
-  std::fill(p.pixels.begin() + 40 * 20 * 3, p.pixels.end(), 255);
-  return p;
-}
+Picture Look(Bgr colour) { return testing::StackedPicture(40, 20, colour); }
 
 class QuickButtonsTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #pragma once
 // Small pictures for tests that look at the screen buffers.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -17,6 +18,14 @@ inline Picture SolidPicture(int width, int height, Bgr colour) {
     picture.pixels[i + 1] = colour[1];
     picture.pixels[i + 2] = colour[2];
   }
+  return picture;
+}
+
+// A colour over a fully opaque mask below it, as stacked interface pictures hold them.
+inline Picture StackedPicture(int width, int height, Bgr colour) {
+  Picture picture = SolidPicture(width, 2 * height, colour);
+  std::fill(picture.pixels.begin() + static_cast<std::ptrdiff_t>(width) * height * 3,
+            picture.pixels.end(), 255);
   return picture;
 }
 

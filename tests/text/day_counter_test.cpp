@@ -17,13 +17,11 @@ namespace {
 
 using testing::Bgr;
 using testing::PixelAt;
-using testing::SolidPicture;
 
 constexpr Bgr kDay{0, 0, 250};
 
 TEST(DayCounter, DrawnWithThePanelOnlyWhereItBelongs) {
-  Picture day = SolidPicture(40, 40, kDay);
-  std::fill(day.pixels.begin() + 40 * 20 * 3, day.pixels.end(), 255);
+  const Picture day = testing::StackedPicture(40, 20, kDay);
   struct Case {
     const char* name;
     std::function<void(TForm1&)> setup;
