@@ -12,6 +12,8 @@
 
 namespace tsumugi {
 
+// V100 names the map: its pictures, its section of `mapctrl` and the status screen's rank.
+inline constexpr int kMapNumberVariable = 100;
 inline constexpr int kMapAreas = 5;
 inline constexpr int kMapRowsPerArea = 4;
 

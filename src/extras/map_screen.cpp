@@ -1,6 +1,7 @@
 #include "extras/map_screen.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
@@ -19,7 +20,6 @@
 namespace tsumugi {
 namespace {
 
-constexpr int kMapVariable = 100;
 constexpr int kRankX = 0;
 constexpr int kRankY = 460;
 constexpr int kFadeStep = 4;
@@ -73,14 +73,11 @@ void LoadMapPictures(TForm1& f, int map) {
   LoadPicture(a, "tr_ret_om", p.back_lit);
 }
 
-// Reads the choices of `map`; false when `mapctrl` or its section is missing.
-bool ReadChoices(TForm1& f, int map) {
-  if (!LoadScript(f, "mapctrl", kTargetData)) return false;
-  const auto choices = ReadMapChoices(f.script.data_buffer.data(), f.script.data_size, map,
-                                      [&f](int flag) { return f.vars.F.Test(flag); });
-  if (!choices) return false;
-  f.map.choices = *choices;
-  return true;
+// The choices of `map`; nothing when `mapctrl` or its section is missing.
+std::optional<MapChoices> ReadChoices(TForm1& f, int map) {
+  if (!LoadScript(f, "mapctrl", kTargetData)) return std::nullopt;
+  return ReadMapChoices(f.script.data_buffer.data(), f.script.data_size, map,
+                        [&f](int flag) { return f.vars.F.Test(flag); });
 }
 
 void FadeInMap(TForm1& f) {
@@ -132,7 +129,7 @@ void HoverArea(TForm1& f, int x, int y) {
   if (area == m.area) return;
   ShowHoveredArea(f, area);
   m.area = area;
-  m.flag_base = MapChoiceFlag(f.vars.V[kMapVariable], area, 0);
+  m.flag_base = MapChoiceFlag(f.vars.V[kMapNumberVariable], area, 0);
 }
 
 int ButtonAt(int x, int y) {
@@ -253,20 +250,17 @@ class MapScreen final : public Screen {
 }  // namespace
 
 int CmdMap(TForm1& f, char*) {
-  int& map = f.vars.V[kMapVariable];
+  int& map = f.vars.V[kMapNumberVariable];
   if (map == 0) map = 1;
-  const bool found = ReadChoices(f, map);
-  if (found) {
+  if (std::optional<MapChoices> choices = ReadChoices(f, map)) {
     MapState& m = f.map;
+    m = MapState{};
+    m.choices = *choices;
     m.busy = true;
     LoadMapPictures(f, map);
     const bool was_locked = f.guards.modal_lock;
     FadeInMap(f);
     f.guards.modal_lock = was_locked;
-    m.list = {};
-    m.row = 0;
-    m.area = 0;
-    m.list_shown = false;
     m.step = kMapFirst;
     SwitchScreenMode(f, kScreenMap);
     m.busy = false;

@@ -8,6 +8,7 @@
 #include "core/game_screen.h"
 #include "engine/form.h"
 #include "engine/screens.h"
+#include "extras/map_control.h"
 #include "graphics/effect_loop.h"
 #include "image/masked_draw.h"
 #include "image/picture_copy.h"
@@ -18,7 +19,6 @@
 namespace tsumugi {
 namespace {
 
-constexpr int kMapVariable = 100;
 constexpr int kDayVariable = 1;
 constexpr int kGaugeVariable = 111;
 constexpr int kFirstResultVariable = 300;
@@ -52,7 +52,7 @@ void DrawStatus(TForm1& f) {
   display = Picture(kScreenWidth, kScreenHeight);  // the game screen's size, whatever st_base is
   CopyArea(p.base, {0, 0, p.base.width, p.base.height}, display, 0, 0);
 
-  const int map = f.vars.V[kMapVariable];
+  const int map = f.vars.V[kMapNumberVariable];
   s.rank = map >= 1 && map <= kStatusRanks && !p.ranks[static_cast<std::size_t>(map - 1)].empty()
                ? map
                : 0;
@@ -143,7 +143,7 @@ void OpenStatus(TForm1& f) {
   f.guards.menu_lock = true;
   NotifyMenuStateChanged(f);
   f.guards.modal_lock = true;
-  if (f.vars.V[kMapVariable] == 0) f.vars.V[kMapVariable] = 1;
+  if (f.vars.V[kMapNumberVariable] == 0) f.vars.V[kMapNumberVariable] = 1;
   if (f.vars.V[kDayVariable] == 0) f.vars.V[kDayVariable] = 1;
   f.status.back = f.screens.display;
   DrawStatus(f);
