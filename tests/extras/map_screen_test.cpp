@@ -10,6 +10,7 @@
 
 #include "core/system_variables.h"
 #include "extras/map_control.h"
+#include "save/save_game.h"
 #include "script/command_table.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
@@ -270,6 +271,23 @@ TEST(MapScreen, MissingDataIsMendedOrPassedOver) {
     const bool hit_map = c.left_out == nullptr || std::string(c.left_out) == "tr_base1a";
     EXPECT_EQ(f.map.area, hit_map ? 1 : 0);
   }
+}
+
+TEST(MapScreen, ALoadOnTheMapLetsItGo) {
+  Engine engine(Scripts{{"main", "あ\\\n@map\n"}, {"mapctrl", kMapControl}}, MapPictures());
+  ASSERT_TRUE(engine.Start().ok);
+  engine.RunUntil(300);
+  TForm1& f = *engine.form;
+  f.vars.S[sys::kSaveLoadLock] = 0;
+  f.vars.S[sys::kSavingAllowed] = 1;
+  ASSERT_TRUE(QuickSave(f));
+  PBMouseDown(f, MouseButton::kLeft, 10, 10);
+  engine.RunFor(1000);
+  ASSERT_EQ(f.saved.screen_mode, kScreenMap);
+  ASSERT_TRUE(QuickLoad(f));
+  EXPECT_EQ(f.saved.screen_mode, kScreenStory);
+  EXPECT_EQ(f.map.step, kMapHidden);
+  EXPECT_TRUE(f.map.pictures.normal.empty());
 }
 
 TEST(MapScreen, ChgprmShowsTheDisplayBuffer) {
