@@ -14,6 +14,9 @@ namespace {
 
 std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
+// The playthrough's input turns to the title menu after this.
+constexpr std::uint32_t kBeforeTheTitle = 24900;
+
 TEST(DemoSound, TheDemoPlaysMusicARainLoopAndVoicedLines) {
   const std::filesystem::path build = std::filesystem::path(TSUMUGI_TOOL_PATH).parent_path();
   testing::TempDir dir;
@@ -32,13 +35,17 @@ TEST(DemoSound, TheDemoPlaysMusicARainLoopAndVoicedLines) {
   options.config_dir = dir.path() / "config";
   TForm1 f(platform, options);
   ASSERT_TRUE(FormCreate(f).ok);
-  // The first plate of every choice and the room's window lie under this spot.
-  for (std::uint32_t ms = 1500; ms < 24000; ms += 600) platform.QueueClick(ms, 200, 128);
+  // The playthrough's clicks, through the choices and the village map, up to its return to
+  // the title.
+  std::string error;
+  ASSERT_TRUE(platform.LoadInputFile(
+      std::filesystem::path(TSUMUGI_SOURCE_DIR) / "tests/choices/demo_playthrough.input", &error))
+      << error;
 
   std::set<std::string> voices_heard;
   bool rain_heard = false;
   bool music_throughout = true;
-  while (platform.Now() < 24000) {
+  while (platform.Now() < kBeforeTheTitle) {
     ProcessMessages(f);
     AppIdle(f);
     if (platform.Now() < 1000) continue;
