@@ -16,11 +16,12 @@
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
 #include "extras/replay.h"
+#include "extras/viewer_state.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
 #include "graphics/movie_state.h"
-#include "graphics/screen_effects_state.h"
 #include "graphics/screen_buffers.h"
+#include "graphics/screen_effects_state.h"
 #include "image/picture.h"
 #include "save/save_state.h"
 #include "script/choice_state.h"
@@ -68,6 +69,7 @@ class TForm1 final : public EngineCore {
   Backlog backlog;
   ConfigScreen config_screen;
   Replay replay;
+  Viewer viewer;
   UnlockLists unlocks;  // built at start-up from the `view` script
   SaveState saves;
   DevTools devtools;

@@ -4,6 +4,7 @@
 
 #include "core/text_compare.h"
 #include "engine/form.h"
+#include "extras/viewer.h"
 #include "graphics/animation_player.h"
 #include "graphics/background_animation.h"
 #include "graphics/effect_animation.h"
@@ -65,7 +66,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"cjmp", CmdCjmp, kGoOn},
     {"setname", CmdSetname, kYield},
     {"ovr", CmdOvr, kYield},
-    {"viewer", nullptr, kYield},
+    {"viewer", CmdViewer, kYield},
     {"se ", CmdSe, kGoOn},
     {"seloop ", CmdSeloop, kGoOn},
     {"seoff", CmdSeoff, kGoOn},
