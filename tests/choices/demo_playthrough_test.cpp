@@ -18,14 +18,18 @@ int RunCommand(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
+bool BuildDemoGame(const std::filesystem::path& game) {
   const std::filesystem::path build = std::filesystem::path(TSUMUGI_TOOL_PATH).parent_path();
+  return RunCommand("bash " +
+                    Quote(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "demo/build-demo-game") +
+                    " " + Quote(build) + " " + Quote(game) + " >/dev/null") == 0;
+}
+
+TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
   const std::filesystem::path source = TSUMUGI_SOURCE_DIR;
   testing::TempDir dir;
   const auto game = dir.path() / "game";
-  ASSERT_EQ(RunCommand("bash " + Quote(source / "demo/build-demo-game") + " " + Quote(build) + " " +
-                       Quote(game) + " >/dev/null"),
-            0)
+  ASSERT_TRUE(BuildDemoGame(game))
       << "the demo game could not be built (is tsumugi-demo-art built?)";
   const auto dump = dir.path() / "state.json";
   ASSERT_EQ(RunCommand("XDG_CONFIG_HOME=" + Quote(dir.path() / "config") +
@@ -44,8 +48,39 @@ TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
   EXPECT_EQ(state["question"], 0);
   EXPECT_EQ(state["menu_lock"], false);
   EXPECT_EQ(state["choice"]["kind"], 1);
-  EXPECT_EQ(state["choice"]["entries"],
-            (std::vector<std::string>{"動く絵を見る", "はじめから", "あらすじ", "おまけ", "おわる"}));
+  EXPECT_EQ(state["choice"]["entries"], (std::vector<std::string>{"動く絵を見る", "はじめから",
+                                                                  "あらすじ", "おまけ", "おわる"}));
+}
+
+// The gallery of the extras: the title's sky is seen from the start (its group with the tall
+// tree unlocks with it); the room of the story unlocks in a later run, through save0.dat.
+TEST(DemoPlaythrough, TheGalleryKeepsWhatTheStoryShowedForTheNextRun) {
+  testing::TempDir dir;
+  const auto game = dir.path() / "game";
+  ASSERT_TRUE(BuildDemoGame(game));
+  const auto run = [&](const std::string& input) {
+    const auto input_file = dir.path() / "input.txt";
+    std::ofstream(input_file) << input;
+    const auto dump = dir.path() / "state.json";
+    EXPECT_EQ(RunCommand("XDG_CONFIG_HOME=" + Quote(dir.path() / "config") +
+                         " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " +
+                         TSUMUGI_ENGINE_PATH + " --headless " + Quote(game) + " --input " +
+                         Quote(input_file) + " --run-ms 8000 --dump-state " + Quote(dump)),
+              0);
+    std::ifstream in(dump);
+    return nlohmann::json::parse(in);
+  };
+  // おまけ, then ギャラリー.
+  const std::string gallery = "3000 click 400 232\n5000 click 400 112\n";
+  nlohmann::json state = run(gallery);
+  EXPECT_EQ(state["screen_mode"], 6);
+  EXPECT_EQ(state["viewer"]["seen"], 2);
+  EXPECT_EQ(state["viewer"]["total"], 5);
+  run("3000 click 400 112\n");  // はじめから: the story shows its room
+  state = run(gallery + "7000 click 250 180\n");
+  EXPECT_EQ(state["viewer"]["seen"], 3);
+  EXPECT_EQ(state["viewer"]["full_view"], true);
+  EXPECT_EQ(state["viewer"]["picture"], "BG01");
 }
 
 }  // namespace
