@@ -85,12 +85,10 @@ void PlayTrack(TForm1& f, int track) {
 }
 
 void CloseViewer(TForm1& f) {
-  Viewer& v = f.viewer;
   SetMusic(f, 0);
   f.ui.menu.popup_saves_enabled = true;
-  v.plate = Picture();
-  v.plate2 = Picture();
-  v.digits = Picture();
+  // The view's pictures go with it; the dump shows no view open.
+  f.viewer = Viewer{};
   SwitchScreenMode(f, kScreenStory);
   f.replay.origin = kReplayNone;
   f.vars.S[sys::kSaveLoadLock] = 1;

@@ -80,10 +80,7 @@ void FillSlots(TForm1& f, Viewer& v) {
 
 int CmdViewer(TForm1& f, char* args) {
   BreakSkipAndAuto(f, true);
-  std::string_view name(args);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  OpenView(f, name);
+  OpenView(f, TrimmedArgument(args));
   return kYield;
 }
 

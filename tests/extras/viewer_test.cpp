@@ -159,6 +159,7 @@ TEST(Viewer, ExitGivesTheGameBackToTheScript) {
   EXPECT_EQ(dump["screen_mode"], 0);
   EXPECT_EQ(dump["S"][0], 1);
   EXPECT_EQ(dump["menu"]["popup_saves"], true);
+  EXPECT_EQ(dump["viewer"]["name"], "");
   EXPECT_EQ(dump["text_page"][1], "  戻った");
 }
 
