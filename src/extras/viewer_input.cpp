@@ -186,7 +186,7 @@ void ViewerTick(TForm1& f) {
     v.fade[kHoverNext] = kFadeStart;
     v.fade[static_cast<std::size_t>(v.playing)] = kPulseStart;
   }
-  bool redrawn = false;
+  // Only the fading areas are redrawn and shown.
   for (int code = 1; code < kHoverViewTab + kViewTabs; ++code) {
     int& counter = v.fade[static_cast<std::size_t>(code)];
     if (counter == 0 || code == v.hovered) continue;
@@ -195,9 +195,8 @@ void ViewerTick(TForm1& f) {
     if (area.width <= 0 || area.height <= 0) continue;
     BlendConstant(f.screens.background, f.screens.scene, f.screens.display,
                   kFadeWeightStep * counter, area);
-    redrawn = true;
+    ShowArea(f, f.screens.display, area);
   }
-  if (redrawn) ShowPicture(f, f.screens.display);
 }
 
 void ViewerClick(TForm1& f, MouseButton button) {
