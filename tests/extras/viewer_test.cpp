@@ -61,7 +61,8 @@ constexpr const char* kView =
     ":VIEW_3\n{\nTYPE:3\nGRA:page,pageh\nSET:1\nTHM_SIZE:100,100\nNEXT:0,560,100,600\n"
     "PREV:100,560,200,600\nEXIT:700,560,800,600\n1:0,0\n2:100,0\n}\n{\n}\n"
     ":VIEW_4\n{\nTYPE:2\nGRA:page,pageh\nSET:1\nTHM_SIZE:100,100\nEXIT:700,560,800,600\n"
-    "1:0,0\n2:100,0\n}\n{\n2:track two\n}\n";
+    "1:0,0\n2:100,0\n}\n{\n2:track two\n}\n"
+    ":2_VIEW_1\n{\nTYPE:0\nSET:1\nTHM_SIZE:100,100\n1:0,0\n}\n{\n1:c1\n}\n";
 
 Scripts ViewerGame(const std::string& main, bool with_view = true) {
   Scripts scripts{{"main", main},
@@ -126,6 +127,15 @@ TEST(Viewer, OpensAPictureViewWithItsLocksAndCounts) {
   v.Play("move 150 50");  // a locked slot is not hit; slot 1 fades back
   EXPECT_EQ(v.View()["hovered"], 0);
   EXPECT_EQ(v.Pixel(50, 50), kPage);
+}
+
+TEST(Viewer, ASecondGalleryCountsItsPicturesAfterTheFirst) {
+  // VIEW_1 names six pictures, so the second gallery's first one is number 6.
+  for (const auto& [seen, expected] : {std::pair{6, 1}, std::pair{0, 0}}) {
+    Viewing v("@viewer 2_view_1\n\\\n", {seen});
+    EXPECT_EQ(v.View()["seen"], expected) << seen;
+    EXPECT_EQ(v.View()["total"], 1);
+  }
 }
 
 TEST(Viewer, ButtonsAndTabsMoveThroughThePages) {
