@@ -26,8 +26,11 @@ test:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE window
 
 # Warnings are enforced by `test`; GCC's bounds warnings misread sanitizer-instrumented code.
+# -O1 with line tables: reports keep their files and lines, and the build costs a third less.
+ASAN_FLAGS := -O1 -g1 -DNDEBUG
 asan-test:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_SANITIZE=ON -DTSUMUGI_WERROR=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_SANITIZE=ON -DTSUMUGI_WERROR=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(ASAN_FLAGS)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(ASAN_FLAGS)"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --test-dir $(ASAN_BUILD) \
 	  --output-on-failure -j $(JOBS) -LE window

@@ -1,7 +1,7 @@
 // Draws the demo game's pictures as PNG files: backgrounds, character sprites with alpha, an
 // overlay, the interface pieces of the message window, choices, click-wait mark, quick buttons,
-// auto-speed indicator and backlog view, the config screen with its knobs, and the pages of
-// the gallery and the music room.
+// auto-speed indicator and backlog view, the config screen with its knobs, the pages of the
+// gallery and the music room, and the recollection screen with its section tabs.
 // Each file goes into a folder named after the mask layout the tool must give it:
 //   opaque/    no mask (backgrounds, tint masks)
 //   separate/  alpha becomes a separate mask picture "M..." (character sprites)
@@ -751,6 +751,105 @@ void PaintMusicRoom(cairo_t* cr, int w, int h, bool lit) {
   PaintViewerButton(cr, kStopButton, lit);
 }
 
+// The recollection screen, where the engine places its parts: chapter tabs, the grid of
+// scenes, the section tabs beside it, the record slot's list, the slot buttons, the slot's name
+// and the buttons. `lit` draws the highlight picture with every tab and button in its chosen
+// look, which the engine copies over the plain one.
+struct RecollectionButton {
+  double x, y, w, h;
+  const char* caption;
+};
+
+constexpr RecollectionButton kChapterTabs[] = {{18, 83, 137, 59, "第一話"},
+                                               {166, 83, 137, 59, ""},
+                                               {314, 83, 137, 59, ""},
+                                               {462, 83, 137, 59, ""},
+                                               {610, 83, 137, 59, ""}};
+constexpr RecollectionButton kRecollectionButtons[] = {{561, 547, 110, 42, "戻る"},
+                                                       {674, 547, 110, 42, "再生"},
+                                                       {674, 504, 103, 30, "クリア"},
+                                                       {418, 559, 102, 28, "名前変更"}};
+
+void CaptionIn(cairo_t* cr, const RecollectionButton& b, double size) {
+  cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, b.caption, &extents);
+  cairo_move_to(cr, b.x + (b.w - extents.width) / 2 - extents.x_bearing,
+                b.y + b.h / 2 + size * 0.36);
+  cairo_show_text(cr, b.caption);
+}
+
+void PaintRecollectionButton(cairo_t* cr, const RecollectionButton& b, bool lit, double size) {
+  RoundedRectangle(cr, b.x + 2, b.y + 2, b.w - 4, b.h - 4, 7);
+  const Rgba fill = lit ? Rgba{0.93, 0.62, 0.30, 1} : Rgba{0.16, 0.20, 0.38, 0.9};
+  FillAndOutline(cr, fill, {0.95, 0.85, 0.60, 1}, 1.5);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  CaptionIn(cr, b, size);
+}
+
+void PaintRecollection(cairo_t* cr, int w, int h, bool lit) {
+  PaintNight(cr, w, h);
+  cairo_set_source_rgba(cr, 0.02, 0.03, 0.10, 0.55);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.98, 0.92, 0.75);
+  ConfigText(cr, 24, 56, 34, "回想");
+  cairo_set_source_rgba(cr, 0.98, 0.92, 0.75, 0.8);
+  ConfigText(cr, 110, 56, 15, "右クリックで下見、ダブルクリックで再生、ドラッグでスロットへ");
+  for (const RecollectionButton& tab : kChapterTabs) {
+    const bool used = tab.caption[0] != '\0';
+    RoundedRectangle(cr, tab.x + 2, tab.y + 2, tab.w - 4, tab.h - 4, 10);
+    const Rgba fill = lit && used ? Rgba{0.93, 0.62, 0.30, 1}
+                      : used      ? Rgba{0.16, 0.20, 0.38, 0.9}
+                                  : Rgba{0.10, 0.12, 0.22, 0.6};
+    FillAndOutline(cr, fill, {0.95, 0.85, 0.60, used ? 1.0 : 0.3}, 1.5);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    CaptionIn(cr, tab, 20);
+  }
+  // The grid and the slot list lie on darker panels.
+  RoundedRectangle(cr, 16, 149, 500, 356, 8);
+  FillAndOutline(cr, {0.03, 0.04, 0.12, 0.75}, {0.95, 0.85, 0.60, 0.6}, 1.2);
+  RoundedRectangle(cr, 562, 149, 220, 356, 8);
+  FillAndOutline(cr, {0.03, 0.04, 0.12, 0.75}, {0.95, 0.85, 0.60, 0.6}, 1.2);
+  cairo_set_source_rgba(cr, 0.95, 0.85, 0.60, 0.12);
+  for (int row = 0; row < 25; row += 2) {
+    cairo_rectangle(cr, 568, 155 + 14 * row, 208, 14);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0.98, 0.92, 0.75);
+  ConfigText(cr, 568, 140, 14, "記録スロット");
+  for (int i = 0; i < 10; ++i) {
+    char caption[4];
+    std::snprintf(caption, sizeof caption, "%d", i + 1);
+    PaintRecollectionButton(cr, {72.0 + 44 * i, 514, 44, 43, caption}, lit, 16);
+  }
+  cairo_set_source_rgb(cr, 0.98, 0.92, 0.75);
+  ConfigText(cr, 30, 578, 14, "名前");
+  RoundedRectangle(cr, 82, 560, 320, 25, 4);
+  FillAndOutline(cr, {0.03, 0.04, 0.12, 0.85}, {0.95, 0.85, 0.60, 0.6}, 1);
+  for (const RecollectionButton& b : kRecollectionButtons) {
+    PaintRecollectionButton(cr, b, lit, b.h > 35 ? 18 : 14);
+  }
+}
+
+// The section tabs: a column per look (plain, chosen), one 58-pixel tab per section.
+void PaintSectionTabs(cairo_t* cr, int w, int h) {
+  constexpr const char* kSections[] = {"朝", "夜", "三", "四", "五", "六", "七", "八"};
+  cairo_set_source_rgb(cr, 0.05, 0.06, 0.14);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_fill(cr);
+  for (int look = 0; look < 2; ++look) {
+    for (int k = 0; k * 58 < h; ++k) {
+      RoundedRectangle(cr, 28 * look + 1, 58 * k + 2, 26, 54, 6);
+      const Rgba fill = look == 1 ? Rgba{0.93, 0.62, 0.30, 1} : Rgba{0.16, 0.20, 0.38, 1};
+      FillAndOutline(cr, fill, {0.95, 0.85, 0.60, 1}, 1.2);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      CaptionIn(cr, {28.0 * look, 58.0 * k, 28, 58, kSections[k]}, 16);
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help") {
     std::fprintf(argc == 2 ? stdout : stderr,
@@ -847,6 +946,11 @@ int main(int argc, char** argv) {
       {"opaque/sys_music2.png", 800, 600,
        [](cairo_t* cr, int w, int h) { PaintMusicRoom(cr, w, h, true); }},
       {"side/sys_auto.png", 12, 8, PaintAutoMark},
+      {"opaque/ss_kaiso.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintRecollection(cr, w, h, false); }},
+      {"opaque/ss_kaiso2.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintRecollection(cr, w, h, true); }},
+      {"opaque/ss_kaiso_p.png", 56, 2 * 58, PaintSectionTabs},
   };
   int written = 0;
   for (const Job& job : jobs) {

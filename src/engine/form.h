@@ -15,6 +15,7 @@
 #include "devtools/devtools_state.h"
 #include "engine/screen_table.h"
 #include "engine/ui_state.h"
+#include "extras/recollection_state.h"
 #include "extras/replay.h"
 #include "extras/viewer_state.h"
 #include "graphics/background_animation_state.h"
@@ -70,6 +71,7 @@ class TForm1 final : public EngineCore {
   ConfigScreen config_screen;
   Replay replay;
   Viewer viewer;
+  Recollection recollection;
   UnlockLists unlocks;  // built at start-up from the `view` script
   SaveState saves;
   DevTools devtools;

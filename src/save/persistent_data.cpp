@@ -164,9 +164,10 @@ std::string StartPersistentData(TForm1& f) {
     f.saves.recollection_loaded =
         WriteFileAtomically(recollection, AsText(f.saves.recollection_file), &error);
   } else if (const auto file = ReadWholeFile(recollection)) {
-    // A short file leaves the rest zero.
-    std::copy_n(file->begin(), std::min(file->size(), kRecollectionFileSize),
-                f.saves.recollection_file.begin());
+    // A file of another size is damaged and counts as empty slots; the next write mends it.
+    if (file->size() == kRecollectionFileSize) {
+      std::copy(file->begin(), file->end(), f.saves.recollection_file.begin());
+    }
     f.saves.recollection_loaded = true;
   } else {
     error = "cannot read " + recollection.string();

@@ -4,6 +4,7 @@
 
 #include "core/text_compare.h"
 #include "engine/form.h"
+#include "extras/recollection.h"
 #include "extras/viewer.h"
 #include "graphics/animation_player.h"
 #include "graphics/background_animation.h"
@@ -77,7 +78,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"obj_", CmdObj, kGoOn},
     {"sroll", nullptr, kYield},
     {"scroll ", CmdScroll, kYield},
-    {"kaisou", nullptr, kYield},
+    {"kaisou", CmdKaisou, kYield},
     {"chgprm", nullptr, kYield},
     {"cgfull", CmdCgfull, kYield},
     {"effect", CmdEffect, kYield},

@@ -7,6 +7,7 @@
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
+#include "extras/recollection.h"
 #include "platform/files.h"
 #include "script/script_file.h"
 #include "script/unlock_lists.h"
@@ -14,8 +15,6 @@
 namespace tsumugi {
 namespace {
 
-// Recollection unlocks follow every load; the recollection's catalogue drives them.
-void UnlockRecollectionScene(TForm1&, const std::string&) {}
 
 // The developer folder's file of that name, as script lines; -1 when there is none, or it
 // cannot be read or does not fit.
@@ -63,7 +62,7 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
   if (size < 0) size = ReadScriptMember(f.archives, upper, buffer, kScriptBufferSize);
   if (size < 0) return false;
 
-  UnlockRecollectionScene(f, upper);
+  NoteRecollectionLoad(f, upper);
   if (target == kTargetScript) {
     StartLoadedScript(f, name, static_cast<int>(size));
     f.script.developer_script = entry;
@@ -90,7 +89,7 @@ void InstallScript(TForm1& f, const std::string& name, std::span<const std::uint
   NoteSceneLoaded(f, upper);
   f.script.pending_insertion.clear();
   std::copy(bytes.begin(), bytes.end(), f.script.script_buffer.begin());
-  UnlockRecollectionScene(f, upper);
+  NoteRecollectionLoad(f, upper);
   StartLoadedScript(f, name, static_cast<int>(bytes.size()));
   // ReadScriptBytes took the developer folder's file when there is one.
   f.script.developer_script =

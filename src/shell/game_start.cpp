@@ -12,6 +12,7 @@
 #include "devtools/variable_editor.h"
 #include "extras/view_lists.h"
 #include "engine/form.h"
+#include "extras/recollection.h"
 #include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -135,6 +136,8 @@ StartupResult FormCreate(TForm1& f) {
     f.platform.ShowMessageBox("ゲームの記録を保存できません。\n" + error,
                               SjisToUtf8(f.config.TITLE), MessageBoxKind::kError);
   }
+  // The slots are checked against the catalogue, so both come after kaiso.dat was read.
+  StartRecollection(f);
   UpdateMenus(f);
   SelectTextColour(f, 1);
   SelectTextColour(f, 0);

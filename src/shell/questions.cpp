@@ -8,6 +8,7 @@
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "engine/screens.h"
+#include "extras/recollection.h"
 #include "graphics/background_animation.h"
 #include "graphics/blend.h"
 #include "image/masked_draw.h"
@@ -287,6 +288,7 @@ void ReturnToTitle(TForm1& f) {
   menu.end_replay_visible = false;
   menu.popup_saves_enabled = true;
   f.replay.origin = 0;
+  ForgetRecollectionScreen(f);
   StopBackgroundAnimation(f);
   f.ui.question_state = kQuestionNone;
   DropWaitingSelect(f);

@@ -1,6 +1,7 @@
 #include "shell/screen_setup.h"
 
 #include "engine/screen_table.h"
+#include "extras/recollection_screen.h"
 #include "extras/viewer.h"
 #include "shell/config_screen_overlay.h"
 #include "shell/question_overlay.h"
@@ -11,13 +12,14 @@
 
 namespace tsumugi {
 
-// The modes left out here (the rolls, map, scroll, recollection and status)
+// The modes left out here (the rolls, map, scroll and status)
 // have the idle screen until their areas bring their own.
 void RegisterScreens(ScreenTable& table) {
   table.SetMode(kScreenStory, MakeStoryScreen());
   table.SetMode(kScreenHiddenWindow, MakeHiddenWindowScreen());
   table.SetMode(kScreenRewind, MakeRewindScreen());
   table.SetMode(kScreenViewer, MakeViewerScreen());
+  table.SetMode(kScreenRecollection, MakeRecollectionScreen());
   table.SetOverlay(Overlay::kQuestion, MakeQuestionOverlay());
   table.SetOverlay(Overlay::kConfigScreen, MakeConfigScreenOverlay());
   table.SetOverlay(Overlay::kBacklog, MakeBacklogScreen());

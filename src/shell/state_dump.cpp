@@ -211,6 +211,31 @@ json MovieDump(const MoviePlayback& m) {
   return {{"file", m.tag != 0 ? m.file : ""}, {"tag", m.tag}, {"position_ms", m.position_ms}};
 }
 
+json RecollectionDump(const Recollection& r) {
+  json slots = json::array();
+  for (const RecordSlot& slot : r.slots) {
+    json entries = json::array();
+    for (int i = 0; i < slot.Count(); ++i)
+      entries.push_back(slot.entries[static_cast<std::size_t>(i)]);
+    slots.push_back({{"name", SjisToUtf8(slot.name)}, {"entries", entries}});
+  }
+  json playlist = json::array();
+  for (const int number : r.playlist) {
+    if (number == 0) break;
+    playlist.push_back(number);
+  }
+  return {{"open", r.open},
+          {"chapter", r.chapter},
+          {"section", r.section[static_cast<std::size_t>(r.chapter)]},
+          {"slot", r.slot},
+          {"hovered", r.hovered},
+          {"dragging", r.drag.active ? r.drag.number : 0},
+          {"slots", slots},
+          {"playlist", playlist},
+          {"position", r.position},
+          {"preview", r.previewed}};
+}
+
 std::string LocalTimeText(const DateTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
@@ -268,6 +293,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
                            {"dragging", f.config_screen.dragging}};
   dump["display_mode"] = DisplayModeName(f);
   dump["devtools"] = DevToolsDump(f.devtools);
+  dump["recollection"] = RecollectionDump(f.recollection);
   dump["local_time"] = LocalTimeText(f.platform.LocalTime());
   dump["time_ms"] = time_ms;
   return dump.dump(1) + "\n";

@@ -1,6 +1,7 @@
 #include "text/font_text.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/shift_jis.h"
 #include "text/glyph_renderer.h"
@@ -10,9 +11,10 @@
 namespace tsumugi {
 namespace {
 
-// Blends `level` over `picture` by the glyph's coverage, its box placed at (x, y).
-void DrawCoverage(Picture& picture, const GlyphBitmap& glyph, int x, int y, std::uint8_t level,
-                  TextBounds& bounds) {
+// Blends the colour (blue, green, red) over `picture` by the glyph's coverage, its box placed
+// at (x, y).
+void DrawCoverage(Picture& picture, const GlyphBitmap& glyph, int x, int y,
+                  const std::array<std::uint8_t, 3>& colour, TextBounds& bounds) {
   for (int j = 0; j < glyph.height; ++j) {
     const int py = y + j;
     if (py < 0 || py >= picture.height) continue;
@@ -23,7 +25,7 @@ void DrawCoverage(Picture& picture, const GlyphBitmap& glyph, int x, int y, std:
       if (a == 0) continue;
       std::uint8_t* p = picture.Row(py) + px * 3;
       for (int c = 0; c < 3; ++c) {
-        p[c] = static_cast<std::uint8_t>(p[c] + ((level - p[c]) * a + 127) / 255);
+        p[c] = static_cast<std::uint8_t>(p[c] + ((colour[c] - p[c]) * a + 127) / 255);
       }
       bounds = {std::min(bounds.x0, px), std::min(bounds.y0, py), std::max(bounds.x1, px + 1),
                 std::max(bounds.y1, py + 1)};
@@ -55,12 +57,30 @@ auto Rendering(GlyphFont& font, GlyphBitmap& glyph) {
 }
 
 TextBounds DrawGlyphs(Picture& picture, GlyphFont& font, std::string_view text, int x, int y,
-                      std::uint8_t level, auto glyph_of) {
+                      const std::array<std::uint8_t, 3>& colour, auto glyph_of) {
   TextBounds bounds;
   ForEachGlyph(text, x, glyph_of, [&](const GlyphBitmap& glyph, int pen) {
-    DrawCoverage(picture, glyph, pen + glyph.left, y + font.Ascent() - glyph.top, level, bounds);
+    DrawCoverage(picture, glyph, pen + glyph.left, y + font.Ascent() - glyph.top, colour, bounds);
   });
   return bounds;
+}
+
+std::array<std::uint8_t, 3> Grey(std::uint8_t level) { return {level, level, level}; }
+
+std::array<std::uint8_t, 3> ChannelsOf(std::uint32_t rgb) {
+  return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+          static_cast<std::uint8_t>(rgb >> 16)};
+}
+
+auto Cached(GlyphFont& font, FontGlyphCache& cache) {
+  return [&font, &cache](int code) -> const GlyphBitmap* {
+    auto [at, added] = cache.glyphs.try_emplace(code);
+    if (added) {
+      GlyphBitmap glyph;
+      if (Rendering(font, glyph)(code) != nullptr) at->second = std::move(glyph);
+    }
+    return at->second ? &*at->second : nullptr;
+  };
 }
 
 }  // namespace
@@ -77,19 +97,17 @@ int FontTextWidth(GlyphFont& font, std::string_view text) {
 TextBounds DrawFontText(Picture& picture, GlyphFont& font, std::string_view text, int x, int y,
                         std::uint8_t level) {
   GlyphBitmap glyph;
-  return DrawGlyphs(picture, font, text, x, y, level, Rendering(font, glyph));
+  return DrawGlyphs(picture, font, text, x, y, Grey(level), Rendering(font, glyph));
 }
 
 TextBounds DrawFontText(Picture& picture, GlyphFont& font, FontGlyphCache& cache,
                         std::string_view text, int x, int y, std::uint8_t level) {
-  return DrawGlyphs(picture, font, text, x, y, level, [&](int code) -> const GlyphBitmap* {
-    auto [at, added] = cache.glyphs.try_emplace(code);
-    if (added) {
-      GlyphBitmap glyph;
-      if (Rendering(font, glyph)(code) != nullptr) at->second = std::move(glyph);
-    }
-    return at->second ? &*at->second : nullptr;
-  });
+  return DrawGlyphs(picture, font, text, x, y, Grey(level), Cached(font, cache));
+}
+
+TextBounds DrawFontTextInColour(Picture& picture, GlyphFont& font, FontGlyphCache& cache,
+                                std::string_view text, int x, int y, std::uint32_t rgb) {
+  return DrawGlyphs(picture, font, text, x, y, ChannelsOf(rgb), Cached(font, cache));
 }
 
 }  // namespace tsumugi

@@ -1,6 +1,7 @@
 #pragma once
 // Text drawn straight from an outline font in one colour, without the message window's glyph
-// cache or shadow: the ruby, the completion figure of `@special 6` and the backlog's rows.
+// cache or shadow: the ruby, the completion figure of `@special 6`, the backlog's rows and the
+// recollection screen's texts.
 
 #include <climits>
 #include <optional>
@@ -38,5 +39,8 @@ TextBounds DrawFontText(Picture& picture, GlyphFont& font, std::string_view text
 // The same through `cache`, which must belong to `font`.
 TextBounds DrawFontText(Picture& picture, GlyphFont& font, FontGlyphCache& cache,
                         std::string_view text, int x, int y, std::uint8_t level);
+// The same in the colour 0xRRGGBB.
+TextBounds DrawFontTextInColour(Picture& picture, GlyphFont& font, FontGlyphCache& cache,
+                                std::string_view text, int x, int y, std::uint32_t rgb);
 
 }  // namespace tsumugi

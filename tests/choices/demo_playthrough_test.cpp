@@ -71,7 +71,7 @@ TEST(DemoPlaythrough, TheGalleryKeepsWhatTheStoryShowedForTheNextRun) {
     return nlohmann::json::parse(in);
   };
   // おまけ, then ギャラリー.
-  const std::string gallery = "3000 click 400 232\n5000 click 400 112\n";
+  const std::string gallery = "3000 click 400 232\n5000 click 400 82\n";
   nlohmann::json state = run(gallery);
   EXPECT_EQ(state["screen_mode"], 6);
   EXPECT_EQ(state["viewer"]["seen"], 2);
