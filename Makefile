@@ -5,7 +5,15 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps build demo-game demo check test asan-test window-smoke bench fuzz clean
+PREFIX ?= /usr/local
+# The installed files, relative to $(DESTDIR)$(PREFIX); uninstall removes exactly these.
+ICON_SIZES := 32 64 128
+INSTALLED := bin/tsumugi bin/tsumugi-tool share/man/man6/tsumugi.6 \
+  share/man/man1/tsumugi-tool.1 share/applications/tsumugi.desktop \
+  $(foreach size,$(ICON_SIZES),share/icons/hicolor/$(size)x$(size)/apps/tsumugi.png)
+
+.PHONY: deps build demo-game demo check test asan-test window-smoke bench fuzz clean install \
+  install-files uninstall
 
 deps:
 	bash scripts/install-deps
@@ -43,6 +51,22 @@ check: deps
 	$(MAKE) asan-test
 	$(MAKE) demo-game
 	$(MAKE) window-smoke
+
+install: build
+	$(MAKE) --no-print-directory install-files
+
+# The files of the build in $(BUILD), laid out as `install` does, without building.
+install-files:
+	install -D -m 755 $(BUILD)/tsumugi $(DESTDIR)$(PREFIX)/bin/tsumugi
+	install -D -m 755 $(BUILD)/tsumugi-tool $(DESTDIR)$(PREFIX)/bin/tsumugi-tool
+	install -D -m 644 desktop/tsumugi.6 $(DESTDIR)$(PREFIX)/share/man/man6/tsumugi.6
+	install -D -m 644 desktop/tsumugi-tool.1 $(DESTDIR)$(PREFIX)/share/man/man1/tsumugi-tool.1
+	install -D -m 644 desktop/tsumugi.desktop $(DESTDIR)$(PREFIX)/share/applications/tsumugi.desktop
+	$(foreach size,$(ICON_SIZES),install -D -m 644 $(BUILD)/desktop/icons/$(size).png \
+	  $(DESTDIR)$(PREFIX)/share/icons/hicolor/$(size)x$(size)/apps/tsumugi.png;)
+
+uninstall:
+	rm -f $(addprefix $(DESTDIR)$(PREFIX)/,$(INSTALLED))
 
 bench: demo-game
 	bash scripts/run-benchmarks $(BUILD)

@@ -46,4 +46,7 @@ int RunAnim(const CommandArgs& args);
 extern const char kMovieHelp[];
 int RunMovie(const CommandArgs& args);
 
+extern const char kNewHelp[];
+int RunNew(const CommandArgs& args);
+
 }  // namespace tsumugi::tool

@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"save-info", "show what a slot file or save0.dat holds", kSaveInfoHelp, RunSaveInfo},
     {"anim", "build an animation member from PNG frames and a WAV file", kAnimHelp, RunAnim},
     {"movie", "write a movie file for @movie from PNG frames and a WAV file", kMovieHelp, RunMovie},
+    {"new", "write the sources of a small game to start from", kNewHelp, RunNew},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,7 +1,8 @@
 // Draws the demo game's pictures as PNG files: backgrounds, character sprites with alpha, an
 // overlay, the interface pieces of the message window, choices, click-wait mark, quick buttons,
 // auto-speed indicator and backlog view, the config screen with its knobs, the pages of the
-// gallery and the music room, and the recollection screen with its section tabs.
+// gallery and the music room, the recollection screen with its section tabs, the selection
+// tree's frame and buttons, and the staff roll's backdrop.
 // Each file goes into a folder named after the mask layout the tool must give it:
 //   opaque/    no mask (backgrounds, tint masks)
 //   separate/  alpha becomes a separate mask picture "M..." (character sprites)
@@ -850,6 +851,65 @@ void PaintSectionTabs(cairo_t* cr, int w, int h) {
   }
 }
 
+// The selection tree's frame: one panel behind the top items (x 100) and the branches (x 380),
+// with a thread running from one column to the other. Drawn at (0, 304) of the screen.
+void PaintTreeBase(cairo_t* cr, int w, int) {
+  RoundedRectangle(cr, 84, 34, w - 168, 254, 16);
+  FillAndOutline(cr, {0.05, 0.07, 0.16, 0.80}, {0.85, 0.88, 1.0, 0.90}, 3);
+  cairo_set_source_rgba(cr, 0.95, 0.75, 0.40, 0.9);
+  cairo_set_line_width(cr, 2);
+  cairo_move_to(cr, 370, 60);
+  cairo_line_to(cr, 390, 60);
+  cairo_stroke(cr);
+}
+
+// The tree's heading, above its frame.
+void PaintTreeHeading(cairo_t* cr, int w, int h, const char* caption) {
+  RoundedRectangle(cr, 2, 2, w - 4, h - 4, h / 2.0 - 2);
+  FillAndOutline(cr, {0.30, 0.12, 0.20, 0.88}, {1, 0.85, 0.90, 1}, 2);
+  cairo_set_source_rgb(cr, 1, 0.95, 0.85);
+  ConfigText(cr, 28, h * 0.68, 24, caption);
+}
+
+// A button of the tree, plain or highlighted; a branch button carries a knot on its left, the
+// first one where the thread from the top column arrives.
+void PaintTreeButton(cairo_t* cr, int w, int h, bool lit, bool branch, bool first) {
+  const double left = branch ? 22 : 4;
+  RoundedRectangle(cr, left, 5, w - left - 4, h - 10, (h - 10) / 2.0);
+  // The highlighted label is drawn in the red text colour: a pale button keeps it readable.
+  const Rgba fill = lit ? Rgba{1.0, 0.93, 0.78, 0.97} : Rgba{0.12, 0.18, 0.38, 0.90};
+  const Rgba line = lit ? Rgba{0.95, 0.55, 0.30, 1} : Rgba{1, 1, 1, 0.95};
+  FillAndOutline(cr, fill, line, 2);
+  if (!branch) return;
+  cairo_set_source_rgba(cr, 0.95, 0.75, 0.40, 1);
+  cairo_set_line_width(cr, 2);
+  cairo_move_to(cr, first ? 0 : 10, h / 2.0);
+  cairo_line_to(cr, left, h / 2.0);
+  cairo_move_to(cr, 10, 0);
+  cairo_line_to(cr, 10, first ? h / 2.0 : h);
+  cairo_stroke(cr);
+  cairo_arc(cr, 10, h / 2.0, 4, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+// The staff roll's backdrop: a dark indigo cloth with its threads, quiet enough for white text.
+void PaintRollCloth(cairo_t* cr, int w, int h) {
+  VerticalGradient(cr, 0, 0, w, h, 0.05, 0.05, 0.14, 0.10, 0.06, 0.18);
+  cairo_set_line_width(cr, 1);
+  for (int x = 0; x < w; x += 8) {
+    cairo_set_source_rgba(cr, 0.35, 0.40, 0.75, x % 32 == 0 ? 0.22 : 0.08);
+    cairo_move_to(cr, x + 0.5, 0);
+    cairo_line_to(cr, x + 0.5, h);
+    cairo_stroke(cr);
+  }
+  for (int y = 0; y < h; y += 8) {
+    cairo_set_source_rgba(cr, 0.75, 0.40, 0.45, y % 32 == 0 ? 0.18 : 0.06);
+    cairo_move_to(cr, 0, y + 0.5);
+    cairo_line_to(cr, w, y + 0.5);
+    cairo_stroke(cr);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help") {
     std::fprintf(argc == 2 ? stdout : stderr,
@@ -934,6 +994,22 @@ int main(int argc, char** argv) {
        [](cairo_t* cr, int w, int h) { PaintLogArrow(cr, w, h, false, false); }},
       {"side/sys_bl_down2.png", 32, 24,
        [](cairo_t* cr, int w, int h) { PaintLogArrow(cr, w, h, false, true); }},
+      {"stacked/tree_base.png", 800, 296, PaintTreeBase},
+      {"stacked/treelv1.png", 300, 48,
+       [](cairo_t* cr, int w, int h) { PaintTreeHeading(cr, w, h, "物語の分岐"); }},
+      {"stacked/tree1a.png", 280, 46,
+       [](cairo_t* cr, int w, int h) { PaintTreeButton(cr, w, h, false, false, false); }},
+      {"stacked/tree1b.png", 280, 46,
+       [](cairo_t* cr, int w, int h) { PaintTreeButton(cr, w, h, true, false, false); }},
+      {"stacked/tree2a.png", 330, 46,
+       [](cairo_t* cr, int w, int h) { PaintTreeButton(cr, w, h, false, true, true); }},
+      {"stacked/tree2b.png", 330, 46,
+       [](cairo_t* cr, int w, int h) { PaintTreeButton(cr, w, h, true, true, true); }},
+      {"stacked/tree3a.png", 330, 46,
+       [](cairo_t* cr, int w, int h) { PaintTreeButton(cr, w, h, false, true, false); }},
+      {"stacked/tree3b.png", 330, 46,
+       [](cairo_t* cr, int w, int h) { PaintTreeButton(cr, w, h, true, true, false); }},
+      {"opaque/ROLL01.png", 800, 600, PaintRollCloth},
       {"side/sys_autobar.png", 20, 124, PaintAutoBar},
       {"opaque/sys_gallery.png", 800, 600,
        [](cairo_t* cr, int w, int h) { PaintGallery(cr, w, h, false); }},

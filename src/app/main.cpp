@@ -1,12 +1,15 @@
 // tsumugi: plays the game in a folder of kv_*.kvl archives, in a window or headless.
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
@@ -26,7 +29,8 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage:
   tsumugi [GAME_DIR]
-      Plays the game in GAME_DIR (default: the current folder) in a window.
+      Plays the game in GAME_DIR (default: the current folder) in a window; without
+      GAME_DIR, when the current folder holds no game, asks for the game's folder.
   tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--clock YYYY-MM-DDThh:mm:ss]
           [--audio] [--screenshot OUT.png] [--dump-state OUT.json]
       Plays without a window on virtual time, for automated playthroughs.
@@ -42,7 +46,8 @@ constexpr const char* kUsage = R"(Usage:
       --dump-state FILE   write the engine state as JSON at the end
   tsumugi --help | --version
 
-Input events (# starts a comment at the start of a line or as a word of its own):
+Input events, one a line; <ms> is a time (500) or a time after the line before (+500);
+# starts a comment at the start of a line or as a word of its own:
   <ms> click <x> <y> [left|right|middle]     <ms> move <x> <y>   <ms> wheel <notches>
   <ms> press <x> <y> [left|right|middle]     <ms> release <x> <y> [left|right|middle]
   <ms> key <name>                   <ms> keyup <name>      <ms> close
@@ -57,6 +62,12 @@ Input events (# starts a comment at the start of a line or as a word of its own)
       (act on the open dialog; a modal one takes the dialog lines that come next and is
       closed as by Escape when the next line is another event; a line that finds no
       dialog or control is reported and the run exits with 2)
+Scenario lines (the time may be left out; lines after a wait or choose must use +N):
+  [<ms>] wait page                  (until the game next stops at the end of a page)
+  [<ms>] wait choice                (until a choice waits for the player)
+  [<ms>] choose <text>              (waits for a choice with that entry and clicks it)
+  [<ms>] expect <condition>         (V001=3, F010=1&S005=2, script=STORY: checked when
+      reached; a false one, or a wait the run never got past, ends it with exit code 3)
 Key names are SDL's: Return, Space, Escape, Tab, Backspace, Left Ctrl, z, F1 ...
 
 Example:
@@ -121,6 +132,17 @@ int RunHeadlessCommand(int argc, char** argv) {
   return result.exit_code;
 }
 
+// Whether `dir` holds a game's script archive, in any letter case.
+bool HoldsGame(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "kv_data.kvl") return true;
+  }
+  return false;
+}
+
 int RunWindow(int argc, char** argv) {
   if (argc > 2) return Fail("too many arguments (see --help)");
   // One copy at a time; a second one leaves before it opens a window.
@@ -140,6 +162,13 @@ int RunWindow(int argc, char** argv) {
   if (!form) {
     std::cerr << "tsumugi: cannot open a window: " << platform.LastError() << "\n";
     return 1;
+  }
+  // Started from the desktop's menu there is no game in the current folder: ask for one.
+  if (argc == 1 && !HoldsGame(std::filesystem::current_path())) {
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> chosen = platform.ChooseFolder(home != nullptr ? home : "/");
+    if (!chosen) return 0;
+    form->options.game_dir = *chosen;
   }
   const tsumugi::StartupResult startup = tsumugi::FormCreate(*form);
   if (!startup.ok) {

@@ -1,5 +1,6 @@
 #include "config/layout_config.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -329,6 +330,14 @@ ArchiveCounts ArchiveCountsOf(const LayoutConfig& config) {
                        .ogg = config.KVD_OGG,
                        .se = config.KVD_SE,
                        .anim = config.KVD_ANIM};
+}
+
+std::vector<std::string> LayoutConfigKeys() {
+  LayoutConfig scratch;
+  std::vector<std::string> keys;
+  for (const auto& entry : BindKeys(scratch)) keys.emplace_back(entry.first);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 }  // namespace tsumugi

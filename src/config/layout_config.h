@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/archive_set.h"
 
@@ -182,5 +183,8 @@ bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, Layout
                               ConfigError* error);
 
 ArchiveCounts ArchiveCountsOf(const LayoutConfig& config);
+
+// Every key `_config` reads, sorted; the authors' reference is held to this list.
+std::vector<std::string> LayoutConfigKeys();
 
 }  // namespace tsumugi

@@ -29,6 +29,10 @@ class EngineCore : public EventSink {
   std::uint32_t tick_counter = 0;   // timer ticks
   bool in_timer = false;
   ScreenDamage screen_damage{kGameScreenWidth, kGameScreenHeight};  // of PB, not yet shown
+  // Of PB and the pictures it is shown from, since the message window last laid its whole area
+  // in: everything shown, and what was drawn but not shown yet (MarkDisplayChanged). A page
+  // turn restores only these.
+  ScreenDamage page_damage{kGameScreenWidth, kGameScreenHeight};
   bool start_request = false;  // the first frame-loop pass starts the script `main`
   bool exit_request = false;   // the window closes without asking
   bool closed = false;         // the main window has closed; the main loop ends

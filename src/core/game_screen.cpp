@@ -8,9 +8,17 @@
 
 namespace tsumugi {
 
-void InvalidateScreen(EngineCore& f) { f.screen_damage.AddWhole(); }
+void InvalidateScreen(EngineCore& f) {
+  f.screen_damage.AddWhole();
+  f.page_damage.AddWhole();
+}
 
-void InvalidateScreen(EngineCore& f, PixelRect area) { f.screen_damage.Add(area); }
+void InvalidateScreen(EngineCore& f, PixelRect area) {
+  f.screen_damage.Add(area);
+  f.page_damage.Add(area);
+}
+
+void MarkDisplayChanged(EngineCore& f) { f.page_damage.AddWhole(); }
 
 void PresentChangedScreen(EngineCore& f) {
   if (f.screen_damage.Empty()) return;

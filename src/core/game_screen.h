@@ -12,6 +12,10 @@ void InvalidateScreen(EngineCore& f);
 // `area` of the game screen changed (clipped to it): show it at the next pump.
 void InvalidateScreen(EngineCore& f, PixelRect area);
 
+// Something may have been drawn anywhere off-screen without being shown yet: the message
+// window's next page turn lays its whole area in again instead of only what changed.
+void MarkDisplayChanged(EngineCore& f);
+
 // Shows what changed since the last present now, if anything did.
 void PresentChangedScreen(EngineCore& f);
 

@@ -56,21 +56,26 @@ std::optional<int> GridCell(const ThumbnailGrid& grid, int x, int y, std::size_t
   return cell;
 }
 
-std::string PlacementLine(const PlacementBoxes& b, PlacementSlot slot) {
+std::string SpriteSpec(const PlacementBoxes& b, PlacementSlot slot) {
   switch (slot) {
     case PlacementSlot::kBg:
-      return "@bg " + b.background;
+      return {};
     case PlacementSlot::kOne:
-      return "@spr " + b.one;
+      return b.one;
     case PlacementSlot::kLeft:
     case PlacementSlot::kRight:
-      return "@spr " + b.two[0] + "," + b.two[1];
+      return b.two[0] + "," + b.two[1];
     case PlacementSlot::kThreeLeft:
     case PlacementSlot::kThreeCentre:
     case PlacementSlot::kThreeRight:
-      return "@spr " + b.three[0] + "," + b.three[1] + "," + b.three[2];
+      return b.three[0] + "," + b.three[1] + "," + b.three[2];
   }
   return {};
+}
+
+std::string PlacementLine(const PlacementBoxes& b, PlacementSlot slot) {
+  if (slot == PlacementSlot::kBg) return "@bg " + b.background;
+  return "@spr " + SpriteSpec(b, slot);
 }
 
 void Place(PlacementBoxes& b, PlacementSlot slot, const std::string& name) {

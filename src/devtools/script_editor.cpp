@@ -5,7 +5,10 @@
 
 #include "devtools/edit_log.h"
 #include "devtools/edit_log_dialog.h"
+#include "devtools/picture_thumbnails.h"
 #include "engine/form.h"
+#include "graphics/scene.h"
+#include "image/picture_loader.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/user_account.h"
@@ -33,6 +36,7 @@ constexpr const char* kSearchId = "Search";
 constexpr const char* kTrimStartId = "TrimStart";
 constexpr const char* kTrimSizeId = "TrimSize";
 constexpr const char* kThumbsId = "Thumbs";
+constexpr const char* kPreviewId = "Preview";
 constexpr const char* kFilterNameId = "FilterName";
 constexpr const char* kStoreFilterId = "StoreFilter";
 constexpr const char* kFilterListId = "FilterList";
@@ -102,14 +106,6 @@ ScriptEditor::ScriptEditor() {
        .height = 340,
        .live_text = true,
        .line_numbers = true},
-      {.id = kLineBoxId, .kind = ControlKind::kEdit, .width = 420},
-      {.id = kEmbedId, .kind = ControlKind::kButton, .caption = "埋め込み", .same_line = true},
-      {.id = kSaveId, .kind = ControlKind::kButton, .caption = "保存"},
-      {.id = kBackId,
-       .kind = ControlKind::kButton,
-       .caption = "10行前からスタート",
-       .same_line = true},
-      {.id = kCloseId, .kind = ControlKind::kButton, .caption = "閉じる", .same_line = true},
   };
   DialogControl search_page{.id = "SearchPage", .kind = ControlKind::kGroup, .caption = "絵"};
   DialogControl match{.id = kMatchBoxId, .kind = ControlKind::kRadioGroup};
@@ -141,16 +137,27 @@ ScriptEditor::ScriptEditor() {
        .max = 600,
        .same_line = true,
        .width = 100},
-      {.id = kThumbsId, .kind = ControlKind::kCanvas, .width = 960, .height = 300},
-      slot,
+      {.id = kThumbsId,
+       .kind = ControlKind::kCanvas,
+       .width = kThumbnailSheetWidth,
+       .height = kThumbnailSheetHeight},
   };
   search_page.children.insert(search_page.children.end(), rest.begin(), rest.end());
+  // The slots and their boxes, with the preview of what they place beside them.
+  DialogControl placement{.id = "Placement", .kind = ControlKind::kGroup};
+  placement.children.push_back(slot);
   for (std::size_t i = 0; i < kSlotBoxes.size(); ++i) {
-    search_page.children.push_back({.id = kSlotBoxes[i],
-                                    .kind = ControlKind::kEdit,
-                                    .same_line = i != 0 && i != 4,
-                                    .width = 120});
+    placement.children.push_back({.id = kSlotBoxes[i],
+                                  .kind = ControlKind::kEdit,
+                                  .same_line = i != 0 && i != 4,
+                                  .width = 90});
   }
+  search_page.children.push_back(placement);
+  search_page.children.push_back({.id = kPreviewId,
+                                  .kind = ControlKind::kImage,
+                                  .same_line = true,
+                                  .width = kPreviewWidth,
+                                  .height = kPreviewHeight});
   DialogControl filter_page{.id = "FilterPage", .kind = ControlKind::kGroup, .caption = "設定"};
   filter_page.children = {
       {.id = kFilterNameId, .kind = ControlKind::kEdit, .width = 200},
@@ -168,7 +175,18 @@ ScriptEditor::ScriptEditor() {
   };
   DialogControl tabs{.id = "PageControl1", .kind = ControlKind::kTabs};
   tabs.children = {script_page, search_page, filter_page};
-  model_.controls = {tabs};
+  // The line a placement builds shows under every page, with the buttons that end the work.
+  model_.controls = {
+      tabs,
+      {.id = kLineBoxId, .kind = ControlKind::kEdit, .width = 420},
+      {.id = kEmbedId, .kind = ControlKind::kButton, .caption = "埋め込み", .same_line = true},
+      {.id = kSaveId, .kind = ControlKind::kButton, .caption = "保存"},
+      {.id = kBackId,
+       .kind = ControlKind::kButton,
+       .caption = "10行前からスタート",
+       .same_line = true},
+      {.id = kCloseId, .kind = ControlKind::kButton, .caption = "閉じる", .same_line = true},
+  };
   model_.on_change = [this](DialogModel&, DialogControl& control) {
     if (control.id == kMemoId) {
       TextChanged();
@@ -176,6 +194,8 @@ ScriptEditor::ScriptEditor() {
       SlotChanged();
     } else if (control.id == kMatchBoxId) {
       Search();
+    } else if (control.id == kFontSizeId) {
+      model_.Find(kMemoId)->font_points = control.value;
     }
   };
   model_.on_click = [this](DialogModel&, DialogControl& control) {
@@ -243,6 +263,9 @@ bool ScriptEditor::Open(TForm1& f) {
 
   model_.Find(kPathId)->text = f.developer.DBG_SCRIPT_PATH;
   model_.Find(kFontSizeId)->value = f.developer.EDIT_FONTSIZE;
+  memo.font_points = f.developer.EDIT_FONTSIZE;
+  model_.left = f.developer.WinLeft;
+  model_.top = f.developer.WinTop;
   filters_.clear();
   for (const std::string& record : f.developer.DBG_FILTER) {
     if (auto filter = DecodeFilter(SjisToUtf8(record))) filters_.push_back(std::move(*filter));
@@ -275,6 +298,7 @@ bool ScriptEditor::Open(TForm1& f) {
   model_.Find(kSlotId)->value = slot;
   model_.Find(kLineBoxId)->text.clear();
   model_.problem.clear();
+  DrawPreview();
   f.platform.OpenToolWindow(model_);
   return true;
 }
@@ -412,6 +436,8 @@ void ScriptEditor::CloseEditor(bool store_settings) {
       if (auto sjis = Utf8ToSjis(EncodeFilter(filter))) f.developer.DBG_FILTER.push_back(*sjis);
     }
     f.developer.EDIT_FONTSIZE = model_.Find(kFontSizeId)->value;
+    f.developer.WinLeft = model_.left;
+    f.developer.WinTop = model_.top;
     const std::string& path = model_.Find(kPathId)->text;
     if (path != f.developer.DBG_SCRIPT_PATH) {
       f.developer.DBG_SCRIPT_PATH = path;
@@ -433,8 +459,11 @@ void ScriptEditor::Search() {
   if (f_ == nullptr) return;
   const int box = model_.Find(kMatchBoxId)->value;
   std::string word = model_.Find(MatchId(box))->text;
-  // "#" asks for bust-up trimming, which needs the pictures themselves.
-  if (word.starts_with('#')) word.erase(0, 1);
+  std::optional<TrimWindow> trim;
+  if (word.starts_with('#')) {
+    word.erase(0, 1);
+    trim = TrimWindow{model_.Find(kTrimStartId)->value, model_.Find(kTrimSizeId)->value};
+  }
   std::vector<std::string> names;
   for (const std::string& name : f_->archives.gjp.names) names.push_back(SjisToUtf8(name));
   for (const ArchiveIndex& index : f_->archives.gra) {
@@ -444,7 +473,27 @@ void ScriptEditor::Search() {
                          static_cast<MatchOperator>(model_.Find(kOperatorId)->value));
   grid_ = GridFor(results_.size());
   hovered_cell_.reset();
+  std::vector<std::string> sjis;
+  for (const std::string& name : results_) sjis.push_back(Utf8ToSjis(name).value_or(""));
+  model_.Find(kThumbsId)->image =
+      DrawThumbnailSheet(f_->archives, sjis, grid_, f_->config.TACHI_TYPE == 1, trim);
   ShowResults();
+}
+
+// The scene of the editor's record, built in the scene's own buffers and sprite slots, which
+// are given back afterwards so that the game shows and saves what it did.
+void ScriptEditor::DrawPreview() {
+  TForm1& f = *f_;
+  Layers layers = f.layers;
+  Picture background = f.screens.background;
+  Picture scene = f.screens.scene;
+  LoadBackground(f, f.layers.editor.background, f.screens.background);
+  ParseSpriteState(f, f.layers.editor.sprites);
+  ComposeScene(f);
+  model_.Find(kPreviewId)->image = PreviewImage(f.screens.scene);
+  f.layers = std::move(layers);
+  f.screens.background = std::move(background);
+  f.screens.scene = std::move(scene);
 }
 
 void ScriptEditor::ShowResults() {
@@ -468,15 +517,33 @@ void ScriptEditor::Pointer(const CanvasPointer& pointer) {
     }
     return;
   }
-  if (pointer.phase != CanvasPointer::Phase::kPress || !cell ||
-      pointer.button != CanvasPointer::Button::kLeft) {
+  // The other buttons show the picture alone while they are held.
+  if (pointer.phase == CanvasPointer::Phase::kRelease) {
+    if (pointer.button != CanvasPointer::Button::kLeft) DrawPreview();
+    return;
+  }
+  if (!cell) return;
+  const std::string& name = results_[static_cast<std::size_t>(*cell)];
+  const std::string sjis = Utf8ToSjis(name).value_or("");
+  if (pointer.button != CanvasPointer::Button::kLeft) {
+    Picture picture;
+    if (LoadPicture(f_->archives, sjis, picture)) {
+      model_.Find(kPreviewId)->image = PreviewImage(picture);
+    }
     return;
   }
   PlacementBoxes boxes = Boxes();
   const auto slot = static_cast<PlacementSlot>(model_.Find(kSlotId)->value);
-  Place(boxes, slot, results_[static_cast<std::size_t>(*cell)]);
+  Place(boxes, slot, name);
   ShowBoxes(boxes);
   model_.Find(kLineBoxId)->text = PlacementLine(boxes, slot);
+  LayerEditorRecord& record = f_->layers.editor;
+  if (slot == PlacementSlot::kBg) {
+    record.background = sjis;
+  } else {
+    record.sprites = Utf8ToSjis(SpriteSpec(boxes, slot)).value_or("");
+  }
+  DrawPreview();
 }
 
 void ScriptEditor::SlotChanged() {

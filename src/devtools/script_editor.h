@@ -50,6 +50,7 @@ class ScriptEditor {
   void CloseEditor(bool store_settings);
   void Search();
   void ShowResults();
+  void DrawPreview();
   void Pointer(const CanvasPointer& pointer);
   void SlotChanged();
   void StoreFilter();

@@ -15,9 +15,14 @@ constexpr const char* kWhereId = "TraceWhere";
 
 TraceWindow::TraceWindow() {
   model_.caption = "Developer";
+  // In the top-left corner, clear of the message window and the standing pictures.
+  model_.width = 380;
+  model_.height = 100;
+  model_.left = 0;
+  model_.top = 0;
   model_.controls = {
       {.id = kWhereId, .kind = ControlKind::kLabel},
-      {.id = kLineId, .kind = ControlKind::kLabel, .width = 520},
+      {.id = kLineId, .kind = ControlKind::kLabel, .width = 350},
   };
   model_.on_close = [this](DialogModel&, int) { shown_ = false; };
 }

@@ -2,6 +2,7 @@
 
 #include "core/decimal_text.h"
 #include "engine/form.h"
+#include "platform/encoding.h"
 #include "settings/developer_settings.h"
 
 namespace tsumugi {
@@ -55,8 +56,8 @@ VariableEditor::VariableEditor() {
        .caption = "Page",
        .items = {"+0", "+500"},
        .same_line = true},
-      {.id = kRefreshId, .kind = ControlKind::kButton, .caption = "refresh", .same_line = true},
-      {.id = kHoverId, .kind = ControlKind::kLabel, .same_line = true},
+      // Large, so that the name under the pointer reads at a glance.
+      {.id = kHoverId, .kind = ControlKind::kLabel, .same_line = true, .font_points = 18},
       {.id = kGridId, .kind = ControlKind::kCanvas, .width = 840, .height = 425},
       {.id = kValueId,
        .kind = ControlKind::kEdit,
@@ -64,6 +65,7 @@ VariableEditor::VariableEditor() {
        .width = 120,
        .live_text = true},
       {.id = kEnterId, .kind = ControlKind::kButton, .caption = "Enter", .same_line = true},
+      {.id = kRefreshId, .kind = ControlKind::kButton, .caption = "refresh", .same_line = true},
       watch,
   };
   model_.on_change = [this](DialogModel&, DialogControl& control) { Changed(control); };
@@ -196,12 +198,20 @@ void VariableEditor::Changed(DialogControl& control) {
 
 void OpenVariableEditor(TForm1& f) {
   VariableEditor& editor = f.devtools.var_editor;
-  // The viewer's picture list and the recollection catalogue are read by their own screens;
-  // until they keep them, every picture and scene bit shows as unregistered.
-  editor.Attach(f.vars, VariableLabels{}, [&f](const std::vector<std::string>& names) {
+  // The bits are named by the gallery's picture list and the recollection's catalogue, whose
+  // headings and section labels have no script and show their own text.
+  VariableLabels labels;
+  for (const std::string& name : f.unlocks.pictures) labels.pictures.push_back(SjisToUtf8(name));
+  for (const CatalogueLine& line : f.recollection.catalogue.lines) {
+    labels.recollection.push_back(SjisToUtf8(line.script.empty() ? line.text : line.script));
+  }
+  editor.Attach(f.vars, std::move(labels), [&f](const std::vector<std::string>& names) {
     WriteWatchList(f.options.config_dir, f.config.GAME_ID, names);
   });
   editor.Redraw();
+  // It opens in the top-left corner, where it covers least of the message window.
+  editor.Model().left = 0;
+  editor.Model().top = 0;
   f.platform.OpenToolWindow(editor.Model());
 }
 

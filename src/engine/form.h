@@ -17,6 +17,8 @@
 #include "engine/ui_state.h"
 #include "extras/recollection_state.h"
 #include "extras/replay.h"
+#include "extras/roll_state.h"
+#include "extras/selection_tree_state.h"
 #include "extras/viewer_state.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
@@ -73,6 +75,8 @@ class TForm1 final : public EngineCore {
   Viewer viewer;
   Recollection recollection;
   UnlockLists unlocks;  // built at start-up from the `view` script
+  SelectionTreeState seltree;
+  RollState roll;
   SaveState saves;
   DevTools devtools;
   UiState ui;
@@ -95,6 +99,7 @@ class TForm1 final : public EngineCore {
   void OnMenuCommand(int command_id) override;
   std::string OnSnapshot() override;
   void OnRunEnd() override;
+  ScenarioVerdict OnScenarioStep(ScenarioStep& step) override;
   void OnDisplayModeChanged(DisplayMode mode) override;
 
   // EngineCore: the timer's tick and the menus are the shell's.

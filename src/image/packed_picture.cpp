@@ -30,6 +30,8 @@ constexpr std::size_t kRunSlack = 128 + kCopyOverrun;
 // loop also reads a literal run's whole block and 8 bytes for literals, past its tokens.
 constexpr std::size_t kMaxGroupInput = 1 + 8 * 41;
 constexpr std::size_t kFastGroupInput = kMaxGroupInput + kLiteralRunCopy;
+// The most output of a group: 8 long matches.
+constexpr std::size_t kMaxGroupOutput = 8 * 4096;
 
 inline void Copy8(std::uint8_t* dst, const std::uint8_t* src) { std::memcpy(dst, src, 8); }
 inline void Copy16(std::uint8_t* dst, const std::uint8_t* src) { std::memcpy(dst, src, 16); }
@@ -123,27 +125,40 @@ bool DecodeCheckedGroup(unsigned control, const std::uint8_t* in, std::size_t in
   return true;
 }
 
+// Decodes whole groups while the input holds the longest group and its reads past it. Far
+// from the end (kFar) no group can reach the target, so its tokens skip that check.
+template <bool kFar>
+bool DecodeFastGroups(const std::uint8_t* in, std::size_t in_size, std::size_t& i,
+                      std::uint8_t* out, std::size_t& o, std::size_t target) {
+  while (in_size - i >= kFastGroupInput && (kFar ? target - o > kMaxGroupOutput : o < target)) {
+    // The control bits sit at the top of a word with a marker bit after them, so leading zeros
+    // count the literals before the next match (copied in one step, the slack takes what lies
+    // past them) and the marker at the top ends the group.
+    std::uint32_t control = (std::uint32_t{in[i++]} << 24) | (1u << 23);
+    for (;;) {
+      const int literals = __builtin_clz(control);
+      std::memcpy(out + o, in + i, 8);
+      o += literals;
+      i += literals;
+      if (!kFar && o >= target) break;
+      control <<= literals;
+      if (control == 0x80000000u) break;
+      if (!DecodeToken<false>(in, in_size, i, out, o)) return false;
+      if (!kFar && o >= target) break;
+      control <<= 1;
+    }
+  }
+  return true;
+}
+
 // `out` holds target + kLzSlack bytes. False when the stream ends early or refers back
 // before the start.
 bool LzExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t target) {
   std::size_t i = 0;
   std::size_t o = 0;
-  while (o < target && in_size - i >= kFastGroupInput) {
-    // Control bits sit at the top of a 32-bit word so leading zeros count the literals before
-    // the next match; they are copied in one step (the slack takes what lies past them).
-    std::uint32_t control = std::uint32_t{in[i++]} << 24;
-    int left = 8;
-    for (;;) {
-      const int literals = control == 0 ? left : std::min(left, __builtin_clz(control));
-      std::memcpy(out + o, in + i, 8);
-      o += literals;
-      i += literals;
-      left -= literals;
-      if (left == 0 || o >= target) break;
-      if (!DecodeToken<false>(in, in_size, i, out, o)) return false;
-      control <<= literals + 1;
-      if (--left == 0 || o >= target) break;
-    }
+  if (!DecodeFastGroups<true>(in, in_size, i, out, o, target) ||
+      !DecodeFastGroups<false>(in, in_size, i, out, o, target)) {
+    return false;
   }
   while (o < target) {
     if (i >= in_size) return false;
@@ -247,7 +262,7 @@ std::optional<Picture> DecodePackedPicture(std::span<const std::uint8_t> bytes) 
   const std::uint8_t* lz = bytes.data() + kPackedHeaderSize;
   PixelBytes pixels;
   if (run_length) {
-    std::vector<std::uint8_t> runs(lz_target + kLzSlack);
+    PixelBytes runs(lz_target + kLzSlack);
     if (!LzExpand(lz, lz_size, runs.data(), lz_target)) return std::nullopt;
     pixels.resize(picture_size + kRunSlack);
     if (!RunLengthExpand(runs.data(), lz_target, pixels.data(), picture_size)) {

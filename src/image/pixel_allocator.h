@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace tsumugi {
 
@@ -25,6 +27,18 @@ struct PixelAllocator {
   T* allocate(std::size_t n) { return reinterpret_cast<T*>(AllocatePixelBytes(n)); }
   void deallocate(T* p, std::size_t n) noexcept {
     FreePixelBytes(reinterpret_cast<std::uint8_t*>(p), n);
+  }
+
+  // Growing storage leaves the new bytes as they are: decoders write every byte they keep, and
+  // zeroing a picture first would cost them a pass over it. Pictures made with a size are
+  // filled explicitly.
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
 
   friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }

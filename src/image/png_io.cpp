@@ -181,6 +181,38 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture, std::string* error) 
   return bytes;
 }
 
+std::vector<std::uint8_t> EncodePng(const PngPicture& png, std::string* error) {
+  const Picture& picture = png.picture;
+  if (!png.HasAlpha()) return EncodePng(picture, error);
+  const auto pixels = static_cast<std::size_t>(picture.width) * picture.height;
+  if (picture.empty() || png.alpha.size() != pixels) {
+    SetError(error, "cannot write a picture without one alpha byte a pixel as PNG");
+    return {};
+  }
+  std::vector<std::uint8_t> bgra(pixels * 4);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.Row(y);
+    for (int x = 0; x < picture.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * picture.width + x;
+      std::copy_n(row + x * 3, 3, &bgra[i * 4]);
+      bgra[i * 4 + 3] = png.alpha[i];
+    }
+  }
+  PngImageGuard guard;
+  png_image& image = guard.image;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<std::uint8_t> bytes(size);
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, bgra.data(), 0, nullptr) == 0) {
+    SetError(error, std::string("PNG encoding failed: ") + image.message);
+    return {};
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 bool WritePng(const std::filesystem::path& path, const Picture& picture, std::string* error) {
   std::string reason;
   std::vector<std::uint8_t> bytes = EncodePng(picture, &reason);

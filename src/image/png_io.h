@@ -32,6 +32,9 @@ std::optional<PngPicture> ReadPng(const std::filesystem::path& path, std::string
 // A 24-bit RGB PNG of the picture; empty on failure.
 std::vector<std::uint8_t> EncodePng(const Picture& picture, std::string* error = nullptr);
 
+// A PNG with the picture's alpha (RGBA), or a 24-bit one when it has none; empty on failure.
+std::vector<std::uint8_t> EncodePng(const PngPicture& picture, std::string* error = nullptr);
+
 // Writes the picture as a 24-bit PNG atomically (the old file survives a failed write).
 bool WritePng(const std::filesystem::path& path, const Picture& picture,
               std::string* error = nullptr);

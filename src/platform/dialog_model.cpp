@@ -86,7 +86,8 @@ void RecordControls(const std::vector<DialogControl>& controls, std::vector<Cont
       char hex[8];
       std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(control.value) & 0xFFFFFFu);
       record.value = hex;
-    } else if (control.kind == ControlKind::kImage && !control.image.bgr.empty()) {
+    } else if ((control.kind == ControlKind::kImage || control.kind == ControlKind::kCanvas) &&
+               !control.image.bgr.empty()) {
       record.value =
           std::to_string(control.image.width) + "x" + std::to_string(control.image.height);
     } else if (ValueRange(control)) {

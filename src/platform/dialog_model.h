@@ -28,11 +28,12 @@ enum class ControlKind : std::uint8_t {
   kCheckBox,       // value 0 or 1
   kSlider,         // value in [min, max]
   kSpinBox,        // value in [min, max]
-  kGroup,          // a captioned frame around `children`
+  kGroup,          // a captioned frame around `children`; uncaptioned, one block of them
   kTabs,           // `children` are kGroup pages, one shown at a time; value is its index
   kSwatch,         // a patch of the colour `value` (0xRRGGBB), `width` by `height`
   kImage,          // `image`, scaled to `width` x `height` when they are given
-  kCanvas,         // `texts` on a plain ground of `width` x `height` pixels, taking the pointer
+  kCanvas,         // `texts` on `image` (stretched) or a plain ground of `width` x `height`
+                   // pixels, taking the pointer
 };
 
 // A picture a dialog shows: 24-bit pixels, blue, green, red, top row first.
@@ -77,7 +78,7 @@ struct DialogControl {
   std::vector<int> column_widths{};               // pixels per column; none or 0: shared out
   std::vector<std::vector<std::string>> rows{};   // list cells, row by row
   std::vector<DialogControl> children{};          // groups and tab pages
-  DialogImage image{};                            // image controls
+  DialogImage image{};                            // image controls and canvases
   std::vector<CanvasText> texts{};                // canvases
   std::optional<int> closes_with = std::nullopt;  // a button that closes with this result
   bool enabled = true;
@@ -99,6 +100,7 @@ struct DialogControl {
   bool line_numbers = false;
   int caret_line = 0;
   int top_line = 0;
+  int font_points = 0;  // labels and multi-line edits: the text's size; 0: the dialog's own
 };
 
 enum class DialogIcon : std::uint8_t { kNone, kError, kInfo, kQuestion };
@@ -151,6 +153,10 @@ class DialogModel {
   std::string cancel_button;   // id of the button Escape clicks; none: Escape cancels
   std::string problem;         // shown under the controls: why the last click was refused
   std::string focus;           // id of the control Up and Down act on
+  // Tool windows: the top-left corner in pixels from the game screen's corner (below the menu
+  // bar), followed as the player moves the window; nothing: centred when it opens.
+  std::optional<int> left;
+  std::optional<int> top;
 
   // A value the player changed: a selection, a check, a slider, a tab, committed text.
   ControlCallback on_change;
@@ -195,8 +201,8 @@ class DialogModel {
 };
 
 // A control as the state dump shows it: `value` is the text of edits, "#RRGGBB" for swatches,
-// the size of a picture ("160x120") and the number of every other control with one (a list's
-// selected row, -1 for none), empty for the rest.
+// the size of a picture or a canvas's picture ("160x120") and the number of every other control
+// with one (a list's selected row, -1 for none), empty for the rest.
 struct ControlRecord {
   std::string id;
   std::string caption;

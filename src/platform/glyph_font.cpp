@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/font_match.h"
 #include "platform/ui_font.h"
@@ -46,6 +48,28 @@ std::optional<FontFile> MatchFamily(std::string_view family, bool bold) {
                            [family](FcPattern* font) { return HasFamily(font, family); });
 }
 
+// Windows games name their fonts by look ("ＭＳ 明朝", "MS Mincho"); where that face is not
+// installed, a Mincho name should still get a Mincho face rather than the gothic every other
+// name falls back to.
+bool NamesMincho(std::string_view family) {
+  if (family.find("明朝") != std::string_view::npos) return true;
+  std::string lower(family);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return static_cast<char>(FcToLower(static_cast<FcChar8>(c))); });
+  return lower.find("mincho") != std::string::npos;
+}
+
+// An installed Japanese serif face for a family that names a Mincho.
+std::optional<FontFile> MatchMinchoLook(std::string_view family, bool bold) {
+  FcConfig* config = SharedFontConfig();
+  if (config == nullptr || !NamesMincho(family)) return std::nullopt;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("serif:lang=ja"));
+  if (pattern == nullptr) return std::nullopt;
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  return MatchJapaneseFont(config, pattern);
+}
+
 }  // namespace
 
 struct GlyphFont::Impl {
@@ -69,6 +93,7 @@ GlyphFont::~GlyphFont() = default;
 std::unique_ptr<GlyphFont> GlyphFont::Open(std::string_view family_utf8, int pixel_size,
                                            bool bold) {
   std::optional<FontFile> file = MatchFamily(family_utf8, bold);
+  if (!file) file = MatchMinchoLook(family_utf8, bold);
   if (!file) file = FindJapaneseFont();
   if (!file) return nullptr;
 

@@ -23,7 +23,8 @@ struct GlyphBitmap {
 class GlyphFont {
  public:
   // Opens `family_utf8` at an em size of `pixel_size` pixels. A family that is not installed,
-  // or whose font has no Japanese characters, gives an installed Japanese gothic instead; bold
+  // or whose font has no Japanese characters, gives an installed Japanese face of its look
+  // instead (a Mincho for a name with 明朝 or Mincho, else a gothic); bold
   // takes the family's bold face or, when it has none, a thickened regular one. Nothing when
   // no usable font is installed at all.
   static std::unique_ptr<GlyphFont> Open(std::string_view family_utf8, int pixel_size, bool bold);

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/key_names.h"
+#include "platform/row_copy.h"
 
 namespace tsumugi {
 namespace {
@@ -66,11 +67,18 @@ bool HeadlessPlatform::LoadInputText(std::string_view text, std::string* error) 
   if (!events) return false;
   // Answers go in the order they were written, whatever their time stamps say.
   std::vector<ScriptedEvent> answers;
+  // The waits of this input come after those already queued.
+  int last_stretch = stretch_;
+  for (std::size_t i = next_; i < events_.size(); ++i)
+    last_stretch = std::max(last_stretch, events_[i].stretch);
   for (ScriptedEvent& event : *events) {
     if (event.kind == ScriptedEventKind::kAnswer) {
       answers.push_back(std::move(event));
-    } else {
+    } else if (event.stretch == 0) {
       Queue(std::move(event));
+    } else {
+      event.stretch += last_stretch;
+      Insert(std::move(event));
     }
   }
   std::sort(answers.begin(), answers.end(),
@@ -85,10 +93,62 @@ void HeadlessPlatform::Queue(ScriptedEvent event) {
     answers_.push_back(event.yes);
     return;
   }
+  // An absolute time goes into the stretch being delivered; a passed one is due at once.
+  event.stretch = stretch_;
+  event.ms = event.ms > stretch_start_ ? event.ms - stretch_start_ : 0;
+  Insert(std::move(event));
+}
+
+void HeadlessPlatform::Insert(ScriptedEvent event) {
   const auto position = std::upper_bound(
-      events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), event.ms,
-      [](std::uint32_t ms, const ScriptedEvent& queued) { return ms < queued.ms; });
+      events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), event,
+      [](const ScriptedEvent& a, const ScriptedEvent& queued) {
+        return a.stretch != queued.stretch ? a.stretch < queued.stretch : a.ms < queued.ms;
+      });
   events_.insert(position, std::move(event));
+}
+
+bool HeadlessPlatform::NextEventDue() const {
+  if (next_ == events_.size()) return false;
+  const ScriptedEvent& event = events_[next_];
+  return event.stretch <= stretch_ && stretch_start_ + std::uint64_t{event.ms} <= now_;
+}
+
+const ScriptedEvent* HeadlessPlatform::UnfinishedScenarioStep() const {
+  for (std::size_t i = next_; i < events_.size(); ++i) {
+    if (events_[i].kind == ScriptedEventKind::kScenario) return &events_[i];
+  }
+  return nullptr;
+}
+
+bool HeadlessPlatform::TakeScenarioStep(EventSink& sink) {
+  ScriptedEvent& event = events_[next_];
+  const ScenarioVerdict verdict = sink.OnScenarioStep(event.step);
+  waiting_for_game_ = verdict.status == ScenarioVerdict::Status::kPending;
+  if (waiting_for_game_) {
+    pending_reason_ = verdict.reason;
+    return false;
+  }
+  if (verdict.status == ScenarioVerdict::Status::kFailed) {
+    scenario_failure_ = "line " + std::to_string(event.line) + " '" + event.source + "' at " +
+                        std::to_string(now_) + " ms: " + verdict.reason;
+    EndRun(&sink);
+    return false;
+  }
+  const ScriptedEvent passed = events_[next_++];
+  pending_reason_.clear();
+  if (!EndsStretch(passed)) return true;
+  stretch_ = next_ < events_.size() ? events_[next_].stretch : stretch_ + 1;
+  stretch_start_ = now_;
+  if (passed.step.kind == ScenarioStep::Kind::kChoose) {
+    ScriptedEvent click = passed;
+    click.kind = ScriptedEventKind::kClick;
+    click.x = verdict.x;
+    click.y = verdict.y;
+    click.button = MouseButton::kLeft;
+    Deliver(click, sink);
+  }
+  return true;
 }
 
 void HeadlessPlatform::QueueClick(std::uint32_t ms, int x, int y, MouseButton button) {
@@ -157,7 +217,11 @@ void HeadlessPlatform::PumpEvents(EventSink& sink) {
   last_sink_ = &sink;
   // A handler may pump again (a modal screen) or queue more input, so take each event out
   // before delivering it.
-  while (!ReachedStop(&sink) && next_ < events_.size() && events_[next_].ms <= now_) {
+  while (!ReachedStop(&sink) && NextEventDue()) {
+    if (events_[next_].kind == ScriptedEventKind::kScenario) {
+      if (!TakeScenarioStep(sink)) return;
+      continue;
+    }
     const ScriptedEvent event = events_[next_++];
     Deliver(event, sink);
   }
@@ -165,10 +229,14 @@ void HeadlessPlatform::PumpEvents(EventSink& sink) {
 
 bool HeadlessPlatform::ReachedStop(EventSink* sink) {
   if (stopped_ || !stop_ms_ || now_ < *stop_ms_) return stopped_;
+  EndRun(sink);
+  return true;
+}
+
+void HeadlessPlatform::EndRun(EventSink* sink) {
   stopped_ = true;
   final_snapshot_ = Capture({}, sink);
   if (sink != nullptr) sink->OnRunEnd();
-  return true;
 }
 
 HeadlessSnapshot HeadlessPlatform::Capture(const std::string& name, EventSink* sink) {
@@ -238,7 +306,8 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& event, EventSink& sink) {
       sink.OnCloseRequest();
       return;
     case ScriptedEventKind::kAnswer:
-      return;  // kept apart by Queue
+    case ScriptedEventKind::kScenario:
+      return;  // kept apart by Queue and PumpEvents
   }
 }
 
@@ -284,11 +353,13 @@ void HeadlessPlatform::PresentScreen(const std::uint8_t* bgr, int width, int hei
     const int x1 = std::clamp(r.x + r.width, x0, width);
     const int y1 = std::clamp(r.y + r.height, 0, height);
     const auto bytes = static_cast<std::size_t>(x1 - x0) * 3;
-    for (int y = std::clamp(r.y, 0, height); y < y1 && bytes > 0; ++y) {
-      const std::size_t offset = static_cast<std::size_t>(x0) * 3;
-      std::copy_n(bgr + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + offset,
-                  bytes, screen_.begin() + static_cast<std::ptrdiff_t>(row * y + offset));
-    }
+    const int y0 = std::clamp(r.y, 0, height);
+    if (bytes == 0 || y1 <= y0) continue;
+    const std::size_t offset = static_cast<std::size_t>(x0) * 3;
+    CopyRows(bgr + static_cast<std::size_t>(y0) * static_cast<std::size_t>(stride) + offset,
+             static_cast<std::size_t>(stride),
+             screen_.data() + row * static_cast<std::size_t>(y0) + offset, row, bytes,
+             static_cast<std::size_t>(y1 - y0));
   }
   screen_width_ = width;
   screen_height_ = height;
@@ -332,7 +403,7 @@ bool HeadlessPlatform::TakeModalEvent() {
   while (ahead < events_.size() && events_[ahead].kind == ScriptedEventKind::kSnapshot) ++ahead;
   if (ahead == events_.size() || events_[ahead].kind != ScriptedEventKind::kDialog) return false;
   const ScriptedEvent event = events_[next_++];
-  WaitInDialog(event.ms);
+  WaitInDialog(stretch_start_ + event.ms);
   if (stopped_) return false;
   if (event.kind == ScriptedEventKind::kSnapshot) {
     snapshots_.push_back(Capture(event.text, last_sink_));

@@ -70,6 +70,14 @@ class HeadlessPlatform : public Platform {
   std::uint32_t Now() const { return now_; }
   // Every timed event has been delivered (answers not yet used do not count).
   bool InputExhausted() const { return next_ == events_.size(); }
+  // The input waits at a scenario line whose time has come but whose game state has not.
+  bool WaitingForGame() const { return waiting_for_game_; }
+  // The first scenario line not yet passed, or null: a run that ends with one has failed.
+  const ScriptedEvent* UnfinishedScenarioStep() const;
+  // What the game did instead, when the last check of that line found it pending.
+  const std::string& PendingReason() const { return pending_reason_; }
+  // "line N 'TEXT' at T ms: reason" of a scenario line that failed; the run ended there.
+  const std::string& ScenarioFailure() const { return scenario_failure_; }
   // The latest time stamp in the input, answers included; 0 without input.
   std::uint32_t LastEventTime() const { return last_event_time_; }
 
@@ -155,6 +163,13 @@ class HeadlessPlatform : public Platform {
   void ReportInputError(const ScriptedEvent& event, const std::string& reason);
   // Ends the run once the stop time is reached; true from then on.
   bool ReachedStop(EventSink* sink);
+  void EndRun(EventSink* sink);
+  // Puts an event of a known stretch after those queued for the same stretch and time.
+  void Insert(ScriptedEvent event);
+  // Whether the next event is due: its stretch has begun and its time has come.
+  bool NextEventDue() const;
+  // Asks the engine about the scenario line due next; true when the input goes on past it.
+  bool TakeScenarioStep(EventSink& sink);
   HeadlessSnapshot Capture(const std::string& name, EventSink* sink);
   void Deliver(const ScriptedEvent& event, EventSink& sink);
   void ChooseMenuItem(const ScriptedEvent& event, EventSink& sink);
@@ -162,8 +177,13 @@ class HeadlessPlatform : public Platform {
   void RenderAudioUntilNow();
 
   std::uint32_t now_ = 0;
-  std::vector<ScriptedEvent> events_;  // sorted by time; [0, next_) delivered
+  std::vector<ScriptedEvent> events_;  // by stretch and time; [0, next_) delivered
   std::size_t next_ = 0;
+  int stretch_ = 0;                  // the stretch being delivered
+  std::uint32_t stretch_start_ = 0;  // when it began
+  bool waiting_for_game_ = false;
+  std::string pending_reason_;
+  std::string scenario_failure_;
   std::deque<bool> answers_;
   std::uint32_t last_event_time_ = 0;
   int pointer_x_ = -1;

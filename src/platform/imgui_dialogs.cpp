@@ -82,6 +82,20 @@ float RadioItemsWidth(const DialogControl& group) {
   return width;
 }
 
+// Scales the window's font for the controls drawn while it lives, the text box's own child
+// window among them.
+class WindowFontScale {
+ public:
+  explicit WindowFontScale(int points) {
+    // Points at 96 dots per inch, as the desktop counts them.
+    if (points > 0)
+      ImGui::SetWindowFontScale(static_cast<float>(points) * 4 / 3 / ImGui::GetFontSize());
+  }
+  ~WindowFontScale() { ImGui::SetWindowFontScale(1); }
+  WindowFontScale(const WindowFontScale&) = delete;
+  WindowFontScale& operator=(const WindowFontScale&) = delete;
+};
+
 void NoteControls(const std::vector<DialogControl>& controls, UiFont& font) {
   for (const DialogControl& control : controls) {
     font.NoteText(control.caption);
@@ -126,9 +140,22 @@ bool ImGuiDialog::Draw(const DialogKeys& keys, std::vector<DialogAction>& action
         (sized ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
     if (!ImGui::BeginPopupModal(id.c_str(), nullptr, flags)) return true;
   } else {
+    // Positions count from below the menu bar, which the windows leave free.
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    if (model_.left && model_.top) {
+      ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + static_cast<float>(*model_.left),
+                                     viewport->WorkPos.y + static_cast<float>(*model_.top)),
+                              ImGuiCond_Appearing);
+    } else {
+      ImGui::SetNextWindowPos(viewport->GetWorkCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    }
     const bool sized = NextWindowSize(model_, ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin(id.c_str(), &open,
-                      kDialogFlags | (sized ? 0 : ImGuiWindowFlags_AlwaysAutoResize))) {
+    const bool shown = ImGui::Begin(id.c_str(), &open,
+                                    kDialogFlags | (sized ? 0 : ImGuiWindowFlags_AlwaysAutoResize));
+    const ImVec2 corner = ImGui::GetWindowPos();
+    model_.left = static_cast<int>(corner.x - viewport->WorkPos.x);
+    model_.top = static_cast<int>(corner.y - viewport->WorkPos.y);
+    if (!shown) {
       ImGui::End();
       return open;
     }
@@ -202,6 +229,7 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
       const float wrap = control.width > 0 ? static_cast<float>(control.width)
                                            : std::min(ImGui::GetFontSize() * 30,
                                                       ImGui::GetMainViewport()->Size.x * 0.7f);
+      const WindowFontScale font(control.font_points);
       ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
       ImGui::TextUnformatted(caption);
       ImGui::PopTextWrapPos();
@@ -269,10 +297,16 @@ void ImGuiDialog::DrawControl(DialogControl& control) {
       return;
     }
     case ControlKind::kGroup:
-      if (!control.caption.empty()) {
-        ImGui::TextUnformatted(caption);
-        ImGui::Separator();
+      if (control.caption.empty()) {
+        // A plain group is one block, so that what stands on the same line stands beside all
+        // of it.
+        ImGui::BeginGroup();
+        DrawControls(control.children, false);
+        ImGui::EndGroup();
+        return;
       }
+      ImGui::TextUnformatted(caption);
+      ImGui::Separator();
       ImGui::Indent();
       DrawControls(control.children, false);
       ImGui::Unindent();
@@ -341,6 +375,7 @@ int CaretCallback(ImGuiInputTextCallbackData* data) {
 void ImGuiDialog::DrawMultiLineEdit(DialogControl& control) {
   const float height =
       control.height > 0 ? static_cast<float>(control.height) : ImGui::GetFontSize() * 8;
+  const WindowFontScale font(control.font_points);
   const float line_height = ImGui::GetFontSize();
   float gutter = 0;
   if (control.line_numbers) {
@@ -353,9 +388,11 @@ void ImGuiDialog::DrawMultiLineEdit(DialogControl& control) {
   // The box's scrolling child is named after this window and the box's id (ImGui 1.86).
   const ImGuiID id = ImGui::GetID("##edit");
   int caret = control.caret_line;
-  const bool changed = ImGui::InputTextMultiline(
-      "##edit", &control.text, ImVec2(ItemWidth(control) - gutter, height),
-      ImGuiInputTextFlags_CallbackAlways, CaretCallback, &caret);
+  // A box that fills the row starts after the gutter and still reaches the row's end.
+  const float width = ItemWidth(control) > 0 ? ItemWidth(control) - gutter : ItemWidth(control);
+  const bool changed =
+      ImGui::InputTextMultiline("##edit", &control.text, ImVec2(width, height),
+                                ImGuiInputTextFlags_CallbackAlways, CaretCallback, &caret);
   const bool active = ImGui::IsItemActive();
   if (active) typing_ = true;
   const bool deactivated = ImGui::IsItemDeactivatedAfterEdit();
@@ -479,31 +516,53 @@ void ImGuiDialog::DrawTabs(DialogControl& control) {
   ImGui::EndTabBar();
 }
 
-// A canvas is drawn 1:1, white on dark blue as a terminal; the pointer is told in its pixels.
+// A canvas is drawn white on its picture or on dark blue as a terminal, 1:1 when it fits and
+// shrunk whole to the room there is when it does not; the pointer is told in its own pixels.
 void ImGuiDialog::DrawCanvas(DialogControl& control) {
-  const ImVec2 size(static_cast<float>(std::max(1, control.width)),
-                    static_cast<float>(std::max(1, control.height)));
+  const float width = static_cast<float>(std::max(1, control.width));
+  const float height = static_cast<float>(std::max(1, control.height));
+  // A window that fits its controls has no room of its own yet: the screen's edge bounds it.
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const float room = model_.width > 0
+                         ? ImGui::GetContentRegionAvail().x
+                         : viewport->Pos.x + viewport->Size.x - ImGui::GetCursorScreenPos().x -
+                               ImGui::GetStyle().WindowPadding.x;
+  const float scale = room > 0 && room < width ? room / width : 1.0f;
   const ImVec2 origin = ImGui::GetCursorScreenPos();
-  const ImVec2 end(origin.x + size.x, origin.y + size.y);
-  ImGui::InvisibleButton("##canvas", size,
+  const ImVec2 end(origin.x + width * scale, origin.y + height * scale);
+  ImGui::InvisibleButton("##canvas", ImVec2(end.x - origin.x, end.y - origin.y),
                          ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                              ImGuiButtonFlags_MouseButtonMiddle);
   const bool hovered = ImGui::IsItemHovered();
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddRectFilled(origin, end, IM_COL32(0, 0, 160, 255));
+  void* picture = textures_ == nullptr || control.image.bgr.empty()
+                      ? nullptr
+                      : textures_->Texture(control.image);
+  if (picture != nullptr) {
+    draw->AddImage(static_cast<ImTextureID>(picture), origin, end);
+  } else {
+    draw->AddRectFilled(origin, end, IM_COL32(0, 0, 160, 255));
+  }
   draw->PushClipRect(origin, end, true);
+  const float font_size = ImGui::GetFontSize() * scale;
   for (const CanvasText& text : control.texts) {
-    draw->AddText(
-        ImVec2(origin.x + static_cast<float>(text.x), origin.y + static_cast<float>(text.y)),
-        IM_COL32(255, 255, 255, 255), text.text.c_str());
+    const ImVec2 at(origin.x + static_cast<float>(text.x) * scale,
+                    origin.y + static_cast<float>(text.y) * scale);
+    // Over a picture the texts get a dark backing, or light pictures would swallow them.
+    if (picture != nullptr) {
+      const ImVec2 extent = ImGui::CalcTextSize(text.text.c_str());
+      draw->AddRectFilled(at, ImVec2(at.x + extent.x * scale, at.y + extent.y * scale),
+                          IM_COL32(0, 0, 0, 160));
+    }
+    draw->AddText(ImGui::GetFont(), font_size, at, IM_COL32(255, 255, 255, 255), text.text.c_str());
   }
   draw->PopClipRect();
 
   static constexpr const char* kButtons[] = {"left", "right", "middle"};
   CanvasPointerState& state = canvas_pointers_[control.id];
   const ImVec2 mouse = ImGui::GetIO().MousePos;
-  const int x = static_cast<int>(mouse.x - origin.x);
-  const int y = static_cast<int>(mouse.y - origin.y);
+  const int x = static_cast<int>((mouse.x - origin.x) / scale);
+  const int y = static_cast<int>((mouse.y - origin.y) / scale);
   const std::string at = std::to_string(x) + " " + std::to_string(y);
   if ((hovered || state.held >= 0) && (x != state.x || y != state.y)) {
     Act(Kind::kPointerMove, control, at);

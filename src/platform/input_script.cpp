@@ -80,20 +80,37 @@ std::optional<Int> ParseInt(std::string_view word) {
   return value;
 }
 
+bool IsScenarioWord(std::string_view word) {
+  return word == "wait" || word == "choose" || word == "expect";
+}
+
+struct LineTime {
+  std::uint32_t ms = 0;
+  bool relative = false;
+};
+
 class LineParser {
  public:
   LineParser(std::string_view rest, int line) : rest_(rest), line_(line) {}
 
-  std::optional<ScriptedEvent> Parse(std::string* error) {
+  // `timing` gets the line's time as written; a scenario line without one is `+0`.
+  std::optional<ScriptedEvent> Parse(LineTime& timing, std::string* error) {
     error_ = error;
     ScriptedEvent event;
     event.line = line_;
-    const std::string_view time = NextWord(rest_);
-    const auto ms = ParseInt<std::uint32_t>(time);
-    const std::string name = Lower(NextWord(rest_));
+    std::string_view time = NextWord(rest_);
+    std::string name;
+    if (IsScenarioWord(Lower(time))) {
+      name = Lower(time);
+      time = "+0";
+    } else {
+      name = Lower(NextWord(rest_));
+    }
+    timing.relative = time.starts_with('+');
+    const auto ms = ParseInt<std::uint32_t>(timing.relative ? time.substr(1) : time);
     bool ok = false;
     if (!ms) {
-      Fail(Quoted(time) + " is not a time in milliseconds");
+      Fail(Quoted(time) + " is not a time in milliseconds (N, or +N after the line before)");
     } else if (name.empty()) {
       Fail("an event name must follow the time");
     } else if (name == "click") {
@@ -126,11 +143,13 @@ class LineParser {
       ok = AtEnd();
     } else if (name == "answer") {
       ok = ParseAnswer(event);
+    } else if (IsScenarioWord(name)) {
+      ok = ParseScenario(event, name);
     } else {
       Fail("unknown event " + Quoted(name));
     }
     if (!ok) return std::nullopt;
-    event.ms = *ms;
+    timing.ms = *ms;
     return event;
   }
 
@@ -195,6 +214,21 @@ class LineParser {
     if (answer != "yes" && answer != "no") return Fail("answer needs yes or no");
     event.yes = answer == "yes";
     return AtEnd();
+  }
+
+  bool ParseScenario(ScriptedEvent& event, const std::string& name) {
+    using Kind = ScenarioStep::Kind;
+    event.kind = ScriptedEventKind::kScenario;
+    if (name == "wait") {
+      const std::string what = Lower(NextWord(rest_));
+      if (what != "page" && what != "choice") return Fail("wait takes page or choice");
+      event.step.kind = what == "page" ? Kind::kWaitPage : Kind::kWaitChoice;
+      return AtEnd();
+    }
+    event.step.kind = name == "choose" ? Kind::kChoose : Kind::kExpect;
+    event.step.text = std::string(rest_);
+    return !rest_.empty() || Fail(name == "choose" ? "choose needs the caption of an entry"
+                                                   : "expect needs a condition, e.g. V001=3");
   }
 
   bool ParseDialog(DialogAction& action) {
@@ -282,6 +316,9 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(std::string_view text
                                                            std::string* error) {
   std::vector<ScriptedEvent> events;
   int line_number = 0;
+  int stretch = 0;
+  std::uint32_t previous_ms = 0;  // the line before's time in this stretch
+  std::uint32_t latest_ms = 0;    // the stretch's latest time so far
   while (!text.empty()) {
     ++line_number;
     const std::size_t end = std::min(text.find('\n'), text.size());
@@ -290,16 +327,40 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(std::string_view text
     line = Trim(StripComment(line));
     if (line.empty()) continue;
     std::string message;
-    std::optional<ScriptedEvent> event = LineParser(line, line_number).Parse(&message);
+    LineTime timing;
+    std::optional<ScriptedEvent> event = LineParser(line, line_number).Parse(timing, &message);
+    if (event && !timing.relative && stretch > 0) {
+      event.reset();
+      message = "line " + std::to_string(line_number) +
+                ": after a wait or a choose, times count from the moment it ended: write +N";
+    }
+    const std::uint64_t ms = timing.relative ? std::uint64_t{previous_ms} + timing.ms : timing.ms;
+    if (event && ms > std::numeric_limits<std::uint32_t>::max()) {
+      event.reset();
+      message = "line " + std::to_string(line_number) + ": the time is too late";
+    }
     if (!event) {
       if (error != nullptr) *error = message;
       return std::nullopt;
     }
     event->source = std::string(line);
+    event->stretch = stretch;
+    // A wait begins once every earlier line has happened.
+    event->ms = EndsStretch(*event) ? std::max(latest_ms, static_cast<std::uint32_t>(ms))
+                                    : static_cast<std::uint32_t>(ms);
+    previous_ms = event->ms;
+    latest_ms = std::max(latest_ms, event->ms);
+    if (EndsStretch(*event)) {
+      ++stretch;
+      previous_ms = 0;
+      latest_ms = 0;
+    }
     events.push_back(std::move(*event));
   }
   std::stable_sort(events.begin(), events.end(),
-                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.ms < b.ms; });
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) {
+                     return a.stretch != b.stretch ? a.stretch < b.stretch : a.ms < b.ms;
+                   });
   return events;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Scripted input for the headless platform: one timed event a line, in virtual milliseconds.
+// A time is absolute (`500`) or relative to the line before (`+500`).
 //
 //   <ms> click <x> <y> [left|right|middle]    press and release a button at a game-screen
 //                                             position (left by default)
@@ -28,6 +29,16 @@
 //        tab <caption>                show a tab page
 //        key Return|Escape|Up|Down    press a key in the dialog
 //        sort <id> <caption>          click the header of a list's column
+//
+// Scenario lines wait for the game or check it; their time may be left out (`+0`):
+//   [<ms>] wait page                  until the runner next stops at the end of a page
+//   [<ms>] wait choice                until a choice waits for the player
+//   [<ms>] choose <text>              until a choice offers an entry with that caption, then
+//                                     clicks it
+//   [<ms>] expect <condition>         the script's condition syntax (V001=3&F010=1), and
+//                                     script=NAME; checked once, when its time comes
+// The lines after a wait or a choose take their times from the moment it ended, so they must
+// be relative. A false expect, or a scenario line the run never got past, fails the run.
 //
 // A modal dialog opened at time T takes the `dialog` lines that come next in time order (and
 // the snapshots between them), the virtual clock moving on to each; when the next line is of
@@ -62,10 +73,14 @@ enum class ScriptedEventKind : std::uint8_t {
   kRelease,
   kSnapshot,
   kDialog,
+  kScenario,
 };
 
 struct ScriptedEvent {
-  std::uint32_t ms = 0;
+  std::uint32_t ms = 0;  // from the start of its stretch
+  // The waits and chooses before it in the input: each starts a stretch whose times count
+  // from the moment it ended. Stretch 0 starts at 0 ms.
+  int stretch = 0;
   ScriptedEventKind kind = ScriptedEventKind::kClick;
   int x = 0;
   int y = 0;
@@ -76,12 +91,19 @@ struct ScriptedEvent {
   bool yes = false;    // kAnswer
   std::string text{};  // menu path, dropped file or snapshot name (UTF-8)
   DialogAction dialog{};
+  ScenarioStep step{};
   int line = 0;          // source line, for messages; 0 when queued by code
   std::string source{};  // the line as written, for messages
 };
 
-// The events in time order (equal times keep their line order). On a malformed line returns
-// nothing and sets `error` to "line N: reason".
+// A wait or a choose: the input behind it waits until the game gets there.
+inline bool EndsStretch(const ScriptedEvent& event) {
+  return event.kind == ScriptedEventKind::kScenario &&
+         event.step.kind != ScenarioStep::Kind::kExpect;
+}
+
+// The events in stretch and time order (equal times keep their line order). On a malformed line
+// returns nothing and sets `error` to "line N: reason".
 std::optional<std::vector<ScriptedEvent>> ParseInputScript(std::string_view text,
                                                            std::string* error);
 

@@ -60,6 +60,24 @@ enum class DisplayMode : std::uint8_t {
   kBorderless,  // the desktop covered without a mode change, the game screen scaled into it
 };
 
+// A line of the headless input that waits for the game or checks it, answered by the engine.
+struct ScenarioStep {
+  enum class Kind : std::uint8_t { kWaitPage, kWaitChoice, kChoose, kExpect };
+  Kind kind = Kind::kExpect;
+  std::string text;  // kChoose: the entry's caption; kExpect: the condition (UTF-8)
+  // Kept for the engine from one check of this step to the next (`wait page`: the count of
+  // page ends when the wait began).
+  std::optional<std::uint64_t> mark;
+};
+
+struct ScenarioVerdict {
+  enum class Status : std::uint8_t { kPending, kDone, kFailed };
+  Status status = Status::kDone;
+  std::string reason;  // kFailed: why; kPending: what the game does instead (UTF-8)
+  int x = 0;           // kChoose, when done: the game-screen point that picks the entry
+  int y = 0;
+};
+
 // Receives the window's events while the platform pumps them. Positions are game-screen
 // pixels (0..799, 0..599) whatever the window's size.
 class EventSink {
@@ -80,6 +98,8 @@ class EventSink {
   virtual std::string OnSnapshot() { return {}; }
   // The headless run's time is up: stop at once, asking nothing.
   virtual void OnRunEnd() {}
+  // Whether a scenario line of the headless input holds now.
+  virtual ScenarioVerdict OnScenarioStep(ScenarioStep& /*step*/) { return {}; }
   // The player switched the window in or out of full screen with F11 or Alt+Enter.
   virtual void OnDisplayModeChanged(DisplayMode /*mode*/) {}
 };

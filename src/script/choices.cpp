@@ -375,6 +375,35 @@ PlatePosition SelectPlate(const TForm1& f, int index) {
   return PlatePosition{c.plate_left, c.first_top + (index - 1) * c.pitch};
 }
 
+std::optional<PlatePosition> ChoiceEntryPoint(const TForm1& f, int index) {
+  const ChoiceState& c = f.choice;
+  if (index < 1 || index > c.count) return std::nullopt;
+  const ChoiceEntry& e = c.entries[index];
+  const auto hits = [&f, index](int x, int y) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return false;
+    const int hit =
+        f.choice.kind == kChoiceClickMap ? ClickMapAreaAt(f, x, y) : SelectEntryAt(f, x, y);
+    return hit == index;
+  };
+  if (c.kind == kChoiceSelect) {
+    const PlatePosition point{kScreenWidth / 2, c.first_top + (index - 1) * c.pitch + c.pitch / 2};
+    if (hits(point.left, point.top)) return point;
+    return std::nullopt;
+  }
+  if (c.kind == kChoiceClickMap && e.kind == AreaKind::kColour) {
+    // A colour area is wherever the parts picture shows its colour.
+    for (int y = 0; y < f.screens.parts.height; ++y) {
+      for (int x = 0; x < f.screens.parts.width; ++x) {
+        if (hits(x, y)) return PlatePosition{x, y};
+      }
+    }
+    return std::nullopt;
+  }
+  const PlatePosition centre{(e.left + e.right) / 2, (e.top + e.bottom) / 2};
+  if (hits(centre.left, centre.top)) return centre;
+  return std::nullopt;
+}
+
 void DropWaitingSelect(TForm1& f) {
   if (f.choice.kind != kChoiceSelect) return;
   f.screens.display = f.screens.saved_display;

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "core/game_screen.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "extras/recollection.h"
+#include "extras/selection_tree.h"
+#include "extras/staff_roll.h"
 #include "extras/viewer.h"
 #include "graphics/animation_player.h"
 #include "graphics/background_animation.h"
@@ -51,7 +54,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"bg ", CmdBg, kGoOn},
     {"fix", CmdFix, kGoOn},
     {"sleep ", CmdSleep, kYield},
-    {"seltree", nullptr, kYield},
+    {"seltree", CmdSeltree, kYield},
     {"string ", CmdString, kGoOn},
     {"direct ", CmdDirect, kGoOn},
     {"save", CmdSave, kYield},
@@ -61,7 +64,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"backto", CmdBackto, kGoOn},
     {"map", nullptr, kYield},
     {"bg_anim", CmdBgAnim, kGoOn},
-    {"roll ", nullptr, kYield},
+    {"roll ", CmdRoll, kYield},
     {"anim", CmdAnim, kYield},
     {"shake", CmdShake, kYield},
     {"cjmp", CmdCjmp, kGoOn},
@@ -76,7 +79,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"tw_set ", CmdTwSet, kGoOn},
     {"exit", CmdExit, kYield},
     {"obj_", CmdObj, kGoOn},
-    {"sroll", nullptr, kYield},
+    {"sroll", CmdSroll, kYield},
     {"scroll ", CmdScroll, kYield},
     {"kaisou", CmdKaisou, kYield},
     {"chgprm", nullptr, kYield},
@@ -132,6 +135,8 @@ int DispatchCommand(TForm1& f, int index, char* line) {
   const std::size_t word_length = std::strlen(entry.word);
   char* args = line + 1 + word_length;
   if (entry.word[word_length - 1] != ' ' && *args != '\0') ++args;
+  // Commands draw into the off-screen pictures in many ways, not all shown at once.
+  MarkDisplayChanged(f);
   return entry.handler(f, args);
 }
 

@@ -51,28 +51,31 @@ int CmdGo(TForm1& f, char* args) {
   return kGoOn;
 }
 
-int CmdCall(TForm1& f, char* args) {
-  const CallTarget target = SplitCallTarget(args, 100);
+bool CallScript(TForm1& f, std::string name) {
   ScriptSaved& s = f.script.saved;
   // The stack has nine entries: a deeper call is refused and the caller goes on.
-  if (s.call_depth < kCallStackDepth) {
-    CallStackEntry& entry = s.call_stack[s.call_depth];
-    const CallStackEntry saved = entry;
-    entry.script = s.current_script_name;
-    entry.offset = s.read_offset;
-    std::string name = target.name;
-    if (!name.empty() && name[0] == '$') {
-      const int n = name.size() > 1 && name[1] >= '0' && name[1] <= '9' ? name[1] - '0' : 0;
-      name = std::string(f.vars.String(n));
-    }
-    if (LoadScript(f, name, kTargetScript)) {
-      s.current_script_name = ScriptNameField(name);
-      ResetRunner(f);
-      ++s.call_depth;
-    } else {
-      entry = saved;
-    }
+  if (s.call_depth >= kCallStackDepth) return false;
+  CallStackEntry& entry = s.call_stack[s.call_depth];
+  const CallStackEntry saved = entry;
+  entry.script = s.current_script_name;
+  entry.offset = s.read_offset;
+  if (!name.empty() && name[0] == '$') {
+    const int n = name.size() > 1 && name[1] >= '0' && name[1] <= '9' ? name[1] - '0' : 0;
+    name = std::string(f.vars.String(n));
   }
+  if (!LoadScript(f, name, kTargetScript)) {
+    entry = saved;
+    return false;
+  }
+  s.current_script_name = ScriptNameField(name);
+  ResetRunner(f);
+  ++s.call_depth;
+  return true;
+}
+
+int CmdCall(TForm1& f, char* args) {
+  const CallTarget target = SplitCallTarget(args, 100);
+  CallScript(f, target.name);
   if (target.has_label) GotoLabel(f, target.label);
   return kYield;
 }

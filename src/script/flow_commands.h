@@ -2,6 +2,7 @@
 // Jumps, calls, returns and chains, conditions, pauses and the assignment command.
 
 #include <cstdint>
+#include <string>
 
 namespace tsumugi {
 
@@ -33,6 +34,11 @@ void BreakSkipAndAuto(TForm1& f, bool forced);
 // Where `@cjmp` goes for case `v`: the offset after the v-th `{` line from `from`, or after the
 // first `}` line when the cases run out first; `from` itself for a negative v.
 int ComputedJumpTarget(const std::uint8_t* buffer, int size, int from, int v);
+
+// Calls a script as `@call` does: the caller's name and read offset go on the call stack and
+// the script (or string variable n for `$n`) is loaded. False when the stack is full or the
+// script cannot be loaded; then nothing changed.
+bool CallScript(TForm1& f, std::string name);
 
 // Returns from a called script when the running one has ended; false when the call stack
 // is empty. `keep_name` keeps the current script name (the end of a script does).

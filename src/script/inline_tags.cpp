@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_screen.h"
 #include "core/lenient_number.h"
 #include "engine/form.h"
 #include "graphics/picture_commands.h"
@@ -42,6 +43,7 @@ void RunPictureCommand(TForm1& f, int command, std::string_view args) {
   if (handler == nullptr) return;
   std::vector<char> text(args.begin(), args.end());
   text.push_back('\0');
+  MarkDisplayChanged(f);
   handler(f, text.data());
 }
 

@@ -40,6 +40,7 @@ bool IsUnrecorded(int code) { return code == 0x819F || code == 0x8198 || code ==
 
 void SetPageWait(TForm1& f, int wait_state) {
   f.script.saved.wait_state = wait_state;
+  if (IsPageWait(wait_state)) ++f.script.page_ends;
   f.script.auto_countdown =
       AutoCountdown(f.text.saved.page.char_count, f.config.SPD_MAX, AutoSpeed(f));
 }

@@ -39,6 +39,9 @@ struct ScriptState {
   bool read_flag = false;     // the last @mark was already read
   bool trace_mode = false;    // the developer steps the runner line by line
 
+  // Page ends the runner has stopped at since start-up; scripted playthroughs wait for the next.
+  std::uint64_t page_ends = 0;
+
   // The number the runner computed last (a `%` wait, a `[?...]` result); `[clrb]` uses it
   // as its transition.
   int last_number = 0;

@@ -24,7 +24,6 @@ namespace {
 // `@string N text`: the text starts at the 11th byte of the line.
 constexpr std::size_t kStringTextOffset = 10;
 constexpr std::size_t kTitleSize = 64;
-constexpr int kClearedSceneFlag = 999;
 constexpr int kModeTransition = 6;
 
 }  // namespace

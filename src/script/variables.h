@@ -38,6 +38,8 @@ struct BitArray {
 };
 
 inline constexpr std::size_t kStringVariableSize = 64;  // including the NUL
+// The scene flag (E) that `@gameclr` sets: the game has been played to its end once.
+inline constexpr int kClearedSceneFlag = 999;
 
 struct Variables {
   std::array<std::int32_t, 1000> V{};

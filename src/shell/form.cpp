@@ -12,6 +12,7 @@
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/questions.h"
+#include "shell/scenario_steps.h"
 #include "shell/screen_setup.h"
 #include "shell/settings_entry.h"
 #include "shell/shutdown.h"
@@ -40,6 +41,9 @@ void TForm1::OnMenuCommand(int command_id) { HandleMenuCommand(*this, command_id
 std::string TForm1::OnSnapshot() { return DumpState(*this, platform.Milliseconds()); }
 // The run is over whatever loop is running: nothing more of the script runs.
 void TForm1::OnRunEnd() { closed = true; }
+ScenarioVerdict TForm1::OnScenarioStep(ScenarioStep& step) {
+  return CheckScenarioStep(*this, step);
+}
 void TForm1::OnTimerTick() { Timer1Timer(*this); }
 void TForm1::OnMenuStateChanged() { UpdateMenus(*this); }
 void TForm1::OnBanner(std::string_view text_utf8, int ms) { ShowBanner(*this, text_utf8, ms); }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
@@ -13,6 +14,7 @@
 #include "extras/view_lists.h"
 #include "engine/form.h"
 #include "extras/recollection.h"
+#include "extras/selection_tree.h"
 #include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -150,6 +152,12 @@ StartupResult FormCreate(TForm1& f) {
   f.guards.abort_request = kAbortNone;
   f.start_request = true;
   InitialiseLayers(f);
+  // A tree line that is not understood stops start-up as a bad `_config` value does.
+  if (std::string error = ReadSelectionTreeScript(f); !error.empty()) {
+    result.ok = false;
+    result.error = std::move(error);
+    return result;
+  }
   f.next_timer_tick = f.platform.Milliseconds() + kTimerPeriodMs;
   return result;
 }

@@ -44,6 +44,26 @@ void WriteSnapshots(HeadlessPlatform& platform, HeadlessRunResult& result) {
   }
 }
 
+// Why the run failed its scenario lines, or nothing when it passed them all.
+std::string ScenarioFailure(const HeadlessPlatform& platform, bool settled, bool time_up) {
+  if (!platform.ScenarioFailure().empty()) return "input " + platform.ScenarioFailure();
+  const ScriptedEvent* step = platform.UnfinishedScenarioStep();
+  if (step == nullptr) return {};
+  std::string message =
+      "input line " + std::to_string(step->line) + " '" + step->source + "' was never passed: ";
+  if (settled) {
+    message += "nothing changed for " + std::to_string(kSettledMs / 1000) + " s";
+  } else if (time_up) {
+    message += "the run reached its time limit at " + std::to_string(platform.Now()) + " ms";
+  } else {
+    message += "the game closed at " + std::to_string(platform.Now()) + " ms";
+  }
+  if (platform.WaitingForGame() && !platform.PendingReason().empty()) {
+    message += "; " + platform.PendingReason();
+  }
+  return message;
+}
+
 }  // namespace
 
 HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptions& options) {
@@ -63,16 +83,19 @@ HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptio
 
   std::uint64_t fingerprint = StateFingerprint(f);
   std::uint32_t unchanged_since = platform.Milliseconds();
+  bool settled = false;
   while (!f.closed) {
     const std::uint32_t now = platform.Milliseconds();
     if (options.run_ms) {
       if (now >= *options.run_ms) break;
     } else {
+      // Input that waits for the game cannot change it: a game that stops there has settled.
       const std::uint64_t current = StateFingerprint(f);
-      if (current != fingerprint || !platform.InputExhausted()) {
+      if (current != fingerprint || (!platform.InputExhausted() && !platform.WaitingForGame())) {
         fingerprint = current;
         unchanged_since = now;
       } else if (now - unchanged_since >= kSettledMs) {
+        settled = true;
         break;
       }
     }
@@ -94,7 +117,12 @@ HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptio
     WriteOutputs(options.screenshot, f.PB, options.dump_state, result.state_json, result);
   }
   if (f.exit_code != 0 && result.exit_code == 0) result.exit_code = f.exit_code;
-  if (platform.InputErrors() > 0 && result.exit_code == 0) {
+  if (const std::string failure =
+          ScenarioFailure(platform, settled, options.run_ms && platform.Now() >= *options.run_ms);
+      !failure.empty()) {
+    result.exit_code = kScenarioFailedExitCode;
+    result.error = failure;
+  } else if (platform.InputErrors() > 0 && result.exit_code == 0) {
     result.exit_code = 2;
     result.error = std::to_string(platform.InputErrors()) +
                    " line(s) of the input found no dialog or control (see above)";

@@ -26,6 +26,9 @@ struct HeadlessRunOptions {
 // How long the game must stay unchanged, with the input used up, before the run ends.
 inline constexpr std::uint32_t kSettledMs = 10000;
 
+// A false `expect`, or a wait or choose the run never got past.
+inline constexpr int kScenarioFailedExitCode = 3;
+
 struct HeadlessRunResult {
   int exit_code = 0;
   std::string error;  // UTF-8, when start-up failed or an output could not be written
@@ -34,7 +37,8 @@ struct HeadlessRunResult {
 
 // Runs until `run_ms`, or until the input is used up and nothing changed for kSettledMs, or
 // until the game closes its window. Snapshots of the input are written as NAME.png and
-// NAME.json. Input lines that could not be applied make the exit code 2.
+// NAME.json. Input lines that could not be applied make the exit code 2, failed scenario
+// lines 3.
 HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptions& options);
 
 }  // namespace tsumugi

@@ -166,6 +166,8 @@ void FormKeyPress(TForm1& f, char key) {
       break;
   }
   if (f.guards.effect_loop || f.guards.modal_lock) return;
+  // A roll's own loop owns the screen: the settings and auto mode would act under it.
+  if (f.roll.kind != kScreenStory) return;
   switch (key) {
     case 27:
       f.ui.popup = false;

@@ -9,6 +9,7 @@
 #include "engine/form.h"
 #include "engine/screens.h"
 #include "extras/recollection.h"
+#include "extras/selection_tree.h"
 #include "graphics/background_animation.h"
 #include "graphics/blend.h"
 #include "image/masked_draw.h"
@@ -291,6 +292,7 @@ void ReturnToTitle(TForm1& f) {
   ForgetRecollectionScreen(f);
   StopBackgroundAnimation(f);
   f.ui.question_state = kQuestionNone;
+  CloseSelectionTree(f);
   DropWaitingSelect(f);
   f.choice.kind = 0;
   CloseWindow(f);

@@ -2,6 +2,7 @@
 
 #include "engine/screen_table.h"
 #include "extras/recollection_screen.h"
+#include "extras/staff_roll.h"
 #include "extras/viewer.h"
 #include "shell/config_screen_overlay.h"
 #include "shell/question_overlay.h"
@@ -12,11 +13,12 @@
 
 namespace tsumugi {
 
-// The modes left out here (the rolls, map, scroll and status)
-// have the idle screen until their areas bring their own.
+// The modes left out here (the map, scroll and status) have the idle screen until their
+// areas bring their own; the staff roll keeps it, as clicks do nothing there.
 void RegisterScreens(ScreenTable& table) {
   table.SetMode(kScreenStory, MakeStoryScreen());
   table.SetMode(kScreenHiddenWindow, MakeHiddenWindowScreen());
+  table.SetMode(kScreenScrollingRoll, MakeScrollingRollScreen());
   table.SetMode(kScreenRewind, MakeRewindScreen());
   table.SetMode(kScreenViewer, MakeViewerScreen());
   table.SetMode(kScreenRecollection, MakeRecollectionScreen());

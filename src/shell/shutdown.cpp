@@ -1,6 +1,7 @@
 #include "shell/shutdown.h"
 
 #include "engine/form.h"
+#include "extras/staff_roll.h"
 #include "platform/encoding.h"
 #include "save/persistent_data.h"
 
@@ -16,10 +17,14 @@ bool FormCloseQuery(TForm1& f) {
   if (f.guards.modal_lock) return false;
   const bool was_enabled = f.script.saved.runner_enabled;
   f.script.saved.runner_enabled = false;
+  PauseRolls(f);
   const MessageBoxResult answer = f.platform.ShowMessageBox(
       "ゲームを終了しますか？", SjisToUtf8(f.config.TITLE), MessageBoxKind::kOkCancel);
+  const bool closing = answer == MessageBoxResult::kOk;
+  // A cancelled question gives a paused roll back its loop; a close ends every roll's loop.
+  ResumeRolls(f, closing);
   f.script.saved.runner_enabled = was_enabled;
-  if (answer != MessageBoxResult::kOk) return false;
+  if (!closing) return false;
   f.guards.abort_request = kAbortClick;
   return true;
 }

@@ -111,6 +111,27 @@ json ChoiceDump(const TForm1& f) {
   return {{"kind", f.choice.kind}, {"entries", entries}, {"hovered", f.choice.hovered}};
 }
 
+json SelectionTreeDump(const SelectionTreeState& t) {
+  json top = json::array();
+  json branches = json::array();
+  if (t.shown >= 0) {
+    const SelectionTree& tree = t.trees[static_cast<std::size_t>(t.shown)];
+    for (const int line : t.top_lines) top.push_back(SjisToUtf8(tree[line].label));
+    for (const int line : t.branch_lines) branches.push_back(SjisToUtf8(tree[line].label));
+  }
+  return {{"tree", t.shown},
+          {"top", top},
+          {"branches", branches},
+          {"hovered", t.hovered},
+          {"target", SjisToUtf8(t.target)}};
+}
+
+json RollDump(const RollState& r) {
+  json block = json::array();
+  for (const std::string& line : r.block) block.push_back(SjisToUtf8(line));
+  return {{"kind", r.kind}, {"block", block}, {"offset", r.offset}, {"paused", r.paused}};
+}
+
 // Every dialog shown, in order, as the platform logged it.
 json DialogLog(const TForm1& f) {
   json log = json::array();
@@ -278,6 +299,8 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["modal_lock"] = f.guards.modal_lock;
   dump["popup_open"] = f.platform.IsPopupMenuOpen();
   dump["choice"] = ChoiceDump(f);
+  dump["seltree"] = SelectionTreeDump(f.seltree);
+  dump["roll"] = RollDump(f.roll);
   dump["backlog_view"] = {{"open", f.backlog.open}, {"offset", f.backlog.view.offset}};
   dump["rewind"] = {{"depth", f.backlog.rewind.depth}, {"entry", f.backlog.rewind.entry}};
   dump["quick_buttons"] = QuickButtonDump(f);

@@ -6,6 +6,7 @@
 #include "core/save_locks.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
+#include "extras/selection_tree.h"
 #include "graphics/background_animation.h"
 #include "save/save_game.h"
 #include "save/save_load_dialog.h"
@@ -51,6 +52,15 @@ void AutoModeClick(TForm1& f, MouseButton button) {
     } else {
       f.script.rest_of_page = true;
     }
+  }
+}
+
+// The selection tree is the extras' choice; the others are the script's.
+void ClickChoice(TForm1& f, MouseButton button) {
+  if (f.choice.kind == kChoiceSelectionTree) {
+    SelectionTreeClick(f);
+  } else {
+    ChoiceClick(f, button);
   }
 }
 
@@ -128,12 +138,14 @@ void StoryScreen::MouseDown(TForm1& f, MouseButton button, int x, int y) {
       Advance(f);
     } else if (f.guards.click_guard == 0) {
       const bool tree = f.choice.kind == kChoiceSelectionTree;
-      ChoiceClick(f, button);
+      ClickChoice(f, button);
       if (!tree) ClickQuickButton(f);
     }
+  } else if (button == MouseButton::kMiddle && f.choice.kind == kChoiceSelectionTree) {
+    ClickChoice(f, button);
   } else if (button == MouseButton::kRight) {
     if (f.choice.kind == kChoiceClickMap || f.choice.kind == kChoiceSelectionTree) {
-      ChoiceClick(f, button);
+      ClickChoice(f, button);
     } else {
       RightClickAction(f);
     }
@@ -147,6 +159,7 @@ void StoryScreen::MouseMove(TForm1& f, int x, int y) {
   const bool select = kind == kChoiceSelect || kind == kChoiceSelectNovel;
   if ((kind == kChoiceNone && f.script.skip_mode == 0) || select) HoverQuickButtons(f, x, y);
   if (select || kind == kChoiceClickMap) ChoiceHover(f, x, y);
+  if (kind == kChoiceSelectionTree) SelectionTreeHover(f, x, y);
 }
 
 void StoryScreen::MouseUp(TForm1& f, MouseButton, int, int) {

@@ -13,8 +13,10 @@ const CachedGlyph* GlyphCache::Store(int code, const GlyphMask& glyph) {
   // Reserved once, so entries never move and pointers handed out stay good.
   if (entries_.capacity() == 0) entries_.reserve(kGlyphCacheCapacity);
   CachedGlyph& entry = entries_.emplace_back();
-  entry.glyph = glyph;
-  ShadowOf(glyph, entry.shadow);
+  GlyphMask shadow;
+  ShadowOf(glyph, shadow);
+  WidenMask(glyph, entry.glyph);
+  WidenMask(shadow, entry.shadow);
   index_.emplace(code, entries_.size() - 1);
   return &entry;
 }

@@ -13,8 +13,8 @@ namespace tsumugi {
 inline constexpr std::size_t kGlyphCacheCapacity = 1000;
 
 struct CachedGlyph {
-  GlyphMask glyph;
-  GlyphMask shadow;
+  WideGlyphMask glyph;
+  WideGlyphMask shadow;
 };
 
 class GlyphCache {

@@ -1,7 +1,6 @@
 #include "text/glyph_mask.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "graphics/blend.h"
 
@@ -25,27 +24,33 @@ CellRow SolidRow(std::uint32_t colour) {
   return row;
 }
 
-// Blends `over` through mask row `row` into the picture with the cell's left edge at x.
-void BlendCellRow(Picture& picture, int x, int y, const GlyphMask& mask, int row,
+// Blends `over` through mask row `row` into the picture with the cell's left edge at x. A clear
+// row leaves every byte as it is, and the rows above and below a glyph are clear.
+void BlendCellRow(Picture& picture, int x, int y, const WideGlyphMask& mask, int row,
                   const CellRow& over) {
+  if (!mask.inked[static_cast<std::size_t>(row)]) return;
   const int first = std::max(0, -x);
   const int last = std::min(kGlyphCellWidth, picture.width - x);
   if (first >= last) return;
-  // A clear row leaves every byte as it is, and the rows above and below a glyph are clear.
-  const std::uint8_t* alpha = &mask.alpha[static_cast<std::size_t>(row) * kGlyphCellWidth];
-  std::array<std::uint64_t, kGlyphCellWidth / 8> words;
-  std::memcpy(words.data(), alpha, kGlyphCellWidth);
-  if ((words[0] | words[1] | words[2] | words[3]) == 0) return;
-  CellRow expanded;
-  for (int k = 0; k < kGlyphCellWidth; ++k) {
-    expanded[3 * k] = expanded[3 * k + 1] = expanded[3 * k + 2] = alpha[k];
-  }
   std::uint8_t* target = picture.Row(y) + static_cast<std::ptrdiff_t>(x + first) * 3;
-  BlendMasked(target, over.data() + first * 3, expanded.data() + first * 3, target,
+  BlendMasked(target, over.data() + first * 3, mask.Row(row) + first * 3, target,
               static_cast<std::size_t>(last - first) * 3, ZeroMaskGroups::kKeepBase);
 }
 
 }  // namespace
+
+void WidenMask(const GlyphMask& mask, WideGlyphMask& wide) {
+  for (int row = 0; row < kGlyphCellHeight; ++row) {
+    bool inked = false;
+    std::uint8_t* out = &wide.alpha[static_cast<std::size_t>(row) * kRowBytes];
+    for (int k = 0; k < kGlyphCellWidth; ++k) {
+      const std::uint8_t a = mask.At(row, k);
+      out[3 * k] = out[3 * k + 1] = out[3 * k + 2] = a;
+      inked = inked || a != 0;
+    }
+    wide.inked[static_cast<std::size_t>(row)] = inked;
+  }
+}
 
 int GreyLevel(std::uint8_t coverage) { return (coverage * 64 + 127) / 255; }
 
@@ -94,6 +99,15 @@ void MaskFromGaiji(const Picture& gaiji, GlyphMask& mask) {
 
 void BlendGlyph(Picture& picture, int x, int y, const GlyphMask& glyph, const GlyphMask& shadow,
                 std::uint32_t colour) {
+  WideGlyphMask wide_glyph;
+  WideGlyphMask wide_shadow;
+  WidenMask(glyph, wide_glyph);
+  WidenMask(shadow, wide_shadow);
+  BlendGlyph(picture, x, y, wide_glyph, wide_shadow, colour);
+}
+
+void BlendGlyph(Picture& picture, int x, int y, const WideGlyphMask& glyph,
+                const WideGlyphMask& shadow, std::uint32_t colour) {
   static const CellRow kBlack = SolidRow(0);
   const CellRow ink = SolidRow(colour);
   for (int row = 0; row < kGlyphCellHeight; ++row) {

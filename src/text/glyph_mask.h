@@ -21,6 +21,22 @@ struct GlyphMask {
   std::uint8_t At(int row, int column) const { return alpha[row * kGlyphCellWidth + column]; }
 };
 
+// A mask as the blend reads it: each opacity byte repeated for the three colour bytes of its
+// pixel, and which rows have any opacity at all. Kept for cached characters, so drawing one
+// costs only the blend.
+struct WideGlyphMask {
+  static constexpr int kRowBytes = kGlyphCellWidth * 3;
+  std::array<std::uint8_t, kRowBytes * kGlyphCellHeight> alpha{};
+  std::array<bool, kGlyphCellHeight> inked{};
+
+  std::uint8_t At(int row, int column) const { return alpha[row * kRowBytes + column * 3]; }
+  const std::uint8_t* Row(int row) const {
+    return &alpha[static_cast<std::size_t>(row) * kRowBytes];
+  }
+};
+
+void WidenMask(const GlyphMask& mask, WideGlyphMask& wide);
+
 // A glyph as a rasteriser with 64 grey levels hands it over, at most this many bytes with
 // rows padded to 4 bytes; larger glyphs are not drawn.
 inline constexpr int kMaxGlyphBitmapBytes = 2304;
@@ -49,6 +65,8 @@ void MaskFromGaiji(const Picture& gaiji, GlyphMask& mask);
 // pixel to the right, then `colour` (0x00BBGGRR) through the glyph. Per byte the result is
 // (p * (255 - a) + c * a) >> 8; groups of 8 bytes whose mask bytes are all 0 stay as they are.
 // Only the part of the cell inside the picture is touched.
+void BlendGlyph(Picture& picture, int x, int y, const WideGlyphMask& glyph,
+                const WideGlyphMask& shadow, std::uint32_t colour);
 void BlendGlyph(Picture& picture, int x, int y, const GlyphMask& glyph, const GlyphMask& shadow,
                 std::uint32_t colour);
 

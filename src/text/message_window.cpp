@@ -1,5 +1,8 @@
 #include "text/message_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/game_screen.h"
 #include "core/shift_jis.h"
 #include "core/system_variables.h"
@@ -14,6 +17,27 @@ namespace tsumugi {
 bool IsNovelMode(const TForm1& f) { return f.vars.S[sys::kNovelMode] != 0; }
 
 void ClearPage(TForm1& f) { ClearTextPage(f.text.saved.page); }
+
+namespace {
+
+// Lays the part of the screen's `area` that `picture`, placed at (x, y), covers into the display
+// and shows it.
+void RestoreArea(TForm1& f, const Picture& picture, int x, int y, const PixelRect& area) {
+  const long long x0 = std::max<long long>(area.x, x);
+  const long long y0 = std::max<long long>(area.y, y);
+  const long long x1 =
+      std::min<long long>(area.x + area.width, static_cast<long long>(x) + picture.width);
+  const long long y1 =
+      std::min<long long>(area.y + area.height, static_cast<long long>(y) + picture.height);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int w = static_cast<int>(x1 - x0);
+  const int h = static_cast<int>(y1 - y0);
+  CopyPictureArea(picture, static_cast<int>(x0 - x), static_cast<int>(y0 - y), f.screens.display,
+                  static_cast<int>(x0), static_cast<int>(y0), w, h);
+  ShowDisplayArea(f, static_cast<int>(x0), static_cast<int>(y0), w, h);
+}
+
+}  // namespace
 
 void NewPage(TForm1& f) {
   TextWindow& t = f.text;
@@ -44,16 +68,16 @@ void NewPage(TForm1& f) {
     return;
   }
   // Only the window and the plate change: the panel and the plate's background cover the old
-  // text and name.
+  // text and name. Outside what changed since the last page turn they are still in place.
   BuildWindowPanel(f);
-  const Picture& panel = t.panel.panel;
-  PastePicture(panel, f.screens.display, t.x, t.y);
-  ShowDisplayArea(f, t.x, t.y, panel.width, panel.height);
-  const Picture& background = t.plate.background;
   const int plate_x = ClampCoordinate(static_cast<long long>(t.x) + f.config.NP_OFS_X);
   const int plate_y = ClampCoordinate(static_cast<long long>(t.y) + f.config.NP_OFS_Y);
-  PastePicture(background, f.screens.display, plate_x, plate_y);
-  ShowDisplayArea(f, plate_x, plate_y, background.width, background.height);
+  const std::vector<PixelRect> changed = f.page_damage.Rects();
+  for (const PixelRect& area : changed) RestoreArea(f, t.panel.panel, t.x, t.y, area);
+  for (const PixelRect& area : changed) {
+    RestoreArea(f, t.plate.background, plate_x, plate_y, area);
+  }
+  f.page_damage.Clear();
   t.saved.speaker.clear();
   PasteWindowIntoAnimationFrames(f);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/picture_copy.h"
+
 namespace tsumugi {
 
 void CopyPictureArea(const Picture& source, int sx, int sy, Picture& target, int dx, int dy, int w,
@@ -20,6 +22,14 @@ void CopyPictureArea(const Picture& source, int sx, int sy, Picture& target, int
   const long long width = x1 - x0;
   const long long height = y1 - y0;
   if (width <= 0 || height <= 0) return;
+  if (&source != &target) {
+    CopyRows(source.Row(static_cast<int>(sy + y0)) + (sx + x0) * 3,
+             static_cast<std::size_t>(source.stride),
+             target.Row(static_cast<int>(dy + y0)) + (dx + x0) * 3,
+             static_cast<std::size_t>(target.stride), static_cast<std::size_t>(width) * 3,
+             static_cast<std::size_t>(height));
+    return;
+  }
   for (long long r = 0; r < height; ++r) {
     const std::uint8_t* from = source.Row(static_cast<int>(sy + y0 + r)) + (sx + x0) * 3;
     std::uint8_t* to = target.Row(static_cast<int>(dy + y0 + r)) + (dx + x0) * 3;

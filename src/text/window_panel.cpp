@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/game_screen.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "graphics/blend.h"
@@ -83,6 +84,8 @@ void BuildWindowPanel(TForm1& f) {
   const int h = WindowHeight(f);
   if (p.skin.width != w || p.skin.height != 2 * h) TintWindowSkin(f);
   if (PanelIsCurrent(f)) return;
+  // The display still shows the old panel wherever nothing was drawn since.
+  MarkDisplayChanged(f);
 
   const Picture& scene = f.screens.scene;
   Picture scene_area(w, h);
@@ -112,6 +115,7 @@ void BuildWindowPanel(TForm1& f) {
 
 void PasteWindowPanel(TForm1& f) {
   if (!f.text.saved.shown) return;
+  MarkDisplayChanged(f);
   BuildWindowPanel(f);
   if (IsNovelMode(f)) {
     f.screens.display = f.screens.novel_backdrop;
@@ -126,6 +130,7 @@ void PasteWindowPanel(TForm1& f) {
 void RecomposeScreen(TForm1& f) {
   RemoveMark(f);
   f.screens.display = f.screens.scene;
+  MarkDisplayChanged(f);
   if (IsNovelMode(f)) InvalidateWindowPanel(f);
   PasteWindowPanel(f);
 }

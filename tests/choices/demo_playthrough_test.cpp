@@ -18,26 +18,31 @@ int RunCommand(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool BuildDemoGame(const std::filesystem::path& game) {
+const std::filesystem::path kSource = TSUMUGI_SOURCE_DIR;
+
+// Builds the demo game in `dir`/game; false when the build failed.
+bool BuildDemo(const std::filesystem::path& dir) {
   const std::filesystem::path build = std::filesystem::path(TSUMUGI_TOOL_PATH).parent_path();
-  return RunCommand("bash " +
-                    Quote(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "demo/build-demo-game") +
-                    " " + Quote(build) + " " + Quote(game) + " >/dev/null") == 0;
+  return RunCommand("bash " + Quote(kSource / "demo/build-demo-game") + " " + Quote(build) + " " +
+                    Quote(dir / "game") + " >/dev/null") == 0;
+}
+
+// The headless run's exit code, with the settings and saves in `dir`.
+int PlayDemo(const std::filesystem::path& dir, const std::string& input, const std::string& args) {
+  return RunCommand("XDG_CONFIG_HOME=" + Quote(dir / "config") +
+                    " XDG_DATA_HOME=" + Quote(dir / "data") + " " + TSUMUGI_ENGINE_PATH +
+                    " --headless " + Quote(dir / "game") + " --input " +
+                    Quote(kSource / "tests/choices" / input) + " " + args);
 }
 
 TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
-  const std::filesystem::path source = TSUMUGI_SOURCE_DIR;
   testing::TempDir dir;
-  const auto game = dir.path() / "game";
-  ASSERT_TRUE(BuildDemoGame(game))
+  ASSERT_TRUE(BuildDemo(dir.path()))
       << "the demo game could not be built (is tsumugi-demo-art built?)";
   const auto dump = dir.path() / "state.json";
-  ASSERT_EQ(RunCommand("XDG_CONFIG_HOME=" + Quote(dir.path() / "config") +
-                       " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " + TSUMUGI_ENGINE_PATH +
-                       " --headless " + Quote(game) + " --input " +
-                       Quote(source / "tests/choices/demo_playthrough.input") +
-                       " --run-ms 28000 --dump-state " + Quote(dump)),
-            0);
+  ASSERT_EQ(
+      PlayDemo(dir.path(), "demo_playthrough.input", "--run-ms 28000 --dump-state " + Quote(dump)),
+      0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
   // The first choice took the red thread, and the room's window was looked at.
@@ -56,8 +61,8 @@ TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesBackToTheTitle) {
 // tree unlocks with it); the room of the story unlocks in a later run, through save0.dat.
 TEST(DemoPlaythrough, TheGalleryKeepsWhatTheStoryShowedForTheNextRun) {
   testing::TempDir dir;
+  ASSERT_TRUE(BuildDemo(dir.path()));
   const auto game = dir.path() / "game";
-  ASSERT_TRUE(BuildDemoGame(game));
   const auto run = [&](const std::string& input) {
     const auto input_file = dir.path() / "input.txt";
     std::ofstream(input_file) << input;
@@ -71,7 +76,7 @@ TEST(DemoPlaythrough, TheGalleryKeepsWhatTheStoryShowedForTheNextRun) {
     return nlohmann::json::parse(in);
   };
   // おまけ, then ギャラリー.
-  const std::string gallery = "3000 click 400 232\n5000 click 400 82\n";
+  const std::string gallery = "3000 click 400 232\n5000 click 400 52\n";
   nlohmann::json state = run(gallery);
   EXPECT_EQ(state["screen_mode"], 6);
   EXPECT_EQ(state["viewer"]["seen"], 2);
@@ -81,6 +86,14 @@ TEST(DemoPlaythrough, TheGalleryKeepsWhatTheStoryShowedForTheNextRun) {
   EXPECT_EQ(state["viewer"]["seen"], 3);
   EXPECT_EQ(state["viewer"]["full_view"], true);
   EXPECT_EQ(state["viewer"]["picture"], "BG01");
+}
+
+// The same story as an author would test it: waits, chooses and expects, and no absolute time.
+TEST(DemoPlaythrough, TheScenarioOfChoicesAndExpectationsPasses) {
+  testing::TempDir dir;
+  ASSERT_TRUE(BuildDemo(dir.path()))
+      << "the demo game could not be built (is tsumugi-demo-art built?)";
+  EXPECT_EQ(PlayDemo(dir.path(), "demo_scenario.input", ""), 0);
 }
 
 }  // namespace

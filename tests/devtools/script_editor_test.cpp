@@ -5,67 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "devtools/edit_log.h"
-#include "platform/encoding.h"
-#include "platform/files.h"
-#include "platform/user_account.h"
-#include "settings/developer_settings.h"
-#include "shell/menus.h"
-#include "support/engine_harness.h"
+#include "devtools/editor_game.h"
 
 namespace tsumugi {
 namespace {
 
-using testing::Engine;
-using testing::Scripts;
-
-std::string Sjis(std::string_view utf8) { return *Utf8ToSjis(utf8); }
-
-std::string Crlf(const std::vector<std::string>& utf8_lines) {
-  std::string out;
-  for (const std::string& line : utf8_lines) out += Sjis(line) + "\r\n";
-  return out;
-}
-
-std::string Read(const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
-}
+using testing::Crlf;
+using testing::EditorGame;
+using testing::Read;
+using testing::Sjis;
 
 const std::vector<std::string> kScript = {"一行目\\", "二行目\\", "三行目\\"};
-
-// A game whose developer folder holds the running script as sub/Main.s.
-struct EditorGame {
-  void Start(const std::string& file_bytes) {
-    folder = engine.dir() / "dev";
-    std::filesystem::create_directories(folder / "sub");
-    std::ofstream(folder / "_config.S", std::ios::binary) << testing::kTestConfig;
-    script = folder / "sub" / "Main.s";
-    std::ofstream(script, std::ios::binary) << file_bytes;
-    DeveloperSettings developer;
-    developer.DBG_MODE = 1;
-    developer.DBG_EDIT_ENA = 1;
-    developer.DBG_SCRIPT_PATH = folder.string();
-    ASSERT_TRUE(WriteDeveloperSettings(engine.dir() / "config", developer));
-    ASSERT_TRUE(engine.Start().ok);
-    StartGame(*engine.form);
-  }
-  void Play(const std::string& input, std::uint32_t until) {
-    std::string error;
-    ASSERT_TRUE(engine.platform.LoadInputText(input, &error)) << error;
-    engine.RunUntil(until);
-  }
-  std::string Entry(int line, int categories, std::string_view note) {
-    return LogLine(engine.platform.LocalTime(), SystemUserName(), line, categories, note);
-  }
-
-  Engine engine{Scripts{{"main", "archive\\\n"}}};
-  std::filesystem::path folder;
-  std::filesystem::path script;
-};
 
 class EditorRun : public ::testing::Test, public EditorGame {};
 
@@ -209,6 +162,46 @@ TEST(EditorFaults, KeepTheFilesAndTheEdits) {
       EXPECT_EQ(log.back().caption, "Script Editor") << "the failure is told";
     }
   }
+}
+
+// The box opens with the running line fifth from the top; "10行前からスタート" goes on ten lines
+// before it.
+TEST_F(EditorRun, OpensAtTheRunningLineAndRestartsTenLinesBack) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 20; ++n) lines.push_back("行" + std::to_string(n) + "\\");
+  Start(Crlf(lines));
+  std::string input;
+  for (int click = 0; click < 14; ++click)
+    input += std::to_string(500 + 300 * click) + " click 400 300\n";
+  Play(input + "5000 menu Developer/Script Editor\n5100 snapshot opened\n", 5200);
+  const auto snapshots = engine.platform.TakeSnapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  const auto opened = nlohmann::json::parse(snapshots[0].state_json)["devtools"]["editor"];
+  // The page waits on line 15; the runner reads line 16 next.
+  EXPECT_EQ(engine.Row(1), "  行15");
+  EXPECT_EQ(opened["caret_line"], 16);
+  EXPECT_EQ(opened["top_line"], 12);
+  // The page is cleared; the click it waited for goes on at the new place.
+  Play("5200 dialog click 10行前からスタート\n5400 click 400 300\n", 5800);
+  EXPECT_FALSE(engine.form->devtools.editor.IsShown());
+  EXPECT_EQ(engine.Row(1), "  行6");
+  EXPECT_EQ(engine.platform.InputErrors(), 0);
+}
+
+// A save that lengthens a line above the resume point goes on at the line that followed it,
+// not in the middle of the lengthened one.
+TEST_F(EditorRun, AfterEditsAboveTheResumePointTheRunnerGoesOnAtALineStart) {
+  Start(Crlf(kScript));
+  Play(
+      "100 menu Developer/Script Editor\n"
+      "200 dialog line Memo1 1 一行目を長く直した\\\n"
+      "3000 dialog click 保存\n"
+      "3200 dialog click Button1\n"
+      "3400 click 400 300\n",
+      3800);
+  EXPECT_EQ(engine.platform.InputErrors(), 0);
+  EXPECT_FALSE(engine.form->devtools.editor.IsShown());
+  EXPECT_EQ(engine.Row(1), "  二行目");
 }
 
 }  // namespace

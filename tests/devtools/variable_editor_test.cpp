@@ -113,6 +113,33 @@ TEST_F(VariableEditorRun, ButtonsSetClearCountAndDragPaintsBits) {
   EXPECT_EQ(editor["hover_label"], "V012");
 }
 
+// The picture views name their bits from the gallery's list, R from the recollection's
+// catalogue (a heading by its own text); past either list a bit is unregistered.
+TEST_F(VariableEditorRun, HoverLabelsComeFromTheGalleryListAndTheCatalogue) {
+  TForm1& f = *engine.form;
+  f.unlocks.pictures = {"BG01", "EV_A"};
+  f.recollection.catalogue.lines = {
+      {":SEC1", ""}, {*Utf8ToSjis("*見出し"), ""}, {"MORNING", "K_MORNING"}};
+  struct Case {
+    int view;  // G 5, R 6, G2 7
+    int bit;   // in the first row
+    const char* label;
+  };
+  const std::vector<Case> cases = {{5, 1, "EV_A"},      {5, 2, "未登録"},  {7, 0, "未登録"},
+                                   {6, 2, "K_MORNING"}, {6, 1, "*見出し"}, {6, 3, "未登録"}};
+  Run("100 menu Developer/Flag Editor\n", 150);
+  std::uint32_t at = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string time = std::to_string(at);
+    Run(time + " dialog set View " + std::to_string(c.view) + "\n" + time +
+            " dialog mouse-move Grid " + std::to_string(32 + 16 * c.bit + 2) + " 42\n",
+        at + 50);
+    EXPECT_EQ(f.devtools.var_editor.HoverText(), c.label);
+    at += 100;
+  }
+}
+
 TEST_F(VariableEditorRun, TheEditBoxStoresNumbersAndLeavesTheVariableForOtherText) {
   Variables& vars = engine.form->vars;
   Run("100 menu Developer/Flag Editor\n"

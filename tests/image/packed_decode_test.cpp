@@ -121,6 +121,67 @@ TEST(PackedDecode, LongMatchReachesFarBackAfterManyLiterals) {
   EXPECT_EQ(PixelsOf(*p), expected);
 }
 
+// Tokens as an encoder writes them, with their control bytes, and the bytes they stand for.
+class StreamBuilder {
+ public:
+  void Literal(std::uint8_t b) {
+    Item(false);
+    stream_.push_back(b);
+    out_.push_back(b);
+  }
+  // A long-form match: distance 1..16384, length 3..255.
+  void Match(std::size_t distance, std::size_t length) {
+    Item(true);
+    stream_.push_back(static_cast<std::uint8_t>(0xC0 | (distance - 1) >> 8));
+    stream_.push_back(static_cast<std::uint8_t>(distance - 1));
+    stream_.push_back(static_cast<std::uint8_t>(length - 3));
+    for (std::size_t k = 0; k < length; ++k) out_.push_back(out_[out_.size() - distance]);
+  }
+  const Bytes& stream() const { return stream_; }
+  const Bytes& out() const { return out_; }
+
+ private:
+  void Item(bool match) {
+    if (items_ % 8 == 0) {
+      control_ = stream_.size();
+      stream_.push_back(0);
+    }
+    if (match) stream_[control_] |= static_cast<std::uint8_t>(0x80 >> items_ % 8);
+    ++items_;
+  }
+  Bytes stream_;
+  Bytes out_;
+  std::size_t control_ = 0;
+  std::size_t items_ = 0;
+};
+
+// Matches that overlap their own output, at every short distance and at lengths around the
+// decoder's block sizes, in a stream long enough that they fall far from the end, near it and
+// at its very end.
+TEST(PackedDecode, OverlappingMatchesDecodeAnywhereInALongStream) {
+  StreamBuilder s;
+  for (int i = 0; i < 40; ++i) s.Literal(static_cast<std::uint8_t>(i * 37 + 1));
+  const std::size_t lengths[] = {3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 200, 255};
+  for (std::size_t round = 0; s.out().size() < 80000; ++round) {
+    for (std::size_t distance = 1; distance <= 40; ++distance) {
+      for (std::size_t k = 0; k < round % 3; ++k) {
+        s.Literal(static_cast<std::uint8_t>(distance * 11 + k));
+      }
+      s.Match(distance, lengths[(distance + round) % std::size(lengths)]);
+    }
+  }
+  // Two literals and a last match that ends exactly at the end of the picture.
+  const std::size_t pixels = (s.out().size() + 2 + 3 + 2) / 3;
+  s.Literal(5);
+  s.Literal(6);
+  s.Match(2, pixels * 3 - s.out().size());
+  ASSERT_EQ(s.out().size(), pixels * 3);
+  const std::optional<Picture> p =
+      Decode(PackedBytes(0x00, static_cast<int>(pixels), 1, s.stream()));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(PixelsOf(*p), s.out());
+}
+
 // Run-length streams, carried by a literal-only LZ stage.
 class PackedRuns : public ::testing::TestWithParam<StreamCase> {};
 

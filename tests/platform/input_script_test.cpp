@@ -118,6 +118,14 @@ TEST(InputScriptTest, RejectsMalformedLinesNamingLineAndReason) {
       {"10 menu", "line 1: menu needs a caption"},
       {"10 drop   ", "line 1: drop needs a path"},
       {"# fine\n\n10 close\n20 close x\n30 close", "line 4: unexpected 'x'"},
+      {"+x close", "line 1: '+x' is not a time"},
+      {"wait", "line 1: wait takes page or choice"},
+      {"+10 wait pages", "line 1: wait takes page or choice"},
+      {"wait page now", "line 1: unexpected 'now'"},
+      {"choose   ", "line 1: choose needs the caption of an entry"},
+      {"10 expect", "line 1: expect needs a condition"},
+      {"wait page\n+5 click 1 1\n500 click 1 1", "line 3: after a wait or a choose, times count"},
+      {"4294967295 close\n+1 close", "line 2: the time is too late"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.text);
@@ -187,6 +195,41 @@ TEST(InputScriptTest, SortsByTimeKeepingLineOrderForEqualTimes) {
   const std::vector<std::pair<std::uint32_t, int>> expected = {
       {0, 8}, {100, 4}, {100, 6}, {200, 5}, {300, 2}};
   EXPECT_EQ(order, expected);
+}
+
+// Each wait or choose starts a stretch whose times count from the moment it ends; a wait
+// begins once every earlier line of its stretch has happened.
+TEST(InputScriptTest, RelativeTimesCountFromTheLineBeforeAndWaitsStartStretches) {
+  std::string error;
+  const auto events = ParseInputScript(
+      "1000 click 1 1\n"
+      "+500 click 2 2\n"
+      "300 move 3 3\n"
+      "wait page\n"
+      "+200 click 4 4\n"
+      "+50 expect V001=1\n"
+      "+100 choose 赤い糸\n"
+      "+0 key a\n"
+      "wait choice\n",
+      &error);
+  ASSERT_TRUE(events) << error;
+  struct Seen {
+    int line, stretch;
+    std::uint32_t ms;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  for (const ScriptedEvent& e : *events) seen.push_back({e.line, e.stretch, e.ms});
+  const std::vector<Seen> expected = {{3, 0, 300},  {1, 0, 1000}, {2, 0, 1500},
+                                      {4, 0, 1500}, {5, 1, 200},  {6, 1, 250},
+                                      {7, 1, 350},  {8, 2, 0},    {9, 2, 0}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ((*events)[3].step.kind, ScenarioStep::Kind::kWaitPage);
+  EXPECT_EQ((*events)[5].step.kind, ScenarioStep::Kind::kExpect);
+  EXPECT_EQ((*events)[5].step.text, "V001=1");
+  EXPECT_EQ((*events)[6].step.kind, ScenarioStep::Kind::kChoose);
+  EXPECT_EQ((*events)[6].step.text, "赤い糸");
+  EXPECT_EQ((*events)[8].step.kind, ScenarioStep::Kind::kWaitChoice);
 }
 
 TEST(InputScriptTest, EmptyInputHasNoEvents) {

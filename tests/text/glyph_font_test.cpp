@@ -25,6 +25,24 @@ TEST(GlyphFont, FamiliesThatAreNotInstalledFallBackToAJapaneseFont) {
   }
 }
 
+TEST(GlyphFont, AMinchoNameFallsBackToAMinchoFaceAndOtherNamesToAGothic) {
+  // The Mincho face comes with the build's font packages; without it there is nothing to tell.
+  auto installed = GlyphFont::Open("IPAMincho", 20, false);
+  if (!installed || installed->FamilyName() != "IPAMincho") GTEST_SKIP() << "no IPAMincho";
+  struct Case {
+    const char* family;
+    bool mincho;
+  };
+  for (const Case& c :
+       {Case{"ＭＳ 明朝", true}, Case{"MS Mincho", true}, Case{"ＭＳ ゴシック", false},
+        Case{"ＭＳ Ｐゴシック", false}, Case{"No Such Family 123", false}}) {
+    auto font = GlyphFont::Open(c.family, 32, false);
+    ASSERT_NE(font, nullptr) << c.family;
+    EXPECT_EQ(font->FamilyName().find("Mincho") != std::string::npos, c.mincho)
+        << c.family << " gave " << font->FamilyName();
+  }
+}
+
 TEST(GlyphFont, RendersInkSpacesAndMissingCharacters) {
   auto font = GlyphFont::Open("IPAGothic", 20, false);
   ASSERT_NE(font, nullptr);

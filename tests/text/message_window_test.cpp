@@ -166,6 +166,46 @@ TEST(MessageWindow, ClickWaitMarkStepsThroughItsFramesOnTheTimer) {
   EXPECT_EQ(PixelAt(e.Screen(), kMarkX + 5, kMarkY + 5), kPanelColour);
 }
 
+// A page turn restores only what the page before drew; whatever it drew, the new page must
+// look exactly as if it were the first.
+TEST(MessageWindow, APageTurnLeavesNothingOfThePagesBefore) {
+  struct Case {
+    const char* name;
+    const char* before;  // pages ending in a click wait each
+    int pages;
+    int np_type;
+  };
+  const Case cases[] = {
+      {"long wrapped line", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ\\\n", 1, 0},
+      {"rows", "あいう\nかきく\nさしす\nたちつ\\\n", 1, 0},
+      {"long then short", "あいうえおかきくけこさしす\\\nか\\\n", 2, 0},
+      {"name in the window", ">ツムギ\nあいう\\\n", 1, 0},
+      {"name above the window", ">ツムギ\nあいう\\\n", 1, 1},
+      {"ruby", "<るび>漢字\\\n", 1, 0},
+      {"scene changed mid-page", "[col 2]あいう\n@bg S000,4\nかき\\\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    TextEngine first("か\\\n", c.np_type);
+    first.RunToWait();
+    TextEngine e(std::string(c.before) + "か\\\n", c.np_type);
+    e.RunToWait();
+    for (int page = 0; page < c.pages; ++page) {
+      e.Click();
+      e.RunToWait();
+    }
+    ASSERT_EQ(e.Row(1), "  か") << c.name;
+    const Picture expected = first.Screen();
+    const Picture shown = e.Screen();
+    int stale = 0;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (!kMarkRect.Contains(x, y) && PixelAt(shown, x, y) != PixelAt(expected, x, y)) ++stale;
+      }
+    }
+    EXPECT_EQ(stale, 0) << c.name;
+  }
+}
+
 TEST(MessageWindow, NovelModeTypesOnTheDarkenedScene) {
   TextEngine e("@bg S888,4\n@mode 1\n■\\\n");
   e.RunToWait();
