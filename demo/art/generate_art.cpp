@@ -1,8 +1,8 @@
 // Draws the demo game's pictures as PNG files: backgrounds, character sprites with alpha, an
 // overlay, the interface pieces of the message window, choices, click-wait mark, quick buttons,
-// auto-speed indicator and backlog view, the config screen with its knobs, the recollection
-// screen with its section tabs, the selection tree's frame and buttons, and the staff
-// roll's backdrop.
+// auto-speed indicator and backlog view, the config screen with its knobs, the pages of the
+// gallery and the music room, the recollection screen with its section tabs, the selection
+// tree's frame and buttons, and the staff roll's backdrop.
 // Each file goes into a folder named after the mask layout the tool must give it:
 //   opaque/    no mask (backgrounds, tint masks)
 //   separate/  alpha becomes a separate mask picture "M..." (character sprites)
@@ -642,6 +642,119 @@ void PaintKnob(cairo_t* cr, int w, int h) {
   cairo_stroke(cr);
 }
 
+// The viewer's pages: the gallery (VIEW_1) and the music room (VIEW_3) share the paper, the
+// view tabs and the exit button; the lit look of each page lights every element the pointer
+// can hover. The `view` script uses the same rectangles.
+constexpr ConfigButton kViewTabs[] = {{40, 16, 200, 56, "ギャラリー"},
+                                      {210, 16, 370, 56, "音楽室"}};
+constexpr ConfigButton kViewExit = {600, 530, 760, 574, "もどる"};
+constexpr ConfigButton kPlayButton = {220, 420, 380, 464, "再生"};
+constexpr ConfigButton kStopButton = {420, 420, 580, 464, "停止"};
+constexpr ConfigButton kTrackSlot = {200, 140, 600, 188, "1. 糸車のうた"};
+constexpr int kThumbW = 240;
+constexpr int kThumbH = 180;
+constexpr double kThumbs[][2] = {{140, 90}, {420, 90}, {140, 300}, {420, 300}};
+constexpr int kDigitW = 24;
+constexpr int kDigitH = 36;
+
+void PaintViewerButton(cairo_t* cr, const ConfigButton& b, bool lit, bool chosen = false) {
+  RoundedRectangle(cr, b.x1 + 1, b.y1 + 1, b.x2 - b.x1 - 2, b.y2 - b.y1 - 2, 8);
+  const Rgba face = lit      ? Rgba{0.93, 0.62, 0.30, 1}
+                    : chosen ? Rgba{0.20, 0.27, 0.49, 1}
+                             : Rgba{0.99, 0.98, 0.95, 1};
+  FillAndOutline(cr, face, {0.20, 0.27, 0.49, 1}, 2);
+  if (lit || chosen) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+  } else {
+    cairo_set_source_rgb(cr, 0.16, 0.15, 0.20);
+  }
+  CentredText(cr, b, 18);
+}
+
+// The paper, the tabs (the shown view's tab chosen and never lit) and the exit button.
+void PaintViewerFrame(cairo_t* cr, int w, int h, int shown_tab, bool lit, const char* title) {
+  VerticalGradient(cr, 0, 0, w, h, 0.93, 0.90, 0.84, 0.84, 0.79, 0.70);
+  cairo_set_source_rgba(cr, 0.20, 0.27, 0.49, 0.10);
+  for (int y = 0; y < h; y += 6) {
+    cairo_rectangle(cr, 0, y, w, 1);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0.20, 0.27, 0.49);
+  cairo_rectangle(cr, 0, 68, w, 3);
+  cairo_fill(cr);
+  for (int i = 0; i < 2; ++i) PaintViewerButton(cr, kViewTabs[i], false, i == shown_tab);
+  cairo_set_source_rgb(cr, 0.20, 0.27, 0.49);
+  ConfigText(cr, 560, 48, 26, title);
+  PaintViewerButton(cr, kViewExit, lit);
+}
+
+// A picture of the gallery, scaled into its slot.
+void PaintThumb(cairo_t* cr, double x, double y, const Painter& paint, int w, int h) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rectangle(cr, 0, 0, kThumbW, kThumbH);
+  cairo_clip(cr);
+  cairo_scale(cr, static_cast<double>(kThumbW) / w, static_cast<double>(kThumbH) / h);
+  paint(cr, w, h);
+  cairo_restore(cr);
+}
+
+void PaintGallery(cairo_t* cr, int w, int h, bool lit) {
+  PaintViewerFrame(cr, w, h, 0, lit, "ギャラリー");
+  const Painter pictures[] = {PaintRoom, [](cairo_t* c, int pw, int ph) { PaintSky(c, pw, ph); },
+                              [](cairo_t* c, int pw, int ph) { PaintMapRoom(c, pw, ph, false); },
+                              PaintNight};
+  for (int i = 0; i < 4; ++i) {
+    const double x = kThumbs[i][0];
+    const double y = kThumbs[i][1];
+    PaintThumb(cr, x, y, pictures[i], 800, 600);
+    cairo_rectangle(cr, x + 2, y + 2, kThumbW - 4, kThumbH - 4);
+    cairo_set_source_rgba(cr, lit ? 0.93 : 0.20, lit ? 0.62 : 0.27, lit ? 0.30 : 0.49, 1);
+    cairo_set_line_width(cr, lit ? 5 : 2);
+    cairo_stroke(cr);
+  }
+  cairo_set_source_rgb(cr, 0.16, 0.15, 0.20);
+  // The digits lie at PER_POS (106,512) of the view script, three places wide.
+  ConfigText(cr, 36, 544, 20, "鑑賞率");
+  ConfigText(cr, 106 + 3 * kDigitW + 4, 544, 22, "%");
+}
+
+// A locked slot: a dark veil with a question mark, opaque at its edges.
+void PaintGalleryLock(cairo_t* cr, int w, int h) {
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source_rgba(cr, 0.16, 0.15, 0.20, 0.92);
+  cairo_fill(cr);
+  cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 72);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, "？", &extents);
+  cairo_set_source_rgba(cr, 0.98, 0.96, 0.90, 0.9);
+  cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing,
+                (h - extents.height) / 2 - extents.y_bearing);
+  cairo_show_text(cr, "？");
+}
+
+// The percentage digits 0 to 9, one below the other.
+void PaintPercentDigits(cairo_t* cr, int w, int) {
+  cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 32);
+  cairo_set_source_rgb(cr, 0.75, 0.22, 0.30);
+  for (int d = 0; d < 10; ++d) {
+    const char digit[2] = {static_cast<char>('0' + d), '\0'};
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, digit, &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, d * kDigitH + 30);
+    cairo_show_text(cr, digit);
+  }
+}
+
+void PaintMusicRoom(cairo_t* cr, int w, int h, bool lit) {
+  PaintViewerFrame(cr, w, h, 1, lit, "音楽室");
+  PaintViewerButton(cr, kTrackSlot, lit);
+  PaintViewerButton(cr, kPlayButton, lit);
+  PaintViewerButton(cr, kStopButton, lit);
+}
+
 // The recollection screen, where the engine places its parts: chapter tabs, the grid of
 // scenes, the section tabs beside it, the record slot's list, the slot buttons, the slot's name
 // and the buttons. `lit` draws the highlight picture with every tab and button in its chosen
@@ -1073,6 +1186,16 @@ int main(int argc, char** argv) {
        [](cairo_t* cr, int w, int h) { PaintTreeButton(cr, w, h, true, true, false); }},
       {"opaque/ROLL01.png", 800, 600, PaintRollCloth},
       {"side/sys_autobar.png", 20, 124, PaintAutoBar},
+      {"opaque/sys_gallery.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintGallery(cr, w, h, false); }},
+      {"opaque/sys_gallery2.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintGallery(cr, w, h, true); }},
+      {"side/sys_gallock.png", kThumbW, kThumbH, PaintGalleryLock},
+      {"side/sys_galnum.png", kDigitW, 10 * kDigitH, PaintPercentDigits},
+      {"opaque/sys_music.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintMusicRoom(cr, w, h, false); }},
+      {"opaque/sys_music2.png", 800, 600,
+       [](cairo_t* cr, int w, int h) { PaintMusicRoom(cr, w, h, true); }},
       {"side/sys_auto.png", 12, 8, PaintAutoMark},
       {"opaque/ss_kaiso.png", 800, 600,
        [](cairo_t* cr, int w, int h) { PaintRecollection(cr, w, h, false); }},

@@ -21,6 +21,7 @@
 #include "extras/roll_state.h"
 #include "extras/selection_tree_state.h"
 #include "extras/status_state.h"
+#include "extras/viewer_state.h"
 #include "graphics/background_animation_state.h"
 #include "graphics/layers.h"
 #include "graphics/movie_state.h"
@@ -73,6 +74,7 @@ class TForm1 final : public EngineCore {
   Backlog backlog;
   ConfigScreen config_screen;
   Replay replay;
+  Viewer viewer;
   Recollection recollection;
   UnlockLists unlocks;  // built at start-up from the `view` script
   SelectionTreeState seltree;

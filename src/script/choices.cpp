@@ -246,15 +246,6 @@ void ReplayRecordedChoice(TForm1& f) {
   }
 }
 
-std::string_view TrimmedArgument(const char* args) {
-  std::string_view text(args);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 }  // namespace
 
 int CmdSelect(TForm1& f, char* args) {

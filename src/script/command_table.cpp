@@ -9,6 +9,7 @@
 #include "extras/recollection.h"
 #include "extras/selection_tree.h"
 #include "extras/staff_roll.h"
+#include "extras/viewer.h"
 #include "graphics/animation_player.h"
 #include "graphics/background_animation.h"
 #include "graphics/effect_animation.h"
@@ -70,7 +71,7 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"cjmp", CmdCjmp, kGoOn},
     {"setname", CmdSetname, kYield},
     {"ovr", CmdOvr, kYield},
-    {"viewer", nullptr, kYield},
+    {"viewer", CmdViewer, kYield},
     {"se ", CmdSe, kGoOn},
     {"seloop ", CmdSeloop, kGoOn},
     {"seoff", CmdSeoff, kGoOn},
@@ -99,6 +100,15 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
 
 const std::array<const char*, kTagCount> kTagTable = {"gra",  "1",     "2", "col", "wait", "cv ",
                                                       "clrb", "delay", "?", "$",   "spr",  "bg"};
+
+std::string_view TrimmedArgument(const char* args) {
+  std::string_view text(args);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
 
 int MatchCommand(std::string_view text) {
   for (int i = 0; i < kCommandCount; ++i) {

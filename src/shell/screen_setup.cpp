@@ -5,6 +5,7 @@
 #include "extras/recollection_screen.h"
 #include "extras/staff_roll.h"
 #include "extras/status_screen.h"
+#include "extras/viewer.h"
 #include "shell/config_screen_overlay.h"
 #include "shell/question_overlay.h"
 #include "shell/story_screen.h"
@@ -14,14 +15,14 @@
 
 namespace tsumugi {
 
-// The modes left out here (the viewer and scroll) have the idle screen until their areas
-// bring their own; the staff roll keeps it, as clicks do nothing there.
+// The staff roll and the scroll effect run in loops of their own and keep the idle screen.
 void RegisterScreens(ScreenTable& table) {
   table.SetMode(kScreenStory, MakeStoryScreen());
   table.SetMode(kScreenHiddenWindow, MakeHiddenWindowScreen());
   table.SetMode(kScreenMap, MakeMapScreen());
   table.SetMode(kScreenScrollingRoll, MakeScrollingRollScreen());
   table.SetMode(kScreenRewind, MakeRewindScreen());
+  table.SetMode(kScreenViewer, MakeViewerScreen());
   table.SetMode(kScreenRecollection, MakeRecollectionScreen());
   table.SetMode(kScreenStatus, MakeStatusScreen());
   table.SetOverlay(Overlay::kQuestion, MakeQuestionOverlay());

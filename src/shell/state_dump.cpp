@@ -240,6 +240,19 @@ json ObjectsDump(const ScreenEffects& e) {
   return objects;
 }
 
+json ViewerDump(const Viewer& v) {
+  return {{"name", SjisToUtf8(v.name)},
+          {"kind", v.view.kind},
+          {"page", v.page},
+          {"pages", v.view.page_count},
+          {"hovered", v.hovered},
+          {"full_view", v.full_view},
+          {"picture", v.full_view ? SjisToUtf8(v.full_picture) : ""},
+          {"track", v.playing},
+          {"seen", v.seen},
+          {"total", v.total}};
+}
+
 json MovieDump(const MoviePlayback& m) {
   return {{"file", m.tag != 0 ? m.file : ""}, {"tag", m.tag}, {"position_ms", m.position_ms}};
 }
@@ -291,6 +304,7 @@ std::string DumpState(const TForm1& f, std::uint32_t time_ms) {
   dump["mark"] = {{"active", f.effects.mark.active}, {"mode", f.effects.mark.mode}};
   dump["objects"] = ObjectsDump(f.effects);
   dump["movie"] = MovieDump(f.movie);
+  dump["viewer"] = ViewerDump(f.viewer);
   dump["novel"] = IsNovelMode(f);
   dump["auto"] = AutoSpeed(f);
   dump["title"] = SjisToUtf8(f.script.title);

@@ -60,6 +60,37 @@ TEST(DemoPlaythrough, FromTheTitleThroughTheChoicesAndTheMapBackToTheTitle) {
                                                                   "あらすじ", "おまけ", "おわる"}));
 }
 
+// The gallery of the extras: the title's sky is seen from the start (its group with the tall
+// tree unlocks with it); the room of the story unlocks in a later run, through save0.dat.
+TEST(DemoPlaythrough, TheGalleryKeepsWhatTheStoryShowedForTheNextRun) {
+  testing::TempDir dir;
+  ASSERT_TRUE(BuildDemo(dir.path()));
+  const auto game = dir.path() / "game";
+  const auto run = [&](const std::string& input) {
+    const auto input_file = dir.path() / "input.txt";
+    std::ofstream(input_file) << input;
+    const auto dump = dir.path() / "state.json";
+    EXPECT_EQ(RunCommand("XDG_CONFIG_HOME=" + Quote(dir.path() / "config") +
+                         " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " +
+                         TSUMUGI_ENGINE_PATH + " --headless " + Quote(game) + " --input " +
+                         Quote(input_file) + " --run-ms 8000 --dump-state " + Quote(dump)),
+              0);
+    std::ifstream in(dump);
+    return nlohmann::json::parse(in);
+  };
+  // おまけ, then ギャラリー.
+  const std::string gallery = "3000 click 400 232\n5000 click 400 52\n";
+  nlohmann::json state = run(gallery);
+  EXPECT_EQ(state["screen_mode"], 6);
+  EXPECT_EQ(state["viewer"]["seen"], 2);
+  EXPECT_EQ(state["viewer"]["total"], 5);
+  run("3000 click 400 112\n");  // はじめから: the story shows its room
+  state = run(gallery + "7000 click 250 180\n");
+  EXPECT_EQ(state["viewer"]["seen"], 3);
+  EXPECT_EQ(state["viewer"]["full_view"], true);
+  EXPECT_EQ(state["viewer"]["picture"], "BG01");
+}
+
 // The same story as an author would test it: waits, chooses and expects, and no absolute time.
 TEST(DemoPlaythrough, TheScenarioOfChoicesAndExpectationsPasses) {
   testing::TempDir dir;
