@@ -49,4 +49,7 @@ int RunMovie(const CommandArgs& args);
 extern const char kNewHelp[];
 int RunNew(const CommandArgs& args);
 
+extern const char kCheckHelp[];
+int RunCheck(const CommandArgs& args);
+
 }  // namespace tsumugi::tool

@@ -4,12 +4,9 @@ namespace tsumugi::tool {
 namespace {
 
 constexpr PackConversion kPackConversions[] = {
-    {IndexLayout::kA, ".txt", PackScript},
-    {IndexLayout::kA, ".s", PackScript},
-    {IndexLayout::kB, ".wav", PackWav},
-    {IndexLayout::kB, ".png", PackPng},
-    {IndexLayout::kB, ".jpg", PackJpeg},
-    {IndexLayout::kB, ".jpeg", PackJpeg},
+    {IndexLayout::kA, ".txt", PackScript}, {IndexLayout::kA, ".s", PackScript},
+    {IndexLayout::kB, ".wav", PackWav},    {IndexLayout::kB, ".png", PackPng},
+    {IndexLayout::kB, ".jpg", PackJpeg},   {IndexLayout::kB, ".jpeg", PackJpeg},
 };
 
 std::string LowerCase(std::string text) {

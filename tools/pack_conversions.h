@@ -3,9 +3,8 @@
 // table in pack_conversions.cpp and a converter in its own file.
 
 #include <filesystem>
-#include <string>
-
 #include <optional>
+#include <string>
 
 #include "archive/archive_index.h"
 #include "archive/archive_writer.h"
@@ -15,10 +14,10 @@
 namespace tsumugi::tool {
 
 struct PackOptions {
-  IndexLayout layout = IndexLayout::kB;  // kA for --scripts
-  std::optional<SoundKind> sound_kind;   // --sound-kind: what WAV files become
+  IndexLayout layout = IndexLayout::kB;                // kA for --scripts
+  std::optional<SoundKind> sound_kind;                 // --sound-kind: what WAV files become
   float sound_quality = SoundEncodeOptions{}.quality;  // --quality, for voices
-  MaskLayout mask = MaskLayout::kNone;  // --mask: where the alpha of PNG files goes
+  MaskLayout mask = MaskLayout::kNone;                 // --mask: where the alpha of PNG files goes
 };
 
 // Fills `member.bytes` (the name is already set) from `file`; false with `error` saying why
@@ -53,8 +52,8 @@ bool PackPngMask(const std::filesystem::path& file, const PackOptions& options,
                  ArchiveMember& member, std::string& error);
 
 // A JPEG file stored as it is, once it is known to decode (pack_picture.cpp).
-bool PackJpeg(const std::filesystem::path& file, const PackOptions& options,
-              ArchiveMember& member, std::string& error);
+bool PackJpeg(const std::filesystem::path& file, const PackOptions& options, ArchiveMember& member,
+              std::string& error);
 
 // A WAV file to a sound member of the --sound-kind (pack_sound.cpp).
 bool PackWav(const std::filesystem::path& file, const PackOptions& options, ArchiveMember& member,

@@ -21,6 +21,8 @@ constexpr Command kCommands[] = {
     {"save-info", "show what a slot file or save0.dat holds", kSaveInfoHelp, RunSaveInfo},
     {"anim", "build an animation member from PNG frames and a WAV file", kAnimHelp, RunAnim},
     {"movie", "write a movie file for @movie from PNG frames and a WAV file", kMovieHelp, RunMovie},
+    {"check", "report every script mistake of a game, with its script and line", kCheckHelp,
+     RunCheck},
     {"new", "write the sources of a small game to start from", kNewHelp, RunNew},
 };
 

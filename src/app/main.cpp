@@ -28,12 +28,17 @@
 namespace {
 
 constexpr const char* kUsage = R"(Usage:
-  tsumugi [GAME_DIR]
+  tsumugi [--verbose] [GAME_DIR]
       Plays the game in GAME_DIR (default: the current folder) in a window; without
       GAME_DIR, when the current folder holds no game, asks for the game's folder.
+      --verbose           tell script faults that players never see (an unknown command,
+                          a missing picture, sound, label or script, a refused call, a
+                          choice with nothing to choose) on standard error, each once,
+                          as SCRIPT:LINE: message; the headless runner always does
   tsumugi --headless GAME_DIR [--input FILE] [--run-ms N] [--clock YYYY-MM-DDThh:mm:ss]
           [--audio] [--screenshot OUT.png] [--dump-state OUT.json]
-      Plays without a window on virtual time, for automated playthroughs.
+      Plays without a window on virtual time, for automated playthroughs; script faults
+      are told on standard error as with --verbose.
       --input FILE        scripted input, one event a line (see below)
       --run-ms N          stop at N ms of virtual time, even inside an effect or a dialog;
                           by default the run ends when the input is used up and nothing
@@ -98,6 +103,8 @@ int RunHeadlessCommand(int argc, char** argv) {
       input_file = argv[++i];
     } else if (arg == "--audio") {
       audio = true;
+    } else if (arg == "--verbose") {
+      // Headless runs always tell the script's faults.
     } else if (arg == "--run-ms" && has_value) {
       options.run_ms = ParseMs(argv[++i]);
       if (!options.run_ms) return Fail(std::string("--run-ms needs a number of milliseconds"));
@@ -144,7 +151,20 @@ bool HoldsGame(const std::filesystem::path& dir) {
 }
 
 int RunWindow(int argc, char** argv) {
-  if (argc > 2) return Fail("too many arguments (see --help)");
+  bool verbose = false;
+  std::optional<std::string> game_dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--verbose") {
+      verbose = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Fail("unknown option '" + std::string(arg) + "' (see --help)");
+    } else if (game_dir) {
+      return Fail("too many arguments (see --help)");
+    } else {
+      game_dir = std::string(arg);
+    }
+  }
   // One copy at a time; a second one leaves before it opens a window.
   std::string lock_error;
   auto lock =
@@ -156,7 +176,7 @@ int RunWindow(int argc, char** argv) {
   }
 
   tsumugi::EngineOptions options;
-  if (argc == 2) options.game_dir = argv[1];
+  if (game_dir) options.game_dir = *game_dir;
   tsumugi::SdlPlatform platform;
   const std::unique_ptr<tsumugi::TForm1> form = tsumugi::OpenWindowWithForm(platform, options);
   if (!form) {
@@ -164,12 +184,13 @@ int RunWindow(int argc, char** argv) {
     return 1;
   }
   // Started from the desktop's menu there is no game in the current folder: ask for one.
-  if (argc == 1 && !HoldsGame(std::filesystem::current_path())) {
+  if (!game_dir && !HoldsGame(std::filesystem::current_path())) {
     const char* home = std::getenv("HOME");
     const std::optional<std::string> chosen = platform.ChooseFolder(home != nullptr ? home : "/");
     if (!chosen) return 0;
     form->options.game_dir = *chosen;
   }
+  form->diagnostics.enabled = verbose;
   const tsumugi::StartupResult startup = tsumugi::FormCreate(*form);
   if (!startup.ok) {
     platform.ShowMessageBox(startup.error, "tsumugi", tsumugi::MessageBoxKind::kError);
@@ -193,7 +214,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first == "--headless") return RunHeadlessCommand(argc, argv);
-  if (!first.empty() && first[0] == '-')
-    return Fail("unknown option '" + std::string(first) + "' (see --help)");
   return RunWindow(argc, argv);
 }

@@ -212,6 +212,8 @@ class LineParser {
   LineParser(LayoutConfig& config, ConfigError* error)
       : keys_(BindKeys(config)), config_(config), error_(error) {}
 
+  bool Knows(std::string_view key) const { return keys_.count(key) != 0; }
+
   bool Apply(int line_number, std::string_view key, std::string_view value) {
     const auto found = keys_.find(key);
     if (found == keys_.end()) return true;
@@ -279,11 +281,12 @@ class LineParser {
     const DecimalStatus status = ParseDecimal(text, out);
     if (status == DecimalStatus::kOk) return true;
     if (error_ != nullptr) {
-      std::string message = "_config line ";
-      message += std::to_string(line_) + ": " + SjisToUtf8(key_) + ": '" + SjisToUtf8(text) + "'";
-      if (in_list) message += " (field " + std::to_string(field + 1) + ")";
-      message += status == DecimalStatus::kOutOfRange ? " is out of range" : " is not a number";
-      *error_ = ConfigError{line_, std::string(key_), std::string(text), std::move(message)};
+      std::string detail = SjisToUtf8(key_) + ": '" + SjisToUtf8(text) + "'";
+      if (in_list) detail += " (field " + std::to_string(field + 1) + ")";
+      detail += status == DecimalStatus::kOutOfRange ? " is out of range" : " is not a number";
+      std::string message = "_config line " + std::to_string(line_) + ": " + detail;
+      *error_ = ConfigError{line_, std::string(key_), std::string(text), std::move(message),
+                            std::move(detail)};
     }
     return false;
   }
@@ -297,10 +300,12 @@ class LineParser {
 
 }  // namespace
 
-bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, LayoutConfig& config,
-                              ConfigError* error) {
-  LayoutConfig parsed;
-  LineParser parser(parsed, error);
+namespace {
+
+// Calls `entry(line_number, key, value)` for every line that start-up reads as an entry, until
+// the end or the "END" line; stops early when `entry` returns false.
+template <typename Entry>
+void ForEachConfigEntry(const std::uint8_t* data, std::size_t size, Entry entry) {
   const char* text = reinterpret_cast<const char*>(data);
   std::size_t offset = 0;
   for (int line_number = 1; offset < size; ++line_number) {
@@ -316,11 +321,67 @@ bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, Layout
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     // Blanks belong to the key: "DEFAULT_NAME :A" sets nothing.
-    const std::string key = UpperCaseSjis(line.substr(0, colon));
-    if (!parser.Apply(line_number, key, line.substr(colon + 1))) return false;
+    if (!entry(line_number, UpperCaseSjis(line.substr(0, colon)), line.substr(colon + 1))) return;
   }
-  config = std::move(parsed);
-  return true;
+}
+
+}  // namespace
+
+bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, LayoutConfig& config,
+                              ConfigError* error) {
+  LayoutConfig parsed;
+  LineParser parser(parsed, error);
+  bool ok = true;
+  ForEachConfigEntry(data, size,
+                     [&](int line_number, const std::string& key, std::string_view value) {
+                       ok = parser.Apply(line_number, key, value);
+                       return ok;
+                     });
+  if (ok) config = std::move(parsed);
+  return ok;
+}
+
+std::vector<ConfigFinding> ReviewLayoutConfiguration(const std::uint8_t* data, std::size_t size) {
+  std::vector<ConfigFinding> findings;
+  LayoutConfig scratch;
+  ConfigError error;
+  LineParser parser(scratch, &error);
+  std::unordered_map<std::string, int> first_line;
+  const auto review = [&](int line_number, const std::string& key, std::string_view value) {
+    if (!parser.Knows(key)) {
+      findings.push_back({line_number, false, "unknown _config key '" + SjisToUtf8(key) + "'"});
+      return;
+    }
+    if (!parser.Apply(line_number, key, value)) {
+      findings.push_back({line_number, true, error.detail});
+      return;
+    }
+    // Speaker entries repeat the key with their own index; the index is what must not repeat.
+    std::string identity = key;
+    if (key == "NAME") {
+      int index = 0;
+      ParseDecimal(value.substr(0, value.find_first_of(",:")), index);
+      if (index < 0 || index >= kSpeakerCount) {
+        findings.push_back({line_number, true,
+                            "speaker " + std::to_string(index) + " does not exist (0 to " +
+                                std::to_string(kSpeakerCount - 1) + ")"});
+        return;
+      }
+      identity += ":" + std::to_string(index);
+    }
+    const auto [seen, fresh] = first_line.emplace(identity, line_number);
+    if (!fresh) {
+      findings.push_back({line_number, false,
+                          "_config key '" + SjisToUtf8(identity) + "' is set again (line " +
+                              std::to_string(seen->second) + " is overridden)"});
+    }
+  };
+  ForEachConfigEntry(data, size,
+                     [&](int line_number, const std::string& key, std::string_view value) {
+                       review(line_number, key, value);
+                       return true;
+                     });
+  return findings;
 }
 
 ArchiveCounts ArchiveCountsOf(const LayoutConfig& config) {

@@ -174,6 +174,7 @@ struct ConfigError {
   std::string key;      // upper-cased, Shift-JIS
   std::string value;    // the offending field as written, Shift-JIS
   std::string message;  // UTF-8, for the error box
+  std::string detail;   // the message without its place
 };
 
 // Parses `_config` from the data buffer (NUL-terminated Shift-JIS lines). Starts from an
@@ -181,6 +182,15 @@ struct ConfigError {
 // untouched and `error` (when given) says where.
 bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, LayoutConfig& config,
                               ConfigError* error);
+
+// What an author should hear about `_config`, for the checker: every value that would stop
+// start-up (error), unknown keys and keys set twice (warnings), in line order.
+struct ConfigFinding {
+  int line = 0;  // 1-based
+  bool error = false;
+  std::string message;  // UTF-8
+};
+std::vector<ConfigFinding> ReviewLayoutConfiguration(const std::uint8_t* data, std::size_t size);
 
 ArchiveCounts ArchiveCountsOf(const LayoutConfig& config);
 

@@ -4,9 +4,11 @@
 // hooks, so that the areas below the shell never call up into it.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/core_saved.h"
+#include "core/diagnostics.h"
 #include "core/input_guards.h"
 #include "core/screen_damage.h"
 #include "image/picture.h"
@@ -37,6 +39,7 @@ class EngineCore : public EventSink {
   bool exit_request = false;   // the window closes without asking
   bool closed = false;         // the main window has closed; the main loop ends
   int exit_code = 0;           // the program's when it ends: 1 when the game data is missing
+  Diagnostics diagnostics;     // script faults told to authors
 
   // A tick of the 55 ms timer is due.
   virtual void OnTimerTick() = 0;
@@ -50,6 +53,8 @@ class EngineCore : public EventSink {
   virtual void OnSettingsRequest() = 0;
   // A script command asks for the save/load dialog.
   virtual void OnSaveLoadDialog(bool saving) = 0;
+  // Where the script runs, as "SCRIPT:LINE" (UTF-8), for the faults told to authors.
+  virtual std::string FaultLocation() const = 0;
 };
 
 // Calls through the core so that the areas never bind to the shell's engine object.

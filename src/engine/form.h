@@ -113,6 +113,7 @@ class TForm1 final : public EngineCore {
   void OnPersistentDataChanged() override;
   void OnSettingsRequest() override;
   void OnSaveLoadDialog(bool saving) override;
+  std::string FaultLocation() const override;
 };
 
 // Auto mode is the auto speed system variable; 0 is off.

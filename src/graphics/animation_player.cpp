@@ -170,7 +170,10 @@ void RunFrames(TForm1& f, const AnimationFile& file, FrameCanvas& canvas, bool d
 void PlayAnimation(TForm1& f, std::string_view text, bool doubled) {
   const AnimationArgs args = ScanAnimationArgs(text);
   const std::optional<AnimationFile> file = OpenAnimation(f.archives, args.name);
-  if (!file) return;
+  if (!file) {
+    ReportMissing(f, "animation", args.name);
+    return;
+  }
   const AnimationHeader& h = file->header;
   if (doubled && (h.width <= 0 || h.height <= 0 ||
                   std::uint64_t(h.width) * std::uint64_t(h.height) * 4 > kMaxPicturePixels)) {
@@ -205,13 +208,19 @@ void PlayAnimation(TForm1& f, std::string_view text, bool doubled) {
 
 }  // namespace
 
+std::string_view AnimationArgumentsOf(std::string_view command, std::string_view args) {
+  return StartsWithNoCase(command, "animq") ? command.substr(5) : args;
+}
+
+std::string AnimationNameOf(std::string_view text) { return ScanAnimationArgs(text).name; }
+
+bool AnimationExists(const ArchiveSet& archives, std::string_view name) {
+  return OpenAnimation(archives, name).has_value();
+}
+
 int CmdAnim(TForm1& f, char* args) {
   const std::string_view line = CurrentCommandText(f);
-  if (StartsWithNoCase(line, "animq")) {
-    PlayAnimation(f, line.substr(5), true);
-  } else {
-    PlayAnimation(f, args, false);
-  }
+  PlayAnimation(f, AnimationArgumentsOf(line, args), StartsWithNoCase(line, "animq"));
   return kYield;
 }
 

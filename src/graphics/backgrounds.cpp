@@ -54,14 +54,16 @@ bool LoadBackground(TForm1& f, std::string_view name, Picture& bitmap) {
 
 void SetBackground(TForm1& f, std::string_view name) {
   f.layers.background_changed = true;
-  LoadBackground(f, name, f.screens.background);
+  const bool missing = LoadBackground(f, name, f.screens.background);
   NotePictureShown(f, name);
+  if (missing) ReportMissing(f, "picture", name);
 }
 
 bool LoadOverlay(TForm1& f, std::string_view name) {
   if (LoadPicture(f.archives, name, f.screens.overlay)) return true;
   // A missing overlay shows nothing rather than the one before it.
   f.screens.overlay = Picture();
+  ReportMissing(f, "picture", name);
   return false;
 }
 

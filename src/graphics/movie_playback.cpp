@@ -82,10 +82,12 @@ std::optional<std::filesystem::path> MoviePath(const std::filesystem::path& game
 int CmdMovie(TForm1& f, char* args) {
   if (MovieShown(f)) return kGoOn;
   const std::optional<std::filesystem::path> path = MoviePath(f.options.game_dir, args);
-  if (!path) return kGoOn;
   // A file that does not open or decode is a missing movie: nothing is locked.
-  std::unique_ptr<MovieDecoder> decoder = MovieDecoder::Open(*path);
-  if (!decoder) return kGoOn;
+  std::unique_ptr<MovieDecoder> decoder = path ? MovieDecoder::Open(*path) : nullptr;
+  if (!decoder) {
+    ReportMissing(f, "movie", args);
+    return kGoOn;
+  }
   MoviePlayback& m = f.movie;
   m.decoder = std::move(decoder);
   m.file = SjisToUtf8(args);

@@ -41,11 +41,13 @@ void LoadSpritePicture(TForm1& f, std::string_view name, Picture& colour, Pictur
       SplitSideBySide(both, colour, mask);
     } else {
       colour = mask = Picture();
+      ReportMissing(f, "picture", name);
     }
     return;
   }
   if (!LoadPicture(f.archives, name, colour)) {
     colour = mask = Picture();
+    ReportMissing(f, "picture", name);
     return;
   }
   std::string mask_name(name);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/diagnostics.h"
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "core/system_variables.h"
@@ -11,6 +12,7 @@
 #include "image/masked_draw.h"
 #include "image/picture_copy.h"
 #include "image/picture_loader.h"
+#include "platform/encoding.h"
 #include "script/choice_reading.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
@@ -272,6 +274,14 @@ int CmdSelect(TForm1& f, char* args) {
   } else {
     DrawNovelPlates(f);
   }
+  if (c.count == 0) {
+    ReportFault(f, "@select has no alternative to choose");
+  } else if (c.entries[1].right <= c.entries[1].left || c.entries[1].bottom <= c.entries[1].top) {
+    ReportFault(
+        f, c.kind == kChoiceSelect
+               ? "@select cannot be chosen: the choice plates sys_sw and sys_sw2 are missing"
+               : "@select cannot be chosen: the choice plates sys_sww and sys_sww2 are missing");
+  }
   c.hovered = -1;
   ChoiceHover(f, f.pointer_x, f.pointer_y);
   f.guards.modal_lock = false;
@@ -287,6 +297,8 @@ int CmdClickmap(TForm1& f, char* args) {
   // A map without this section offers nothing to choose: the script runs on past the construct.
   if (!LoadScript(f, "map", kTargetData) ||
       !ReadClickMapAreas(f.script.data_buffer.data(), f.script.data_size, name, c)) {
+    ReportFault(f, "@clickmap has nothing to choose: the script map has no section '" +
+                       SjisToUtf8(name) + "'");
     return kYield;
   }
   c.hovered = 0;

@@ -1,5 +1,6 @@
 #include "script/command_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/game_screen.h"
@@ -124,21 +125,36 @@ int MatchTag(std::string_view text) {
   return -1;
 }
 
+std::string_view TagArguments(std::string_view tag, int index) {
+  tag.remove_prefix(std::min(tag.size(), std::strlen(kTagTable[index])));
+  if (!tag.empty() && tag.front() == ' ') tag.remove_prefix(1);
+  return tag;
+}
+
 std::string_view CurrentCommandText(const TForm1& f) {
   const char* line = f.script.saved.line.data();
   return *line == '\0' ? std::string_view() : std::string_view(line + 1);
 }
 
+std::string_view CommandWordOf(std::string_view line) {
+  return line.substr(0, line.find_first_of(" \t"));
+}
+
+const char* CommandArguments(int index, const char* line) {
+  const char* word = kCommandTable[index].word;
+  // Words without a trailing blank are followed by one in scripts; skip it too.
+  const std::size_t word_length = std::strlen(word);
+  const char* args = line + 1 + word_length;
+  if (word[word_length - 1] != ' ' && *args != '\0') ++args;
+  return args;
+}
+
 int DispatchCommand(TForm1& f, int index, char* line) {
   const CommandEntry& entry = kCommandTable[index];
   if (entry.handler == nullptr) return entry.default_result;
-  // Words without a trailing blank are followed by one in scripts; skip it too.
-  const std::size_t word_length = std::strlen(entry.word);
-  char* args = line + 1 + word_length;
-  if (entry.word[word_length - 1] != ' ' && *args != '\0') ++args;
   // Commands draw into the off-screen pictures in many ways, not all shown at once.
   MarkDisplayChanged(f);
-  return entry.handler(f, args);
+  return entry.handler(f, line + (CommandArguments(index, line) - line));
 }
 
 }  // namespace tsumugi

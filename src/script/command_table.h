@@ -33,8 +33,19 @@ std::string_view TrimmedArgument(const char* args);
 // without regard to case, or -1.
 int MatchCommand(std::string_view text);
 
+// The command word of a command line as written, its `@` or `*` included: up to the first
+// blank, for messages.
+std::string_view CommandWordOf(std::string_view line);
+
+// Where the arguments of command `index` start in its line (whose first byte is `@` or `*`):
+// right after a word that ends in a blank, one byte further after the other words.
+const char* CommandArguments(int index, const char* line);
+
 // Index of the first inline tag word that `text` (after `[`) starts with, or -1.
 int MatchTag(std::string_view text);
+
+// The text of tag `index` after its word and the blank that follows it.
+std::string_view TagArguments(std::string_view tag, int index);
 
 // The line being executed after its `@` or `*`: the handlers of words that are the start of
 // other words (`anim` and `animq`, `obj_`) read the command themselves.

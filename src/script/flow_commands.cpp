@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "core/lenient_number.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
@@ -14,16 +15,7 @@
 #include "sound/sound_engine.h"
 
 namespace tsumugi {
-namespace {
 
-struct CallTarget {
-  std::string name;
-  std::string label;
-  bool has_label = false;
-};
-
-// Cuts a call argument at the first blank or `:` from its second character on, looking no
-// further than `limit` bytes; the text after a `:` is the label.
 CallTarget SplitCallTarget(const char* args, std::size_t limit) {
   const std::string text(args, strnlen(args, limit));
   CallTarget target;
@@ -35,6 +27,8 @@ CallTarget SplitCallTarget(const char* args, std::size_t limit) {
   }
   return target;
 }
+
+namespace {
 
 // Offset just after the line that starts at `at`.
 int AfterLine(const std::uint8_t* buffer, int size, int at) {
@@ -54,7 +48,11 @@ int CmdGo(TForm1& f, char* args) {
 bool CallScript(TForm1& f, std::string name) {
   ScriptSaved& s = f.script.saved;
   // The stack has nine entries: a deeper call is refused and the caller goes on.
-  if (s.call_depth >= kCallStackDepth) return false;
+  if (s.call_depth >= kCallStackDepth) {
+    ReportFault(f,
+                "call refused: " + std::to_string(kCallStackDepth) + " calls are running already");
+    return false;
+  }
   CallStackEntry& entry = s.call_stack[s.call_depth];
   const CallStackEntry saved = entry;
   entry.script = s.current_script_name;
@@ -74,7 +72,7 @@ bool CallScript(TForm1& f, std::string name) {
 }
 
 int CmdCall(TForm1& f, char* args) {
-  const CallTarget target = SplitCallTarget(args, 100);
+  const CallTarget target = SplitCallTarget(args, kCallArgumentLimit);
   CallScript(f, target.name);
   if (target.has_label) GotoLabel(f, target.label);
   return kYield;
@@ -99,7 +97,7 @@ int CmdEnd(TForm1& f, char*) {
 }
 
 int CmdChain(TForm1& f, char* args) {
-  const CallTarget target = SplitCallTarget(args, 128);
+  const CallTarget target = SplitCallTarget(args, kChainArgumentLimit);
   f.script.saved.call_depth = 0;
   f.script.saved.current_script_name = ScriptNameField(target.name);
   ResetRunner(f);

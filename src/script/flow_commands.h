@@ -1,6 +1,7 @@
 #pragma once
 // Jumps, calls, returns and chains, conditions, pauses and the assignment command.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,19 @@ namespace tsumugi {
 
 class TForm1;
 enum class ReplayEnd;  // engine/form.h brings its values
+
+// The script and label of `@call` and `@chain`.
+struct CallTarget {
+  std::string name;
+  std::string label;
+  bool has_label = false;
+};
+inline constexpr std::size_t kCallArgumentLimit = 100;
+inline constexpr std::size_t kChainArgumentLimit = 128;
+
+// Cuts a call argument at the first blank or `:` from its second character on, looking no
+// further than `limit` bytes; the text after a `:` is the label.
+CallTarget SplitCallTarget(const char* args, std::size_t limit);
 
 int CmdGo(TForm1& f, char* args);
 int CmdCall(TForm1& f, char* args);

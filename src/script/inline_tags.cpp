@@ -47,20 +47,12 @@ void RunPictureCommand(TForm1& f, int command, std::string_view args) {
   handler(f, text.data());
 }
 
-// The text after the tag word and the blank that follows it.
-std::string_view ArgumentsAfter(const std::string& tag, std::size_t word_length) {
-  std::string_view rest(tag);
-  rest.remove_prefix(std::min(rest.size(), word_length));
-  if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  return rest;
-}
-
 }  // namespace
 
 bool RunInlineTag(TForm1& f, const std::string& tag) {
   const int index = MatchTag(tag);
   if (index < 0) return false;
-  const std::string_view args = ArgumentsAfter(tag, std::strlen(kTagTable[index]));
+  const std::string_view args = TagArguments(tag, index);
   switch (index) {
     case kTagGra:
     case kTagSprite:

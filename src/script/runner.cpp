@@ -7,10 +7,12 @@
 #include <limits>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "core/shift_jis.h"
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
+#include "platform/encoding.h"
 #include "script/block_skip.h"
 #include "script/command_table.h"
 #include "script/flow_commands.h"
@@ -271,7 +273,10 @@ Step ExecuteLine(TForm1& f) {
       case '@':
       case '*': {
         const int index = MatchCommand(s.line.data() + 1);
-        if (index < 0) return Step::kGoOn;
+        if (index < 0) {
+          ReportFault(f, "unknown command '" + SjisToUtf8(CommandWordOf(s.line.data())) + "'");
+          return Step::kGoOn;
+        }
         const int result = DispatchCommand(f, index, s.line.data());
         if (result == kRerun) continue;
         return result == kYield ? Step::kYield : Step::kGoOn;

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <optional>
 
+#include "core/diagnostics.h"
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "extras/recollection.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/script_file.h"
 #include "script/unlock_lists.h"
@@ -60,7 +62,10 @@ bool LoadScript(TForm1& f, const std::string& name, int target) {
   int entry = -1;
   std::int64_t size = ReadDeveloperScript(f, upper, buffer, entry);
   if (size < 0) size = ReadScriptMember(f.archives, upper, buffer, kScriptBufferSize);
-  if (size < 0) return false;
+  if (size < 0) {
+    if (target == kTargetScript) ReportMissing(f, "script", name);
+    return false;
+  }
 
   NoteRecollectionLoad(f, upper);
   if (target == kTargetScript) {
@@ -110,13 +115,29 @@ int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name) {
   return -1;
 }
 
+int LineNumberAt(const std::uint8_t* buffer, int size, int offset) {
+  const int end = std::clamp(offset, 0, size);
+  return 1 + static_cast<int>(std::count(buffer, buffer + end, std::uint8_t{0}));
+}
+
+std::string RunningScriptLocation(const TForm1& f) {
+  const ScriptSaved& s = f.script.saved;
+  // Before the first script is in, the fault belongs to the start of the game.
+  if (s.loaded_script_name.empty()) return "start-up";
+  return SjisToUtf8(s.loaded_script_name) + ":" +
+         std::to_string(LineNumberAt(f.script.script_buffer.data(), s.script_size, s.line_start));
+}
+
 int FindLabel(const TForm1& f, std::string_view name) {
   return FindLabelIn(f.script.script_buffer.data(), f.script.saved.script_size, name);
 }
 
 void GotoLabel(TForm1& f, std::string_view name) {
   const int offset = FindLabel(f, name);
-  if (offset < 0) return;
+  if (offset < 0) {
+    ReportMissing(f, "label", name);
+    return;
+  }
   f.script.saved.read_offset = offset;
   f.script.saved.fetch = true;
 }

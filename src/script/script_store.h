@@ -35,7 +35,13 @@ void GotoLabel(TForm1& f, std::string_view name);
 // The NUL-terminated text at `offset` in the data buffer; advances `offset` past its NUL.
 std::string_view ReadDataLine(const TForm1& f, int& offset);
 
-// Pure helpers over a script buffer, shared with the tests.
+// "NAME:LINE" (UTF-8) of the line being run: the script in the script buffer and the 1-based
+// line that starts at the line start; "start-up" before any script is in.
+std::string RunningScriptLocation(const TForm1& f);
+
+// Pure helpers over a script buffer, shared with the tests and the checker.
 int FindLabelIn(const std::uint8_t* buffer, int size, std::string_view name);
+// 1-based number of the line that holds `offset`.
+int LineNumberAt(const std::uint8_t* buffer, int size, int offset);
 
 }  // namespace tsumugi

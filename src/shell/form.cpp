@@ -6,6 +6,7 @@
 #include "core/game_screen.h"
 #include "save/persistent_data.h"
 #include "save/save_load_dialog.h"
+#include "script/script_store.h"
 #include "shell/frame_loop.h"
 #include "shell/full_screen.h"
 #include "shell/game_start.h"
@@ -50,6 +51,7 @@ void TForm1::OnBanner(std::string_view text_utf8, int ms) { ShowBanner(*this, te
 void TForm1::OnPersistentDataChanged() { WritePersistentData(*this, false); }
 void TForm1::OnSettingsRequest() { OpenSettings(*this); }
 void TForm1::OnDisplayModeChanged(DisplayMode mode) { FollowDisplayMode(*this, mode); }
+std::string TForm1::FaultLocation() const { return RunningScriptLocation(*this); }
 void TForm1::OnSaveLoadDialog(bool saving) {
   OpenSaveLoadDialog(*this, saving ? SlotDirection::kSave : SlotDirection::kLoad);
 }

@@ -74,6 +74,7 @@ HeadlessRunResult RunHeadless(HeadlessPlatform& platform, const HeadlessRunOptio
   engine_options.game_dir = options.game_dir;
   engine_options.config_dir = options.config_dir;
   TForm1 f(platform, engine_options);
+  f.diagnostics.enabled = true;  // authors' runs tell the faults players never see
   const StartupResult startup = FormCreate(f);
   if (!startup.ok) {
     result.exit_code = 1;

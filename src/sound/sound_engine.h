@@ -8,7 +8,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "archive/archive_set.h"
 #include "sound/music_ring.h"
 #include "sound/sound_output.h"
 #include "sound/sound_saved.h"
@@ -62,6 +64,8 @@ inline constexpr const char* kSampleVoice = "SAMPLECV";
 int PlaySoundByName(TForm1& f, const std::string& name);
 // Whether any voice, wave or effect archive holds the name.
 bool SoundExists(const TForm1& f, const std::string& name);
+// The same over the archives alone, whatever the voice and effect switches say.
+bool SoundInArchives(const ArchiveSet& archives, std::string_view name);
 // The "V" key and the menu's replay of the last voice.
 void ReplayLastVoice(TForm1& f);
 

@@ -48,7 +48,10 @@ std::optional<PcmSound> Decode(SoundChannel channel, const std::vector<std::uint
 
 int PlaySoundByName(TForm1& f, const std::string& name) {
   const std::optional<SoundLocation> found = FindPlayableSound(f, name);
-  if (!found) return 1;
+  if (!found) {
+    if (!SoundInArchives(f.archives, name)) ReportMissing(f, "sound", name);
+    return 1;
+  }
   SoundEngine& s = f.sound;
   if (!s.ready) return 0;
   if (name != kSampleVoice && !f.platform.WindowActive()) return 0;
@@ -74,7 +77,10 @@ int PlaySoundByName(TForm1& f, const std::string& name) {
 }
 
 bool SoundExists(const TForm1& f, const std::string& name) {
-  const ArchiveSet& archives = f.archives;
+  return SoundInArchives(f.archives, name);
+}
+
+bool SoundInArchives(const ArchiveSet& archives, std::string_view name) {
   const auto in_any = [&name](const auto& slots) {
     for (const ArchiveIndex& index : slots) {
       if (FindMember(index, name) >= 0) return true;
