@@ -25,8 +25,6 @@
 namespace tsumugi::tool {
 namespace {
 
-constexpr std::size_t kConditionLimit = 200;  // @if looks this far for the `)`
-
 std::string Quoted(std::string_view sjis) { return "'" + SjisToUtf8(sjis) + "'"; }
 
 std::string_view Trim(std::string_view text) {
@@ -58,11 +56,16 @@ class ScriptChecker {
     for (int at = 0; at < size_; ++line_number) {
       const char* line = reinterpret_cast<const char*>(buffer_ + at);
       const std::size_t length = strnlen(line, static_cast<std::size_t>(size_ - at));
-      const std::string text(line, length);
+      const std::string text(line, length);  // cut to the line buffer below, as the runner does
       at += static_cast<int>(length) + 1;
       line_ = line_number;
       after_ = at;
-      CheckLine(text);
+      if (length >= kLineBufferSize) {
+        Warning("the line is " + std::to_string(length) +
+                " bytes long; the engine reads only its first " +
+                std::to_string(kLineBufferSize - 1));
+      }
+      CheckLine(text.substr(0, kLineBufferSize - 1));
     }
   }
 
@@ -135,7 +138,7 @@ class ScriptChecker {
     } else if (word == "call" || word == "chain") {
       CheckCallTarget(args, word == "call" ? kCallArgumentLimit : kChainArgumentLimit);
     } else if (word == "if") {
-      CheckIf(text);
+      CheckIf(text, args);
     } else if (word == "calc") {
       CheckAssignments(args);
     } else if (word == "cjmp") {
@@ -170,9 +173,7 @@ class ScriptChecker {
               std::to_string(kLastReadMark) + ")");
       }
     } else if (word == "string") {
-      const int n = ReadLenientNumber(args);
-      if (n < 0 || n > 9)
-        Error("string variable $" + std::to_string(n) + " does not exist ($0 to $9)");
+      CheckStringVariable(ReadLenientNumber(args));
     } else if (word == "mode") {
       if (ReadLenientNumber(args) == 1) use_.novel_mode = true;
     } else if (word == "config") {
@@ -198,10 +199,9 @@ class ScriptChecker {
     if (target.has_label) CheckLabel(found->second, target.label);
   }
 
-  void CheckIf(const std::string& text) {
-    const std::string args = text.substr(text.find(' ') + 1);
+  void CheckIf(const std::string& text, const std::string& args) {
     CheckExpression([&](ExpressionContext& ctx) { EvaluateCondition(args, ctx); });
-    const std::size_t close = text.substr(0, kConditionLimit).find(')');
+    const std::size_t close = text.substr(0, kIfSearchLimit).find(')');
     if (close == std::string::npos) {
       Error("@if has no ')' after its condition");
       return;
@@ -210,9 +210,9 @@ class ScriptChecker {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     if (rest.empty()) return;
     if (rest.front() == '@' || rest.front() == '*' || rest.front() == '!') {
-      if (rest.size() > kConditionLimit - 1) {
+      if (rest.size() > kIfSearchLimit - 1) {
         Error("the command after @if's condition is longer than " +
-              std::to_string(kConditionLimit - 1) + " bytes and is never run");
+              std::to_string(kIfSearchLimit - 1) + " bytes and is never run");
         return;
       }
       CheckLine(std::string(rest));

@@ -36,8 +36,6 @@ int AfterLine(const std::uint8_t* buffer, int size, int at) {
   return at + 1;
 }
 
-constexpr std::size_t kIfSearchLimit = 200;
-
 }  // namespace
 
 int CmdGo(TForm1& f, char* args) {

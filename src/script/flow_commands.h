@@ -18,6 +18,8 @@ struct CallTarget {
 };
 inline constexpr std::size_t kCallArgumentLimit = 100;
 inline constexpr std::size_t kChainArgumentLimit = 128;
+// `@if` looks this far into its line for the `)`, and runs only a command shorter than it.
+inline constexpr std::size_t kIfSearchLimit = 200;
 
 // Cuts a call argument at the first blank or `:` from its second character on, looking no
 // further than `limit` bytes; the text after a `:` is the label.
