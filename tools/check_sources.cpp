@@ -6,6 +6,7 @@
 
 #include "archive/archive_index.h"
 #include "archive/script_text.h"
+#include "graphics/picture_presets.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/script_state.h"
@@ -58,7 +59,23 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+std::vector<std::string> PresetList(const GameUnderCheck& game, const std::string& name) {
+  std::vector<std::string> list;
+  const auto found = game.scripts.find(name);
+  if (found == game.scripts.end()) return list;
+  const std::vector<std::uint8_t>& bytes = found->second.bytes;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\0', at), text.size());
+    if (!KeepPresetLine(list, text.substr(at, end - at))) break;
+    at = end + 1;
+  }
+  return list;
+}
+
+// What start-up reads before the scripts run: `_config`, the presets and the media archives.
 void ReadConfigAndMedia(GameUnderCheck& game, const std::filesystem::path& media_dir) {
+  game.bgset = PresetList(game, "_BGSET");
   const auto config = game.scripts.find("_CONFIG");
   if (config != game.scripts.end()) {
     // A _config that stops start-up is reported by the configuration check; the counts

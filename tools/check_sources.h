@@ -27,6 +27,7 @@ struct GameUnderCheck {
   std::map<std::string, CheckedScript> scripts;
   ArchiveSet archives;
   LayoutConfig config;
+  std::vector<std::string> bgset;  // the `_bgset` composites as the engine keeps them
 };
 
 // A game folder is one that holds kv_data.kvl (in any letter case).

@@ -9,6 +9,7 @@
 #include "graphics/animation_player.h"
 #include "graphics/movie_playback.h"
 #include "graphics/picture_args.h"
+#include "graphics/picture_presets.h"
 #include "graphics/sprite_list.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
@@ -150,7 +151,7 @@ class ScriptChecker {
     } else if (word == "gra" || word == "grb") {
       CheckPicture(ScanPictureArgs(args, true).name);
     } else if (word == "bg") {
-      CheckPicture(ScanPictureArgs(args, false).name);
+      CheckBackground(ScanPictureArgs(args, false).name);
     } else if (word == "spr" || word == "char") {
       CheckSprites(args);
     } else if (word == "ovr") {
@@ -290,6 +291,20 @@ class ScriptChecker {
     if (!PictureExists(game_.archives, name)) Error("no picture " + Quoted(name));
   }
 
+  // "#NAME" is a composite of `_bgset`, drawn from its parts.
+  void CheckBackground(const std::string& name) {
+    if (name.empty() || name[0] != '#') {
+      CheckPicture(name);
+      return;
+    }
+    const auto parts = FindPreset(game_.bgset, std::string_view(name).substr(1));
+    if (!parts) {
+      Error("no _bgset composite " + Quoted(name.substr(1)));
+      return;
+    }
+    for (const PresetPart& part : *parts) CheckPicture(part.picture);
+  }
+
   void CheckSprites(const std::string& args) {
     SpriteSlots slots;
     const SpriteListResult result = ApplySpriteList(slots, UpperCaseSjis(Trim(args)));
@@ -354,7 +369,7 @@ class ScriptChecker {
     if (word == "gra" || word == "spr") {
       CheckPicture(ScanPictureArgs(args, true).name);
     } else if (word == "bg") {
-      CheckPicture(ScanPictureArgs(args, false).name);
+      CheckBackground(ScanPictureArgs(args, false).name);
     } else if (word == "cv") {
       CheckSound(args, "voice");
     } else if (word == "?") {

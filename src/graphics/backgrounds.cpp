@@ -56,7 +56,12 @@ void SetBackground(TForm1& f, std::string_view name) {
   f.layers.background_changed = true;
   const bool missing = LoadBackground(f, name, f.screens.background);
   NotePictureShown(f, name);
-  if (missing) ReportMissing(f, "picture", name);
+  if (!missing || name.empty()) return;
+  if (name[0] == '#') {
+    ReportMissing(f, "_bgset composite", name.substr(1));
+  } else {
+    ReportMissing(f, "picture", name);
+  }
 }
 
 bool LoadOverlay(TForm1& f, std::string_view name) {

@@ -47,11 +47,13 @@ GameFiles CleanGame() {
   GameFiles game;
   game.scripts["_config.txt"] = "TITLE:check\nGAME_ID:check\nNP_TYPE:0\n";
   game.scripts["main.txt"] =
-      "@bg BG01\n@spr B01\n>ツムギ\nこんにちは[cv V001]。\\\n@se SE01\n@calc V001=1;F0010=1\n"
+      "@bg BG01\n@bg #EVENING\n@spr B01\n>ツムギ\nこんにちは[cv V001]。\\\n@se SE01\n@calc "
+      "V001=1;F0010=1\n"
       "@if (V001=1) here\n:here\n@call sub:part\n@select\n{はい\n@go done\n{いいえ\n@chain sub\n}\n"
       ":done\n@chain STITLE\n";
   game.scripts["sub.txt"] = "@end\n:part\n[?V001]です。\\\n@end\n";
   game.scripts["STITLE.txt"] = "@chain main\n";
+  game.scripts["_bgset.txt"] = ":EVENING\nBG01\nB01,10,10\n:END\n";
   game.pictures = {"BG01", "B01", "sys_sw", "sys_sw2", "sys_tw"};
   game.effects = {"SE01"};
   game.voices = {"V001"};
@@ -95,6 +97,7 @@ constexpr Fault kScriptFaults[] = {
     {"@chain sub:nolabel", "error", "no label 'nolabel' in script"},
     {"@if (V001=1) lost", "error", "no label 'lost'"},
     {"@bg NOPE", "error", "no picture 'NOPE'"},
+    {"@bg #DUSK", "error", "no _bgset composite 'DUSK'"},
     {"@spr B01,BNONE", "error", "no picture 'BNONE'"},
     {"@se SENONE", "error", "no sound 'SENONE'"},
     {"@cv VNONE", "error", "no voice 'VNONE'"},
