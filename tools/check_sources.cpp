@@ -63,12 +63,8 @@ std::vector<std::string> PresetList(const GameUnderCheck& game, const std::strin
   std::vector<std::string> list;
   const auto found = game.scripts.find(name);
   if (found == game.scripts.end()) return list;
-  const std::vector<std::uint8_t>& bytes = found->second.bytes;
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\0', at), text.size());
-    if (!KeepPresetLine(list, text.substr(at, end - at))) break;
-    at = end + 1;
+  for (const std::string& line : LinesOf(found->second)) {
+    if (!KeepPresetLine(list, line)) break;
   }
   return list;
 }
@@ -93,6 +89,18 @@ void ReadConfigAndMedia(GameUnderCheck& game, const std::filesystem::path& media
 }
 
 }  // namespace
+
+std::vector<std::string> LinesOf(const CheckedScript& script) {
+  std::vector<std::string> lines;
+  const std::string_view text(reinterpret_cast<const char*>(script.bytes.data()),
+                              script.bytes.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\0', at), text.size());
+    lines.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
 
 bool IsGameFolder(const std::filesystem::path& folder) {
   ArchiveSet set;

@@ -30,6 +30,9 @@ struct GameUnderCheck {
   std::vector<std::string> bgset;  // the `_bgset` composites as the engine keeps them
 };
 
+// The script's lines, without their NULs.
+std::vector<std::string> LinesOf(const CheckedScript& script);
+
 // A game folder is one that holds kv_data.kvl (in any letter case).
 bool IsGameFolder(const std::filesystem::path& folder);
 

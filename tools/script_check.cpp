@@ -10,6 +10,7 @@
 #include "graphics/movie_playback.h"
 #include "graphics/picture_args.h"
 #include "graphics/picture_presets.h"
+#include "graphics/screen_effects.h"
 #include "graphics/sprite_list.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
@@ -148,6 +149,8 @@ class ScriptChecker {
       CheckSelect(args);
     } else if (word == "clickmap") {
       CheckClickMap(args);
+    } else if (word == "effect") {
+      CheckEffect(args);
     } else if (word == "gra" || word == "grb") {
       CheckPicture(ScanPictureArgs(args, true).name);
     } else if (word == "bg") {
@@ -283,6 +286,15 @@ class ScriptChecker {
     } else if (!ReadClickMapAreas(map->second.bytes.data(),
                                   static_cast<int>(map->second.bytes.size()), name, choice)) {
       Error("the script map has no section " + Quoted(name) + " for @clickmap");
+    }
+  }
+
+  void CheckEffect(const std::string& args) {
+    const auto effect = game_.scripts.find("EFFECT");
+    if (effect == game_.scripts.end()) {
+      Error("@effect needs the script effect, which the game lacks");
+    } else if (!FindEffectDefinition(LinesOf(effect->second), args)) {
+      Error("the script effect has no definition " + Quoted(args));
     }
   }
 

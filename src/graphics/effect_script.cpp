@@ -165,9 +165,15 @@ std::vector<EffectStep> ParseEffectSteps(const std::vector<std::string>& definit
 
 int CmdEffect(TForm1& f, char* args) {
   if (f.script.skip_mode != 0 && f.settings.EFX_CUT != 0) return kYield;
-  if (!LoadScript(f, "effect", kTargetData)) return kYield;
+  if (!LoadScript(f, "effect", kTargetData)) {
+    ReportMissing(f, "script", "effect");
+    return kYield;
+  }
   const auto definition = FindEffectDefinition(DataScriptLines(f), args);
-  if (!definition) return kYield;
+  if (!definition) {
+    ReportMissing(f, "effect", args);
+    return kYield;
+  }
   BeginEffectLoop(f);
   RunSteps(f, ParseEffectSteps(*definition));
   EndEffectLoop(f);

@@ -50,9 +50,10 @@ GameFiles CleanGame() {
       "@bg BG01\n@bg #EVENING\n@spr B01\n>ツムギ\nこんにちは[cv V001]。\\\n@se SE01\n@calc "
       "V001=1;F0010=1\n"
       "@if (V001=1) here\n:here\n@call sub:part\n@select\n{はい\n@go done\n{いいえ\n@chain sub\n}\n"
-      ":done\n@chain STITLE\n";
+      ":done\n@effect flash\n@chain STITLE\n";
   game.scripts["sub.txt"] = "@end\n:part\n[?V001]です。\\\n@end\n";
   game.scripts["STITLE.txt"] = "@chain main\n";
+  game.scripts["effect.txt"] = ":flash\nF,60,FGGG,60,F,80\n";
   game.scripts["_bgset.txt"] = ":EVENING\nBG01\nB01,10,10\n:END\n";
   game.pictures = {"BG01", "B01", "sys_sw", "sys_sw2", "sys_tw"};
   game.effects = {"SE01"};
@@ -104,6 +105,7 @@ constexpr Fault kScriptFaults[] = {
     {"声[cv VLOST]です。", "error", "no voice 'VLOST'"},
     {"@anim ANONE 0 0", "error", "no animation 'ANONE'"},
     {"@movie nothing.mpg", "error", "no movie file 'nothing.mpg'"},
+    {"@effect boom", "error", "the script effect has no definition 'boom'"},
     {"名前は[$12]です。", "error", "string variable $12 does not exist"},
     {"!V0x1=2", "error", "is not a valid integer value"},
     {"@mark 90000", "error", "read mark 90000 does not exist"},
