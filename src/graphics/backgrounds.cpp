@@ -64,11 +64,16 @@ void SetBackground(TForm1& f, std::string_view name) {
   }
 }
 
+bool LoadScriptPicture(TForm1& f, std::string_view name, Picture& out) {
+  if (LoadPicture(f.archives, name, out)) return true;
+  if (!name.empty()) ReportMissing(f, "picture", name);
+  return false;
+}
+
 bool LoadOverlay(TForm1& f, std::string_view name) {
-  if (LoadPicture(f.archives, name, f.screens.overlay)) return true;
+  if (LoadScriptPicture(f, name, f.screens.overlay)) return true;
   // A missing overlay shows nothing rather than the one before it.
   f.screens.overlay = Picture();
-  ReportMissing(f, "picture", name);
   return false;
 }
 

@@ -15,7 +15,6 @@
 #include "graphics/picture_args.h"
 #include "graphics/scene.h"
 #include "graphics/sprite_list.h"
-#include "image/picture_loader.h"
 #include "script/command_table.h"
 #include "script/script_values.h"
 #include "script/system_commands.h"
@@ -226,7 +225,7 @@ int CmdDirect(TForm1& f, char* args) {
   f.script.saved.runner_enabled = false;
   const std::uint32_t start = f.platform.Milliseconds();
   const DirectArgs parsed = ScanDirectArgs(args);
-  if (LoadPicture(f.archives, parsed.name, f.screens.parts)) {
+  if (LoadScriptPicture(f, parsed.name, f.screens.parts)) {
     const Picture& parts = f.screens.parts;
     CopyRect(parts, Rect{0, 0, parts.width, parts.height}, parsed.x, parsed.y, f.PB, nullptr);
     InvalidateScreen(f);
@@ -248,7 +247,7 @@ void PresentClearTag(TForm1& f, std::string_view args) {
 }
 
 int CmdWipeset(TForm1& f, char* args) {
-  LoadPicture(f.archives, Trimmed(args), f.screens.wipe_mask);
+  LoadScriptPicture(f, Trimmed(args), f.screens.wipe_mask);
   return kYield;
 }
 

@@ -9,10 +9,10 @@
 #include "engine/screens.h"
 #include "graphics/command_fields.h"
 #include "graphics/effect_loop.h"
+#include "graphics/scene.h"
 #include "graphics/screen_effects.h"
 #include "graphics/transition.h"
 #include "image/picture_copy.h"
-#include "image/picture_loader.h"
 #include "script/command_table.h"
 #include "script/system_commands.h"
 
@@ -80,7 +80,7 @@ int CmdScroll(TForm1& f, char* args) {
   f.guards.menu_lock = true;
   NotifyMenuStateChanged(f);
   Picture picture;
-  if (scroll.name.empty() || !LoadPicture(f.archives, scroll.name, picture)) {
+  if (!LoadScriptPicture(f, scroll.name, picture)) {
     f.guards.menu_lock = false;
     NotifyMenuStateChanged(f);
     return kYield;

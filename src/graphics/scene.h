@@ -20,6 +20,9 @@ void SetDefaultSpriteLayouts(TForm1& f);
 // A new background: "#" + a `_bgset` composite, "S" + a colour, or a picture name.
 void SetBackground(TForm1& f, std::string_view name);
 
+// LoadPicture for a name a script gave: one that no archive holds is told to authors.
+bool LoadScriptPicture(TForm1& f, std::string_view name, Picture& out);
+
 // Loads a background form into `bitmap`; true when the picture or composite was not found,
 // leaving `bitmap` as it was.
 bool LoadBackground(TForm1& f, std::string_view name, Picture& bitmap);

@@ -37,17 +37,15 @@ void SplitSideBySide(const Picture& both, Picture& colour, Picture& mask) {
 void LoadSpritePicture(TForm1& f, std::string_view name, Picture& colour, Picture& mask) {
   if (f.config.TACHI_TYPE == 1) {
     Picture& both = f.screens.sprite_loading;
-    if (LoadPicture(f.archives, name, both)) {
+    if (LoadScriptPicture(f, name, both)) {
       SplitSideBySide(both, colour, mask);
     } else {
       colour = mask = Picture();
-      ReportMissing(f, "picture", name);
     }
     return;
   }
-  if (!LoadPicture(f.archives, name, colour)) {
+  if (!LoadScriptPicture(f, name, colour)) {
     colour = mask = Picture();
-    ReportMissing(f, "picture", name);
     return;
   }
   std::string mask_name(name);
