@@ -1,6 +1,7 @@
 #include "script_check.h"
 
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "archive/archive_index.h"
@@ -246,13 +247,21 @@ class ScriptChecker {
   }
 
   void CheckComputedJump(const std::string& args) {
-    if (!Trim(args).empty()) {
+    const std::string_view expression = Trim(args);
+    if (!expression.empty()) {
       CheckExpression([&](ExpressionContext& ctx) { EvaluateExpression(args, ctx); });
     }
-    // With no `{` case before the `}` every value goes to the end of the construct.
-    if (ComputedJumpTarget(buffer_, size_, after_, 0) ==
-        ComputedJumpTarget(buffer_, size_, after_, kMaxChoices)) {
+    const auto target = [this](int v) { return ComputedJumpTarget(buffer_, size_, after_, v); };
+    // Cases that run out send every later value to the end of the construct.
+    const int end = target(std::numeric_limits<int>::max());
+    if (target(0) == end) {
       Warning("@cjmp has no '{' case before the next '}'");
+      return;
+    }
+    std::size_t digits = 0;
+    const int v = ReadLenientNumber(expression, &digits);
+    if (!expression.empty() && digits == expression.size() && v >= 0 && target(v) == end) {
+      Warning("@cjmp " + std::to_string(v) + " has no such case: it goes past the '}'");
     }
   }
 

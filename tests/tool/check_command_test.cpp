@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -90,7 +91,7 @@ struct Fault {
   const char* message;
 };
 
-// One fault a line of the script bad.txt, so row i is on line i + 1.
+// One fault a row of the script bad.txt, on the row's first line.
 constexpr Fault kScriptFaults[] = {
     {"@bgg BG01", "error", "unknown command '@bgg'"},
     {"@go nowhere", "error", "no label 'nowhere'"},
@@ -112,6 +113,7 @@ constexpr Fault kScriptFaults[] = {
     {"@string 12 あ", "error", "string variable $12 does not exist"},
     {"[zzz]文字", "warning", "unknown tag '[zzz]'"},
     {"@seltree 1", "warning", "@seltree does nothing"},
+    {"@cjmp 2\n{\n}", "warning", "@cjmp 2 has no such case"},
     {"{:named", "error", "block '{:named' is not closed"},
     {"@select\n{ひとつ", "error", "@select is not closed"},
 };
@@ -135,10 +137,15 @@ GameFiles FaultyGame(std::vector<Expected>& expected, const std::string& bad,
                      const std::string& config, const std::string& game) {
   GameFiles files = CleanGame();
   std::string text;
-  for (std::size_t i = 0; i < std::size(kScriptFaults); ++i) {
-    text += std::string(kScriptFaults[i].line) + "\n";
-    expected.push_back({bad + ":" + std::to_string(i + 1) + ": " + kScriptFaults[i].kind + ": ",
-                        kScriptFaults[i].message});
+  int line = 1;
+  int last_line = 0;
+  for (const Fault& fault : kScriptFaults) {
+    text += std::string(fault.line) + "\n";
+    expected.push_back(
+        {bad + ":" + std::to_string(line) + ": " + fault.kind + ": ", fault.message});
+    last_line = line;
+    const std::string_view row = fault.line;
+    line += 1 + static_cast<int>(std::count(row.begin(), row.end(), '\n'));
   }
   files.scripts["bad.txt"] = text;
   for (std::size_t i = 0; i < std::size(kConfigFaults); ++i) {
@@ -148,7 +155,7 @@ GameFiles FaultyGame(std::vector<Expected>& expected, const std::string& bad,
   }
   files.pictures = {"BG01", "B01", "sys_sw"};
   // The first @select of the game (scripts are read in name order) is bad.txt's last row.
-  expected.push_back({bad + ":" + std::to_string(std::size(kScriptFaults)) + ": error: ",
+  expected.push_back({bad + ":" + std::to_string(last_line) + ": error: ",
                       "@select (its choice plates) needs the picture(s) sys_sw2,"});
   expected.push_back(
       {game + ": warning: ", "the message window (its skin) needs the picture(s) sys_tw,"});
