@@ -27,7 +27,7 @@ void CheckConfiguration(const GameUnderCheck& game, const std::string& where, Fi
   for (const ConfigFinding& finding :
        ReviewLayoutConfiguration(script.bytes.data(), script.bytes.size())) {
     if (finding.error) {
-      findings.Error(script.where, finding.line, finding.message + "; the game does not start");
+      findings.Error(script.where, finding.line, finding.message);
     } else {
       findings.Warning(script.where, finding.line, finding.message);
     }

@@ -353,7 +353,7 @@ std::vector<ConfigFinding> ReviewLayoutConfiguration(const std::uint8_t* data, s
       return;
     }
     if (!parser.Apply(line_number, key, value)) {
-      findings.push_back({line_number, true, error.detail});
+      findings.push_back({line_number, true, error.detail + "; the game does not start"});
       return;
     }
     // Speaker entries repeat the key with their own index; the index is what must not repeat.

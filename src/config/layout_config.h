@@ -184,7 +184,8 @@ bool ParseLayoutConfiguration(const std::uint8_t* data, std::size_t size, Layout
                               ConfigError* error);
 
 // What an author should hear about `_config`, for the checker: every value that would stop
-// start-up (error), unknown keys and keys set twice (warnings), in line order.
+// start-up and every speaker index that names no entry (errors), unknown keys and keys set
+// twice (warnings), in line order.
 struct ConfigFinding {
   int line = 0;  // 1-based
   bool error = false;

@@ -67,7 +67,10 @@ TEST(Diagnostics, AHeadlessRunTellsEachFaultOnceWithScriptAndLine) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << c.label;
     std::map<std::string, int> told;
     std::istringstream in(ReadAll(err));
-    for (std::string line; std::getline(in, line);) ++told[line];
+    // Only the engine's own lines: a sanitizer build adds reports of its own.
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("tsumugi: ", 0) == 0) ++told[line];
+    }
     for (const std::string& line : c.lines) EXPECT_EQ(told[line], 1) << c.label << ": " << line;
     for (const auto& [line, count] : told) EXPECT_EQ(count, 1) << c.label << ": " << line;
   }
