@@ -10,11 +10,11 @@
 namespace tsumugi::tool {
 namespace {
 
-// Scripts that the engine's screens read as tables rather than run: `_config`, the presets
-// and the tables of @effect and @clickmap.
+// Scripts that the engine's screens read as tables rather than run: `_config`, the presets,
+// the tables of @effect and @clickmap, the viewer's lists and the recollection's catalogue.
 bool IsDataScript(const std::string& upper_name) {
   return (!upper_name.empty() && upper_name[0] == '_') || upper_name == "EFFECT" ||
-         upper_name == "MAP";
+         upper_name == "MAP" || upper_name == "VIEW" || upper_name == "SYS_FLASHBAK";
 }
 
 void CheckConfiguration(const GameUnderCheck& game, const std::string& where, Findings& findings) {
