@@ -18,6 +18,12 @@ int EffectCategory(const std::string& upper_name) {
   return c >= '0' && c <= '4' ? c - '0' : -1;
 }
 
+// A sound the script names that no archive holds is told to authors; the engine's own choice
+// sounds are optional and stay unmentioned.
+void TellMissingSound(TForm1& f, const std::string& name) {
+  if (!SoundInArchives(f.archives, name)) ReportMissing(f, "sound", name);
+}
+
 }  // namespace
 
 bool EffectCategoryMuted(const TForm1& f, const std::string& upper_name) {
@@ -31,6 +37,7 @@ int CmdMusic(TForm1& f, char* args) {
 }
 
 void PlayScriptVoice(TForm1& f, const std::string& name) {
+  TellMissingSound(f, name);
   AddPageVoice(f, name);
   if (f.script.skip_mode == 0) PlaySoundByName(f, name);
   f.sound.saved.last_voice = name;
@@ -49,6 +56,7 @@ int CmdCv(TForm1& f, char* args) {
 int CmdSe(TForm1& f, char* args) {
   if (f.script.skip_mode != 0 && f.settings.EFX_CUT != 0) return kGoOn;
   const std::string name = UpperCaseSjis(args);
+  TellMissingSound(f, name);
   if (!EffectCategoryMuted(f, name)) PlaySoundByName(f, name);
   return kGoOn;
 }
@@ -63,6 +71,7 @@ std::string LoopEffectVariant(const std::string& upper_name, const std::array<in
 
 int CmdSeloop(TForm1& f, char* args) {
   const std::string name = UpperCaseSjis(args);
+  TellMissingSound(f, name);
   if (!EffectCategoryMuted(f, name)) {
     PlaySoundByName(f, LoopEffectVariant(name, f.settings.SE_LVL));
   }

@@ -48,10 +48,7 @@ std::optional<PcmSound> Decode(SoundChannel channel, const std::vector<std::uint
 
 int PlaySoundByName(TForm1& f, const std::string& name) {
   const std::optional<SoundLocation> found = FindPlayableSound(f, name);
-  if (!found) {
-    if (!SoundInArchives(f.archives, name)) ReportMissing(f, "sound", name);
-    return 1;
-  }
+  if (!found) return 1;
   SoundEngine& s = f.sound;
   if (!s.ready) return 0;
   if (name != kSampleVoice && !f.platform.WindowActive()) return 0;
