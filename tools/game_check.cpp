@@ -1,22 +1,43 @@
 #include "game_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <set>
+#include <string_view>
 
 #include "archive/archive_set.h"
 #include "image/picture_loader.h"
+#include "script/command_table.h"
 #include "script_check.h"
 
 namespace tsumugi::tool {
 namespace {
 
 // Scripts that the engine's screens read as tables rather than run: `_config`, the presets,
-// the tables of @effect and @clickmap, the viewer's lists and the recollection's catalogue.
-bool IsDataScript(const std::string& upper_name) {
-  return (!upper_name.empty() && upper_name[0] == '_') || upper_name == "EFFECT" ||
-         upper_name == "MAP" || upper_name == "VIEW" || upper_name == "SYS_FLASHBAK";
+// the tables of @effect and @clickmap, the viewer's lists, the recollection's catalogue, the
+// selection trees, the map's lists, the scrolling roll and every script that @roll shows.
+std::set<std::string> DataScripts(const GameUnderCheck& game) {
+  std::set<std::string> names = {"EFFECT",  "MAP",     "VIEW", "SYS_FLASHBAK",
+                                 "SELTREE", "MAPCTRL", "SROLL"};
+  for (const auto& [name, script] : game.scripts) {
+    if (!name.empty() && name[0] == '_') names.insert(name);
+    const char* text = reinterpret_cast<const char*>(script.bytes.data());
+    const std::size_t size = script.bytes.size();
+    for (std::size_t at = 0; at < size; at += std::strlen(text + at) + 1) {
+      const std::string line(text + at, strnlen(text + at, size - at));
+      if (line.empty() || (line[0] != '@' && line[0] != '*')) continue;
+      const int index = MatchCommand(std::string_view(line).substr(1));
+      if (index < 0 ||
+          std::string_view(kCommandTable[static_cast<std::size_t>(index)].word) != "roll ") {
+        continue;
+      }
+      names.insert(
+          UpperCaseSjis(std::string(TrimmedArgument(CommandArguments(index, line.c_str())))));
+    }
+  }
+  return names;
 }
-
 void CheckConfiguration(const GameUnderCheck& game, const std::string& where, Findings& findings) {
   const auto config = game.scripts.find("_CONFIG");
   if (config == game.scripts.end()) {
@@ -102,9 +123,9 @@ void CheckSystemPictures(const GameUnderCheck& game, const FeatureUse& use,
 }  // namespace
 
 std::size_t StoryScriptCount(const GameUnderCheck& game) {
-  return static_cast<std::size_t>(
-      std::count_if(game.scripts.begin(), game.scripts.end(),
-                    [](const auto& entry) { return !IsDataScript(entry.first); }));
+  return static_cast<std::size_t>(std::count_if(
+      game.scripts.begin(), game.scripts.end(),
+      [data = DataScripts(game)](const auto& entry) { return data.count(entry.first) == 0; }));
 }
 
 void CheckGame(const GameUnderCheck& game, const std::string& where,
@@ -120,8 +141,9 @@ void CheckGame(const GameUnderCheck& game, const std::string& where,
     findings.Warning(where, 0, "no script STITLE: returning to the title shows nothing");
   }
   FeatureUse use;
+  const std::set<std::string> data_scripts = DataScripts(game);
   for (const auto& [name, script] : game.scripts) {
-    if (IsDataScript(name)) continue;
+    if (data_scripts.count(name) != 0) continue;
     CheckScript(game, script, use, findings);
     script_done();
   }

@@ -131,13 +131,11 @@ class ScriptChecker {
     }
     const CommandEntry& entry = kCommandTable[static_cast<std::size_t>(index)];
     const std::string_view word = Trim(entry.word);
-    if (entry.handler == nullptr) {
-      Warning("@" + std::string(word) + " does nothing in this version of the engine");
-      return;
-    }
     const std::string args = CommandArguments(index, text.c_str());
     if (word == "go") {
       CheckLabel(script_, args);
+    } else if (word == "roll") {
+      CheckScriptName(std::string(Trim(args)));
     } else if (word == "call" || word == "chain") {
       CheckCallTarget(args, word == "call" ? kCallArgumentLimit : kChainArgumentLimit);
     } else if (word == "if") {
@@ -190,6 +188,10 @@ class ScriptChecker {
     const auto* bytes = in.bytes.data();
     if (FindLabelIn(bytes, static_cast<int>(in.bytes.size()), label) >= 0) return;
     Error("no label " + Quoted(label) + (&in == &script_ ? "" : " in script " + in.where));
+  }
+
+  void CheckScriptName(const std::string& name) {
+    if (game_.scripts.count(UpperCaseSjis(name)) == 0) Error("no script " + Quoted(name));
   }
 
   void CheckCallTarget(const std::string& args, std::size_t limit) {

@@ -112,7 +112,7 @@ constexpr Fault kScriptFaults[] = {
     {"@mark 90000", "error", "read mark 90000 does not exist"},
     {"@string 12 あ", "error", "string variable $12 does not exist"},
     {"[zzz]文字", "warning", "unknown tag '[zzz]'"},
-    {"@seltree 1", "warning", "@seltree does nothing"},
+    {"@roll noroll", "error", "no script 'noroll'"},
     {"@cjmp 2\n{\n}", "warning", "@cjmp 2 has no such case"},
     {"{:named", "error", "block '{:named' is not closed"},
     {"@select\n{ひとつ", "error", "@select is not closed"},
