@@ -1,12 +1,12 @@
 #include "game_check.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <set>
 #include <string_view>
 
 #include "archive/archive_set.h"
+#include "core/script_text.h"
 #include "image/picture_loader.h"
 #include "script/command_table.h"
 #include "script_check.h"
@@ -22,22 +22,20 @@ std::set<std::string> DataScripts(const GameUnderCheck& game) {
                                  "SELTREE", "MAPCTRL", "SROLL"};
   for (const auto& [name, script] : game.scripts) {
     if (!name.empty() && name[0] == '_') names.insert(name);
-    const char* text = reinterpret_cast<const char*>(script.bytes.data());
-    const std::size_t size = script.bytes.size();
-    for (std::size_t at = 0; at < size; at += std::strlen(text + at) + 1) {
-      const std::string line(text + at, strnlen(text + at, size - at));
-      if (line.empty() || (line[0] != '@' && line[0] != '*')) continue;
-      const int index = MatchCommand(std::string_view(line).substr(1));
-      if (index < 0 ||
-          std::string_view(kCommandTable[static_cast<std::size_t>(index)].word) != "roll ") {
-        continue;
+    ForEachScriptLine(script.bytes.data(), script.bytes.size(), [&](int, std::string_view line) {
+      if (line.empty() || (line[0] != '@' && line[0] != '*')) return true;
+      const int index = MatchCommand(line.substr(1));
+      if (index >= 0 &&
+          std::string_view(kCommandTable[static_cast<std::size_t>(index)].word) == "roll ") {
+        const std::string text(line);
+        names.insert(UpperCaseSjis(std::string(TrimBlanks(CommandArguments(index, text.c_str())))));
       }
-      names.insert(
-          UpperCaseSjis(std::string(TrimmedArgument(CommandArguments(index, line.c_str())))));
-    }
+      return true;
+    });
   }
   return names;
 }
+
 void CheckConfiguration(const GameUnderCheck& game, const std::string& where, Findings& findings) {
   const auto config = game.scripts.find("_CONFIG");
   if (config == game.scripts.end()) {

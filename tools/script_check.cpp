@@ -6,6 +6,7 @@
 
 #include "archive/archive_index.h"
 #include "core/lenient_number.h"
+#include "core/script_text.h"
 #include "core/shift_jis.h"
 #include "graphics/animation_player.h"
 #include "graphics/movie_playback.h"
@@ -29,13 +30,6 @@ namespace tsumugi::tool {
 namespace {
 
 std::string Quoted(std::string_view sjis) { return "'" + SjisToUtf8(sjis) + "'"; }
-
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 class ScriptChecker {
  public:
@@ -130,12 +124,12 @@ class ScriptChecker {
       return;
     }
     const CommandEntry& entry = kCommandTable[static_cast<std::size_t>(index)];
-    const std::string_view word = Trim(entry.word);
+    const std::string_view word = TrimBlanks(entry.word);
     const std::string args = CommandArguments(index, text.c_str());
     if (word == "go") {
       CheckLabel(script_, args);
     } else if (word == "roll") {
-      CheckScriptName(std::string(Trim(args)));
+      CheckScriptName(std::string(TrimBlanks(args)));
     } else if (word == "call" || word == "chain") {
       CheckCallTarget(args, word == "call" ? kCallArgumentLimit : kChainArgumentLimit);
     } else if (word == "if") {
@@ -162,9 +156,9 @@ class ScriptChecker {
     } else if (word == "direct") {
       CheckPicture(ScanDirectArgs(args).name);
     } else if (word == "wipeset") {
-      CheckPicture(std::string(Trim(args)));
+      CheckPicture(std::string(TrimBlanks(args)));
     } else if (word == "cv" || word == "se" || word == "seloop") {
-      CheckSound(std::string(Trim(args)), word == "cv" ? "voice" : "sound");
+      CheckSound(std::string(TrimBlanks(args)), word == "cv" ? "voice" : "sound");
     } else if (word == "anim") {
       CheckAnimation(AnimationNameOf(AnimationArgumentsOf(std::string_view(text).substr(1), args)));
     } else if (word == "movie") {
@@ -249,7 +243,7 @@ class ScriptChecker {
   }
 
   void CheckComputedJump(const std::string& args) {
-    const std::string_view expression = Trim(args);
+    const std::string_view expression = TrimBlanks(args);
     if (!expression.empty()) {
       CheckExpression([&](ExpressionContext& ctx) { EvaluateExpression(args, ctx); });
     }
@@ -272,7 +266,7 @@ class ScriptChecker {
       use_.select_script = script_.where;
       use_.select_line = line_;
     }
-    if (!Trim(args).empty()) {
+    if (!TrimBlanks(args).empty()) {
       CheckExpression([&](ExpressionContext& ctx) { EvaluateExpression(args, ctx); });
     }
     if (SkipToBlockEnd(buffer_, size_, after_) == kNotFound) {
@@ -290,7 +284,7 @@ class ScriptChecker {
 
   void CheckClickMap(const std::string& args) {
     const auto map = game_.scripts.find("MAP");
-    const std::string name(Trim(args));
+    const std::string name(TrimBlanks(args));
     ChoiceState choice;
     if (map == game_.scripts.end()) {
       Error("@clickmap needs the script map, which the game lacks");
@@ -330,7 +324,7 @@ class ScriptChecker {
 
   void CheckSprites(const std::string& args) {
     SpriteSlots slots;
-    const SpriteListResult result = ApplySpriteList(slots, UpperCaseSjis(Trim(args)));
+    const SpriteListResult result = ApplySpriteList(slots, UpperCaseSjis(TrimBlanks(args)));
     for (int i = 0; i < result.count; ++i) CheckPicture(slots[static_cast<std::size_t>(i)]);
   }
 
@@ -387,7 +381,7 @@ class ScriptChecker {
       Warning("unknown tag " + Quoted("[" + tag + "]"));
       return;
     }
-    const std::string_view word = Trim(kTagTable[static_cast<std::size_t>(index)]);
+    const std::string_view word = TrimBlanks(kTagTable[static_cast<std::size_t>(index)]);
     const std::string args(TagArguments(tag, index));
     if (word == "gra" || word == "spr") {
       CheckPicture(ScanPictureArgs(args, true).name);

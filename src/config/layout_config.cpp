@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/decimal_text.h"
+#include "core/script_text.h"
 #include "core/text_compare.h"
 #include "platform/encoding.h"
 
@@ -306,23 +307,14 @@ namespace {
 // the end or the "END" line; stops early when `entry` returns false.
 template <typename Entry>
 void ForEachConfigEntry(const std::uint8_t* data, std::size_t size, Entry entry) {
-  const char* text = reinterpret_cast<const char*>(data);
-  std::size_t offset = 0;
-  for (int line_number = 1; offset < size; ++line_number) {
-    const void* nul = std::memchr(text + offset, 0, size - offset);
-    const std::size_t end =
-        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
-    std::string_view line(text + offset, end - offset);
-    offset = end + 1;
-    // A script converted with CR-LF line ends may keep the CR.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line == "END") break;
-    if (line.empty() || line.front() == ';' || line.front() == '*') continue;
+  ForEachScriptLine(data, size, [&](int line_number, std::string_view line) {
+    if (line == "END") return false;
+    if (line.empty() || line.front() == ';' || line.front() == '*') return true;
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
+    if (colon == std::string_view::npos) return true;
     // Blanks belong to the key: "DEFAULT_NAME :A" sets nothing.
-    if (!entry(line_number, UpperCaseSjis(line.substr(0, colon)), line.substr(colon + 1))) return;
-  }
+    return entry(line_number, UpperCaseSjis(line.substr(0, colon)), line.substr(colon + 1));
+  });
 }
 
 }  // namespace

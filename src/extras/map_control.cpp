@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/lenient_number.h"
+#include "core/script_text.h"
 #include "core/text_compare.h"
 
 namespace tsumugi {
@@ -25,20 +26,13 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
   return fields;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 void AddChoice(std::string_view line, const std::function<bool(int)>& flag_set,
                MapChoices& choices) {
   const std::vector<std::string_view> fields = SplitFields(line);
   const int area = ReadLenientNumber(fields[0]);
   if (area < 1 || area > kMapAreas || fields.size() < 2) return;
-  if (fields.size() > 3 && !Trimmed(fields[3]).empty() && !flag_set(ReadLenientNumber(fields[3]))) {
+  if (fields.size() > 3 && !TrimBlanks(fields[3]).empty() &&
+      !flag_set(ReadLenientNumber(fields[3]))) {
     return;
   }
   MapArea& a = choices[static_cast<std::size_t>(area - 1)];
@@ -62,13 +56,13 @@ std::optional<MapChoices> ReadMapChoices(const std::uint8_t* data, int size, int
         all.substr(at, nul == std::string_view::npos ? std::string_view::npos : nul - at);
     at = nul == std::string_view::npos ? all.size() : nul + 1;
     if (!line.empty() && line[0] == ':') {
-      const std::string_view name = Trimmed(line.substr(1));
+      const std::string_view name = TrimBlanks(line.substr(1));
       if (EqualsNoCase(name, "END") || inside) break;
       inside = EqualsNoCase(name, wanted);
       if (inside) choices.emplace();
       continue;
     }
-    if (inside && !Trimmed(line).empty()) AddChoice(line, flag_set, *choices);
+    if (inside && !TrimBlanks(line).empty()) AddChoice(line, flag_set, *choices);
   }
   return choices;
 }

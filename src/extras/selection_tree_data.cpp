@@ -5,17 +5,12 @@
 #include <string_view>
 
 #include "core/decimal_text.h"
+#include "core/script_text.h"
 #include "core/text_compare.h"
 #include "platform/encoding.h"
 
 namespace tsumugi {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // The field that starts at `from`, up to the first of `stops` or the end; `from` moves past
 // the stop.
@@ -35,25 +30,17 @@ std::optional<std::vector<SelectionTree>> ReadSelectionTrees(const std::uint8_t*
                                                              TreeReadError* error) {
   std::vector<SelectionTree> trees;
   SelectionTree tree;
-  const char* text = reinterpret_cast<const char*>(data);
-  std::size_t offset = 0;
-  for (int line_number = 1; offset < size; ++line_number) {
-    const void* nul = std::memchr(text + offset, 0, size - offset);
-    const std::size_t end =
-        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
-    std::string_view line(text + offset, end - offset);
-    offset = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string keyword = UpperCaseSjis(Trimmed(line));
-    if (keyword == "ALLEND") break;
+  bool numbers_ok = true;
+  ForEachScriptLine(data, size, [&](int line_number, std::string_view line) {
+    const std::string keyword = UpperCaseSjis(TrimBlanks(line));
+    if (keyword == "ALLEND") return false;
     if (keyword == "END") {
       trees.push_back(std::move(tree));
       tree.clear();
-      if (static_cast<int>(trees.size()) == kMaxSelectionTrees) break;
-      continue;
+      return static_cast<int>(trees.size()) < kMaxSelectionTrees;
     }
-    if (keyword.empty() || line.front() == ';') continue;
-    if (static_cast<int>(tree.size()) >= kMaxTreeLines) continue;
+    if (keyword.empty() || line.front() == ';') return true;
+    if (static_cast<int>(tree.size()) >= kMaxTreeLines) return true;
     TreeLine item;
     while (item.depth < kMaxTreeDepth && static_cast<std::size_t>(item.depth) < line.size() &&
            line[static_cast<std::size_t>(item.depth)] == ' ') {
@@ -70,11 +57,14 @@ std::optional<std::vector<SelectionTree>> ReadSelectionTrees(const std::uint8_t*
                                                 SjisToUtf8(line) + ": '" + SjisToUtf8(number) +
                                                 "' is not a number"};
       }
-      return std::nullopt;
+      numbers_ok = false;
+      return false;
     }
-    item.target = std::string(Trimmed(NextField(body, at, ",")));
+    item.target = std::string(TrimBlanks(NextField(body, at, ",")));
     tree.push_back(std::move(item));
-  }
+    return true;
+  });
+  if (!numbers_ok) return std::nullopt;
   // A last tree without its END still counts: reading stops at the end of the data.
   if (!tree.empty() && static_cast<int>(trees.size()) < kMaxSelectionTrees) {
     trees.push_back(std::move(tree));

@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "core/lenient_number.h"
+#include "core/script_text.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
 #include "extras/roll_layout.h"
@@ -30,14 +31,6 @@ constexpr int kWaitUnitMs = 100;
 constexpr int kPausePollMs = 100;
 constexpr int kShadowOffset = 2;
 constexpr PixelRect kDefaultWindow{200, 200, 400, 400};
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 // Shows a window-sized picture at the text window's place.
 void ShowInWindow(TForm1& f, const Picture& picture) {
@@ -165,7 +158,7 @@ void WaitFromTimeBase(TForm1& f, int ms) {
 
 void RunWord(TForm1& f, const RollLine& line) {
   RollState& r = f.roll;
-  const std::string_view argument = Trimmed(line.argument);
+  const std::string_view argument = TrimBlanks(line.argument);
   const int number = ReadLenientNumber(argument);
   if (line.word == "MUSIC") {
     SetMusic(f, number);
@@ -212,7 +205,7 @@ std::vector<std::string> DataLines(TForm1& f) {
 
 int CmdRoll(TForm1& f, char* args) {
   BreakSkipAndAuto(f, true);
-  if (!LoadScript(f, std::string(Trimmed(args)), kTargetData)) return kYield;
+  if (!LoadScript(f, std::string(TrimBlanks(args)), kTargetData)) return kYield;
   const std::vector<std::string> lines = DataLines(f);
   BeginRoll(f, kScreenStaffRoll);
   RollState& r = f.roll;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/lenient_number.h"
+#include "core/script_text.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "engine/screens.h"
@@ -80,7 +81,7 @@ void FillSlots(TForm1& f, Viewer& v) {
 
 int CmdViewer(TForm1& f, char* args) {
   BreakSkipAndAuto(f, true);
-  OpenView(f, TrimmedArgument(args));
+  OpenView(f, TrimBlanks(args));
   return kYield;
 }
 

@@ -9,6 +9,7 @@
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
 #include "core/lenient_number.h"
+#include "core/script_text.h"
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "engine/form.h"
@@ -27,13 +28,6 @@ constexpr int kFadeTransition = 3;
 constexpr const char* kFadeOutArgs = "S000,3";
 constexpr std::uint32_t kDirectPumpMs = 10;
 constexpr std::array<std::uint8_t, 3> kAqua = {255, 255, 0};  // blue, green, red
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // A close request during any picture command's transition is answered rather than dropped;
 // only @gra makes the runner yield for it.
@@ -142,14 +136,14 @@ int CmdBg(TForm1& f, char* args) {
 }
 
 int CmdSpr(TForm1& f, char* args) {
-  const int transition = ParseSpriteState(f, Trimmed(args));
+  const int transition = ParseSpriteState(f, TrimBlanks(args));
   RecordEditorScene(f);
   if (!f.layers.saved.prepare) PresentScene(f, transition);
   return AnswerCloseRequest(f, kGoOn);
 }
 
 int CmdClrb(TForm1& f, char* args) {
-  const std::string_view text = Trimmed(args);
+  const std::string_view text = TrimBlanks(args);
   // Only a capital L or R clears one side; the state then names just the two side slots and
   // the count stays.
   const char side = text.empty() ? '\0' : text.back();
@@ -189,7 +183,7 @@ int CmdFix(TForm1& f, char*) {
 }
 
 int CmdPartsload(TForm1& f, char* args) {
-  const std::string_view text = Trimmed(args);
+  const std::string_view text = TrimBlanks(args);
   const std::size_t comma = text.find(',');
   // A missing parts picture leaves nothing for @ptset to draw rather than an old one.
   if (LoadBackground(f, text.substr(0, comma), f.screens.parts)) f.screens.parts = Picture();
@@ -197,7 +191,7 @@ int CmdPartsload(TForm1& f, char* args) {
     f.vars.S[sys::kSecondParts] = 0;
     return kGoOn;
   }
-  LoadBackground(f, Trimmed(text.substr(comma + 1)), f.screens.blend);
+  LoadBackground(f, TrimBlanks(text.substr(comma + 1)), f.screens.blend);
   f.vars.S[sys::kSecondParts] = 1;
   return kGoOn;
 }
@@ -211,7 +205,7 @@ int CmdPtset(TForm1& f, char* args) {
     if (start > text.size()) break;
     const std::size_t end = std::min(text.find(',', start), text.size());
     bool failed = false;
-    const std::string_view field = Trimmed(std::string_view(text).substr(start, end - start));
+    const std::string_view field = TrimBlanks(std::string_view(text).substr(start, end - start));
     value = EvaluateScriptExpression(f, field, &failed);
     if (failed) return kGoOn;
     start = end + 1;
@@ -247,7 +241,7 @@ void PresentClearTag(TForm1& f, std::string_view args) {
 }
 
 int CmdWipeset(TForm1& f, char* args) {
-  LoadScriptPicture(f, Trimmed(args), f.screens.wipe_mask);
+  LoadScriptPicture(f, TrimBlanks(args), f.screens.wipe_mask);
   return kYield;
 }
 

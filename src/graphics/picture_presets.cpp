@@ -3,24 +3,18 @@
 #include <algorithm>
 
 #include "core/lenient_number.h"
+#include "core/script_text.h"
 #include "core/text_compare.h"
 
 namespace tsumugi {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool IsLabel(std::string_view line) { return !line.empty() && line.front() == ':'; }
 
 PresetPart ParsePart(std::string_view line) {
   PresetPart part;
   const std::size_t comma = line.find(',');
-  part.picture = std::string(Trimmed(line.substr(0, comma)));
+  part.picture = std::string(TrimBlanks(line.substr(0, comma)));
   if (comma == std::string_view::npos) return part;
   part.placed = true;
   std::string_view rest = line.substr(comma + 1);
@@ -34,7 +28,7 @@ PresetPart ParsePart(std::string_view line) {
 
 bool KeepPresetLine(std::vector<std::string>& list, std::string_view line) {
   if (!list.empty() && list.back() == ":END") return false;
-  line = Trimmed(line);
+  line = TrimBlanks(line);
   if (line.empty() || line.front() == ';') return true;
   list.push_back(UpperCaseSjis(line));
   return list.back() != ":END";

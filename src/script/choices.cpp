@@ -7,6 +7,7 @@
 #include "core/diagnostics.h"
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
+#include "core/script_text.h"
 #include "core/system_variables.h"
 #include "engine/form.h"
 #include "image/masked_draw.h"
@@ -252,7 +253,7 @@ void ReplayRecordedChoice(TForm1& f) {
 
 int CmdSelect(TForm1& f, char* args) {
   ChoiceState& c = f.choice;
-  const std::string_view expression = TrimmedArgument(args);
+  const std::string_view expression = TrimBlanks(args);
   const int preset = expression.empty() ? 0 : EvaluateScriptExpression(f, expression);
   if (preset == 0) BreakSkipAndAuto(f, false);
   f.script.saved.fetch = true;
@@ -292,7 +293,7 @@ int CmdSelect(TForm1& f, char* args) {
 int CmdClickmap(TForm1& f, char* args) {
   BreakSkipAndAuto(f, false);
   f.script.saved.fetch = true;
-  const std::string name(TrimmedArgument(args));
+  const std::string name(TrimBlanks(args));
   ChoiceState& c = f.choice;
   // A map without this section offers nothing to choose: the script runs on past the construct.
   if (!LoadScript(f, "map", kTargetData) ||
@@ -310,7 +311,7 @@ int CmdClickmap(TForm1& f, char* args) {
 }
 
 int CmdSwitch(TForm1& f, char* args) {
-  const std::string name(TrimmedArgument(args));
+  const std::string name(TrimBlanks(args));
   f.script.saved.read_offset = SwitchTarget(
       f.script.script_buffer.data(), f.script.saved.script_size, f.script.saved.read_offset, name,
       [&f](std::string_view condition) { return EvaluateScriptCondition(f, condition); });

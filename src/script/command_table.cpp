@@ -102,15 +102,6 @@ const std::array<CommandEntry, kCommandCount> kCommandTable = {{
 const std::array<const char*, kTagCount> kTagTable = {"gra",  "1",     "2", "col", "wait", "cv ",
                                                       "clrb", "delay", "?", "$",   "spr",  "bg"};
 
-std::string_view TrimmedArgument(const char* args) {
-  std::string_view text(args);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 int MatchCommand(std::string_view text) {
   for (int i = 0; i < kCommandCount; ++i) {
     if (StartsWithNoCase(text, kCommandTable[i].word)) return i;

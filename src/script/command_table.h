@@ -26,9 +26,6 @@ extern const std::array<CommandEntry, kCommandCount> kCommandTable;
 inline constexpr int kTagCount = 12;
 extern const std::array<const char*, kTagCount> kTagTable;
 
-// A command's argument without the blanks around it.
-std::string_view TrimmedArgument(const char* args);
-
 // Index of the first command word that `text` (the bytes after `@` or `*`) starts with,
 // without regard to case, or -1.
 int MatchCommand(std::string_view text);
