@@ -32,6 +32,17 @@ inline std::size_t TextCharacterWidth(std::string_view text, std::size_t at) {
                                                                                              : 1;
 }
 
+// The longest start of `text` that fits in `limit` bytes without splitting a character.
+inline std::string_view WholeSjisCharacters(std::string_view text, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t next = end + SjisCharacterWidth(text, end);
+    if (next > limit) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
 // Code of a 1- or 2-byte character: lead byte times 256 plus trail byte, or the single byte.
 inline int CharacterCode(const char* bytes, std::size_t width) {
   const auto lead = static_cast<std::uint8_t>(bytes[0]);

@@ -77,13 +77,7 @@ std::string DefaultSlotName(int index) {
 }
 
 std::string CutAtWholeCharacter(std::string_view sjis, std::size_t limit) {
-  std::size_t end = 0;
-  while (end < sjis.size()) {
-    const std::size_t width = SjisCharacterWidth(sjis, end);
-    if (end + width > limit) break;
-    end += width;
-  }
-  return std::string(sjis.substr(0, end));
+  return std::string(WholeSjisCharacters(sjis, limit));
 }
 
 int RemoveSlotEntry(RecordSlot& slot, int row) {

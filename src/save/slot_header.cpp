@@ -51,13 +51,7 @@ std::string SlotDetailText(const DateTime& now, std::string_view title, bool on_
 }
 
 std::string CutComment(std::string_view comment) {
-  std::size_t end = 0;
-  while (end < comment.size()) {
-    const std::size_t next = end + SjisCharacterWidth(comment, end);
-    if (next > kCommentLimit) break;
-    end = next;
-  }
-  return std::string(comment.substr(0, std::min(end, comment.size())));
+  return std::string(WholeSjisCharacters(comment, kCommentLimit));
 }
 
 void WriteSlotHeader(std::span<std::uint8_t> header, std::string_view detail,
