@@ -82,6 +82,7 @@ SdlPlatform::SdlPlatform() {
 
 SdlPlatform::~SdlPlatform() {
   children_.Reap();
+  if (audio_starting_.valid()) audio_starting_.wait();  // SDL_Quit must not run beside it
   CloseAudio();
   if (imgui_ != nullptr) {
     imgui_renderer_.reset();
@@ -157,6 +158,11 @@ bool SdlPlatform::Open() {
   SetWindowIcon(window_);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   RenderFrame();
+  // Probing the sound servers and parsing the sound library's configuration takes tens of
+  // milliseconds; it runs while the engine reads its game data. Every hint is set by now, so
+  // nothing on this thread writes what the audio start reads.
+  audio_starting_ =
+      std::async(std::launch::async, [] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
   return true;
 }
 
@@ -889,22 +895,21 @@ bool SdlPlatform::OpenDocument(const std::string& target_utf8) {
   return children_.Spawn(OpenDocumentCommand(target_utf8));
 }
 
-bool SdlPlatform::HasAudioDevice() {
-  if (!audio_started_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    audio_started_ = true;
-    sdl_started_ = true;
-  }
-  return SDL_GetNumAudioDevices(0) > 0;
+bool SdlPlatform::StartAudio() {
+  if (audio_started_) return true;
+  const bool started =
+      audio_starting_.valid() ? audio_starting_.get() : SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!started) return false;
+  audio_started_ = true;
+  sdl_started_ = true;
+  return true;
 }
+
+bool SdlPlatform::HasAudioDevice() { return StartAudio() && SDL_GetNumAudioDevices(0) > 0; }
 
 bool SdlPlatform::OpenAudio(AudioSource& source) {
   CloseAudio();
-  if (!audio_started_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    audio_started_ = true;
-    sdl_started_ = true;
-  }
+  if (!StartAudio()) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kAudioRate;
   wanted.format = AUDIO_S16SYS;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,8 @@ class SdlPlatform : public Platform {
   void DrawPopupMenu();
   void NoteMenuText(const std::vector<MenuItem>& items);
   bool CreateScreenTexture(int width, int height);
+  // The audio subsystem, once it has started (waiting for the start that Open began).
+  bool StartAudio();
   bool EnterExclusiveFullScreen();
   // The desktop covered, the game screen scaled into it.
   bool CoverDesktop();
@@ -170,6 +173,8 @@ class SdlPlatform : public Platform {
   std::vector<PendingDialogAction> pending_dialog_actions_;
   int dialog_serial_ = 0;
   bool audio_started_ = false;
+  // The audio subsystem starting beside the engine's own start-up: whether it started.
+  std::future<bool> audio_starting_;
   std::uint32_t audio_device_ = 0;  // an SDL device id; 0 when closed
 
   DetachedProcesses children_;

@@ -11,11 +11,11 @@
 #include "core/system_variables.h"
 #include "core/text_compare.h"
 #include "devtools/variable_editor.h"
-#include "extras/view_lists.h"
 #include "engine/form.h"
 #include "extras/recollection.h"
 #include "extras/selection_tree.h"
 #include "extras/status_screen.h"
+#include "extras/view_lists.h"
 #include "graphics/scene.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -96,7 +96,6 @@ StartupResult FormCreate(TForm1& f) {
   f.exit_request = false;
   f.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
   for (int i = 0; i < sys::kSavedCount; ++i) f.vars.S[i] = 0;
-  f.sound.device_present = f.platform.HasAudioDevice();
 
   std::error_code ec;
   if (std::filesystem::is_regular_file(f.options.game_dir / "kv_data.kvl", ec)) {
@@ -160,6 +159,8 @@ StartupResult FormCreate(TForm1& f) {
     result.error = std::move(error);
     return result;
   }
+  // Last: the window's audio subsystem starts beside everything above.
+  f.sound.device_present = f.platform.HasAudioDevice();
   f.next_timer_tick = f.platform.Milliseconds() + kTimerPeriodMs;
   return result;
 }
