@@ -161,8 +161,11 @@ bool SdlPlatform::Open() {
   // Probing the sound servers and parsing the sound library's configuration takes tens of
   // milliseconds; it runs while the engine reads its game data. Every hint is set by now, so
   // nothing on this thread writes what the audio start reads.
-  audio_starting_ =
-      std::async(std::launch::async, [] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+  audio_starting_ = std::async(std::launch::async, [] {
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_TLSCleanup();  // SDL's per-thread error state; not an SDL thread, so nothing frees it
+    return started;
+  });
   return true;
 }
 
