@@ -56,7 +56,7 @@ std::optional<int> GridCell(const ThumbnailGrid& grid, int x, int y, std::size_t
   return cell;
 }
 
-std::string SpriteSpec(const PlacementBoxes& b, PlacementSlot slot) {
+std::string SpriteArgument(const PlacementBoxes& b, PlacementSlot slot) {
   switch (slot) {
     case PlacementSlot::kBg:
       return {};
@@ -75,7 +75,7 @@ std::string SpriteSpec(const PlacementBoxes& b, PlacementSlot slot) {
 
 std::string PlacementLine(const PlacementBoxes& b, PlacementSlot slot) {
   if (slot == PlacementSlot::kBg) return "@bg " + b.background;
-  return "@spr " + SpriteSpec(b, slot);
+  return "@spr " + SpriteArgument(b, slot);
 }
 
 void Place(PlacementBoxes& b, PlacementSlot slot, const std::string& name) {

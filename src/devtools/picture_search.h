@@ -42,10 +42,10 @@ struct PlacementBoxes {
   std::array<std::string, 3> three;
 };
 
-// The sprite specification a standing-picture slot builds from the boxes: one name, or the
+// The `@spr` argument a standing-picture slot builds from the boxes: one name, or the
 // names of two or three joined by commas.
-std::string SpriteSpec(const PlacementBoxes& boxes, PlacementSlot slot);
-// The line the slot builds from the boxes: "@bg NAME" or "@spr SPEC".
+std::string SpriteArgument(const PlacementBoxes& boxes, PlacementSlot slot);
+// The line the slot builds from the boxes: "@bg NAME" or "@spr NAMES".
 std::string PlacementLine(const PlacementBoxes& boxes, PlacementSlot slot);
 // Puts `name` into the slot's box.
 void Place(PlacementBoxes& boxes, PlacementSlot slot, const std::string& name);

@@ -275,11 +275,11 @@ bool ScriptEditor::Open(TForm1& f) {
   // The boxes start from the scene the runner last drew.
   PlacementBoxes boxes;
   boxes.background = SjisToUtf8(f.layers.editor.background);
-  const std::string spec = SjisToUtf8(f.layers.editor.sprites);
+  const std::string recorded = SjisToUtf8(f.layers.editor.sprites);
   std::vector<std::string> parts;
-  for (std::size_t start = 0; !spec.empty();) {
-    const std::size_t end = spec.find_first_of(",:", start);
-    parts.push_back(spec.substr(start, end - start));
+  for (std::size_t start = 0; !recorded.empty();) {
+    const std::size_t end = recorded.find_first_of(",:", start);
+    parts.push_back(recorded.substr(start, end - start));
     if (end == std::string::npos) break;
     start = end + 1;
   }
@@ -541,7 +541,7 @@ void ScriptEditor::Pointer(const CanvasPointer& pointer) {
   if (slot == PlacementSlot::kBg) {
     record.background = sjis;
   } else {
-    record.sprites = Utf8ToSjis(SpriteSpec(boxes, slot)).value_or("");
+    record.sprites = Utf8ToSjis(SpriteArgument(boxes, slot)).value_or("");
   }
   DrawPreview();
 }

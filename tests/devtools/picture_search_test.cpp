@@ -213,7 +213,7 @@ TEST(PictureSearch, ThePreviewShowsThePlacedSceneAndLeavesTheGameAlone) {
 // chosen slot and builds the line from the boxes.
 TEST(PictureSearch, PlacementFillsTheSlotsAndBuildsTheLine) {
   struct Case {
-    const char* recorded;            // the last `@spr` specification
+    const char* recorded;            // the last `@spr` argument recorded
     int slot;                        // the slot selected on opening
     std::vector<std::string> boxes;  // BG, one, left, right, three left, centre, right
     int click_slot;
