@@ -1,12 +1,14 @@
 #include "devtools/script_editor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "devtools/edit_log.h"
 #include "devtools/edit_log_dialog.h"
 #include "devtools/picture_thumbnails.h"
 #include "engine/form.h"
+#include "graphics/command_fields.h"
 #include "graphics/scene.h"
 #include "image/picture_loader.h"
 #include "platform/encoding.h"
@@ -276,13 +278,8 @@ bool ScriptEditor::Open(TForm1& f) {
   PlacementBoxes boxes;
   boxes.background = SjisToUtf8(f.layers.editor.background);
   const std::string recorded = SjisToUtf8(f.layers.editor.sprites);
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; !recorded.empty();) {
-    const std::size_t end = recorded.find_first_of(",:", start);
-    parts.push_back(recorded.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string> parts =
+      recorded.empty() ? std::vector<std::string>{} : SplitFields(recorded, SIZE_MAX);
   int slot = 0;
   if (parts.size() == 1) {
     boxes.one = parts[0];

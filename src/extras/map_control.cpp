@@ -1,5 +1,6 @@
 #include "extras/map_control.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/lenient_number.h"
 #include "core/script_text.h"
 #include "core/text_compare.h"
+#include "graphics/command_fields.h"
 
 namespace tsumugi {
 namespace {
@@ -14,21 +16,9 @@ namespace {
 // A choice text fits the 63 bytes and NUL of its table field.
 constexpr std::size_t kMapTextLimit = 63;
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ',' || line[i] == ':') {
-      fields.push_back(line.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return fields;
-}
-
 void AddChoice(std::string_view line, const std::function<bool(int)>& flag_set,
                MapChoices& choices) {
-  const std::vector<std::string_view> fields = SplitFields(line);
+  const std::vector<std::string> fields = SplitFields(line, SIZE_MAX);
   const int area = ReadLenientNumber(fields[0]);
   if (area < 1 || area > kMapAreas || fields.size() < 2) return;
   if (fields.size() > 3 && !TrimBlanks(fields[3]).empty() &&
@@ -38,7 +28,7 @@ void AddChoice(std::string_view line, const std::function<bool(int)>& flag_set,
   MapArea& a = choices[static_cast<std::size_t>(area - 1)];
   if (a.count >= kMapRowsPerArea) return;
   MapChoice& choice = a.rows[static_cast<std::size_t>(a.count++)];
-  choice.text = std::string(fields[1].substr(0, kMapTextLimit));
+  choice.text = fields[1].substr(0, kMapTextLimit);
   choice.value = fields.size() > 2 ? ReadLenientNumber(fields[2]) : 0;
 }
 
