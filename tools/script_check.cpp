@@ -9,6 +9,8 @@
 #include "core/script_text.h"
 #include "core/shift_jis.h"
 #include "graphics/animation_player.h"
+#include "graphics/background_animation.h"
+#include "graphics/effect_animation.h"
 #include "graphics/movie_playback.h"
 #include "graphics/picture_args.h"
 #include "graphics/picture_presets.h"
@@ -155,6 +157,19 @@ class ScriptChecker {
       if (UpperCaseSjis(name) != "OFF") CheckPicture(name);
     } else if (word == "direct") {
       CheckPicture(ScanDirectArgs(args).name);
+    } else if (word == "scroll") {
+      CheckPicture(ScanScrollArgs(args).name);
+    } else if (word == "partsload") {
+      const PartsArgs parts = ScanPartsArgs(args);
+      CheckBackground(std::string(parts.first));
+      if (parts.second) CheckBackground(std::string(*parts.second));
+    } else if (word == "efxanim") {
+      // The animation ends at its first missing frame, so only a missing first one is a fault.
+      CheckPicture(EffectAnimationFrameName(ScanEffectAnimationArgs(args), 0));
+    } else if (word == "bg_anim") {
+      CheckBackgroundFrames(args);
+    } else if (word == "obj_") {
+      CheckObjectPicture(text);
     } else if (word == "wipeset") {
       CheckPicture(std::string(TrimBlanks(args)));
     } else if (word == "cv" || word == "se" || word == "seloop") {
@@ -326,6 +341,25 @@ class ScriptChecker {
     SpriteSlots slots;
     const SpriteListResult result = ApplySpriteList(slots, UpperCaseSjis(TrimBlanks(args)));
     for (int i = 0; i < result.count; ++i) CheckPicture(slots[static_cast<std::size_t>(i)]);
+  }
+
+  // The named form's frames are pictures; the OFS form's are offsets of the background.
+  void CheckBackgroundFrames(const std::string& args) {
+    const std::vector<std::string> fields = BackgroundAnimationFields(args);
+    if (fields[0] == "OFS" || fields[0] == "END" || fields[0] == "RELEASE") return;
+    for (const std::size_t at : ReadBackgroundFrameList(fields).frames) CheckPicture(fields[at]);
+  }
+
+  void CheckObjectPicture(const std::string& text) {
+    const std::optional<ObjectCommand> command =
+        ScanObjectCommand(std::string_view(text).substr(std::strlen("@obj_")));
+    if (!command) {
+      Error("unknown command " + Quoted(CommandWordOf(text)));
+      return;
+    }
+    const std::vector<std::string>& fields = command->fields;
+    if (command->word == ObjectWord::kLoad && fields.size() > 1) CheckPicture(fields[1]);
+    if (command->word == ObjectWord::kMake) CheckPicture(fields[0]);
   }
 
   void CheckSound(const std::string& name, const char* kind) {

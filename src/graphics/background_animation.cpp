@@ -111,23 +111,21 @@ void SetUp(TForm1& f, const std::vector<std::string>& fields) {
   for (int i = 0; i < kMaxSequenceLength; ++i) a.sequence[static_cast<std::size_t>(i)] = i;
   a.length = 0;
 
-  int k = 0;
-  bool once = false;
-  for (; k < kMaxBackgroundFrames; ++k) {
-    const std::size_t at = a.offset_mode ? first + 3 * k : first + k;
-    const std::string_view field = FieldAt(fields, at);
-    if (field.empty()) break;
-    if (field[0] == '#' || (field[0] == '>' && !a.offset_mode)) {
-      a.length = ReadFrameSequence(field.substr(1), !a.offset_mode, a.sequence.data());
-      once = field[0] == '>';
-      break;
-    }
+  const BackgroundFrameList list = ReadBackgroundFrameList(fields);
+  const int k = static_cast<int>(list.frames.size());
+  for (int i = 0; i < k; ++i) {
+    const std::size_t at = list.frames[static_cast<std::size_t>(i)];
     if (a.offset_mode) {
-      MakeOffsetFrame(f, k, ReadLenientNumber(field), ReadLenientNumber(FieldAt(fields, at + 1)),
+      MakeOffsetFrame(f, i, ReadLenientNumber(fields[at]),
+                      ReadLenientNumber(FieldAt(fields, at + 1)),
                       ReadLenientNumber(FieldAt(fields, at + 2)));
     } else {
-      LoadFrame(f, k, field);
+      LoadFrame(f, i, fields[at]);
     }
+  }
+  const bool once = !list.sequence.empty() && list.sequence[0] == '>';
+  if (!list.sequence.empty()) {
+    a.length = ReadFrameSequence(list.sequence.substr(1), !a.offset_mode, a.sequence.data());
   }
   DropEntriesPast(a, k);
   if (once) {
@@ -173,6 +171,27 @@ void Release(TForm1& f) {
 
 }  // namespace
 
+std::vector<std::string> BackgroundAnimationFields(std::string_view args) {
+  return SplitFields(UpperCaseSjis(args), kMaxFields);
+}
+
+BackgroundFrameList ReadBackgroundFrameList(const std::vector<std::string>& fields) {
+  const bool offset_mode = FieldAt(fields, 0) == "OFS";
+  const std::size_t first = offset_mode ? 2 : 1;
+  BackgroundFrameList list;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxBackgroundFrames); ++k) {
+    const std::size_t at = offset_mode ? first + 3 * k : first + k;
+    const std::string_view field = FieldAt(fields, at);
+    if (field.empty()) break;
+    if (field[0] == '#' || (field[0] == '>' && !offset_mode)) {
+      list.sequence = field;
+      break;
+    }
+    list.frames.push_back(at);
+  }
+  return list;
+}
+
 int ReadFrameSequence(std::string_view text, bool letters, int* sequence) {
   int length = 0;
   for (const char c : text) {
@@ -193,7 +212,7 @@ int ReadFrameSequence(std::string_view text, bool letters, int* sequence) {
 bool BackgroundAnimationRuns(const TForm1& f) { return f.bg_anim.active != 0; }
 
 int CmdBgAnim(TForm1& f, char* args) {
-  const std::vector<std::string> fields = SplitFields(UpperCaseSjis(args), kMaxFields);
+  const std::vector<std::string> fields = BackgroundAnimationFields(args);
   const bool was_locked = f.guards.modal_lock;
   f.guards.modal_lock = true;
   if (fields[0] == "END") {

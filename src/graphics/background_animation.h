@@ -1,7 +1,10 @@
 #pragma once
 // `@bg_anim`: background animations advanced by the frame loop, and their end.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tsumugi {
 
@@ -21,6 +24,18 @@ void BackgroundAnimationPass(TForm1& f);
 
 // Ending a replay or returning to the title: the animation stops, its bitmaps stay.
 void StopBackgroundAnimation(TForm1& f);
+
+// `@bg_anim`'s arguments in upper case, split at commas and trimmed.
+std::vector<std::string> BackgroundAnimationFields(std::string_view args);
+
+// The frames of `@bg_anim`'s fields: the field of each frame's
+// picture name, or in the OFS form the first of its three offsets; then the sequence field
+// ("#...", or ">..." played once in the named form) when one ends the list.
+struct BackgroundFrameList {
+  std::vector<std::size_t> frames;
+  std::string_view sequence;
+};
+BackgroundFrameList ReadBackgroundFrameList(const std::vector<std::string>& fields);
 
 // Digits "0"-"9" then letters "A"-"Z" (10-35) up to the first other character, at most 128.
 int ReadFrameSequence(std::string_view text, bool letters, int* sequence);

@@ -20,20 +20,7 @@ namespace tsumugi {
 namespace {
 
 constexpr int kDefaultPeriodMs = 50;
-constexpr int kMaxEntries = 100;
-constexpr int kLastEntry = 99;
-
-std::vector<int> FrameNumbers(const std::vector<std::string>& fields) {
-  std::vector<int> numbers;
-  for (std::size_t i = 2; i < fields.size() && numbers.size() < kMaxEntries; ++i) {
-    if (fields[i].empty()) break;
-    numbers.push_back(ReadLenientNumber(fields[i]));
-  }
-  if (numbers.empty()) {
-    for (int n = 0; n < kMaxEntries; ++n) numbers.push_back(n);
-  }
-  return numbers;
-}
+constexpr std::size_t kMaxEntries = 100;
 
 // The colour half over the display through the mask half, into the blend buffer. Only the
 // rows and columns the picture has are blended; the rest shows the display.
@@ -53,24 +40,39 @@ void BlendFrame(TForm1& f, const Picture& frame) {
 
 }  // namespace
 
-int CmdEfxanim(TForm1& f, char* args) {
+EffectAnimationArgs ScanEffectAnimationArgs(std::string_view args) {
   const std::vector<std::string> fields = SplitFields(args, 2 + kMaxEntries);
-  const std::string base = fields[0];
+  EffectAnimationArgs scanned;
+  scanned.base = fields[0];
   const std::string_view period_field = FieldAt(fields, 1);
-  const int period =
+  scanned.period_ms =
       period_field.empty() ? kDefaultPeriodMs : std::max(1, ReadLenientNumber(period_field));
-  const std::vector<int> numbers = FrameNumbers(fields);
+  for (std::size_t i = 2; i < fields.size() && scanned.numbers.size() < kMaxEntries; ++i) {
+    if (fields[i].empty()) break;
+    scanned.numbers.push_back(ReadLenientNumber(fields[i]));
+  }
+  if (scanned.numbers.empty()) {
+    for (std::size_t n = 0; n < kMaxEntries; ++n) scanned.numbers.push_back(static_cast<int>(n));
+  }
+  return scanned;
+}
 
+std::string EffectAnimationFrameName(const EffectAnimationArgs& args, std::size_t j) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%.40s_%03d", args.base.c_str(), args.numbers[j]);
+  return name;
+}
+
+int CmdEfxanim(TForm1& f, char* args) {
+  const EffectAnimationArgs scanned = ScanEffectAnimationArgs(args);
   BeginEffectLoop(f);
   RestartFrameClock(f);
   Picture frame;
-  for (int j = 0; j < static_cast<int>(numbers.size()) && j <= kLastEntry;) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%.40s_%03d", base.c_str(), numbers[j]);
-    if (!LoadPicture(f.archives, name, frame)) break;
+  for (std::size_t j = 0; j < scanned.numbers.size();) {
+    if (!LoadPicture(f.archives, EffectAnimationFrameName(scanned, j), frame)) break;
     BlendFrame(f, frame);
     ShowPicture(f, f.screens.blend);
-    j += WaitFrameSlot(f, period);
+    j += static_cast<std::size_t>(WaitFrameSlot(f, scanned.period_ms));
   }
   ShowPicture(f, f.screens.display);
   EndEffectLoop(f);

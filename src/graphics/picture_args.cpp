@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/lenient_number.h"
+#include "core/script_text.h"
+#include "core/text_compare.h"
+#include "graphics/command_fields.h"
 
 namespace tsumugi {
 namespace {
@@ -10,6 +13,32 @@ namespace {
 constexpr std::size_t kScanWindow = 64;
 constexpr std::size_t kOverlayFieldReach = 16;
 constexpr std::size_t kDirectNameLength = 31;
+
+struct ObjectWordEntry {
+  const char* word;
+  ObjectWord kind;
+};
+
+// Matched in this order at the start of the text after "obj_".
+constexpr ObjectWordEntry kObjectWords[] = {
+    {"load ", ObjectWord::kLoad},    {"del ", ObjectWord::kDel},
+    {"set ", ObjectWord::kSet},      {"era ", ObjectWord::kEra},
+    {"b_make", ObjectWord::kMake},   {"b_end", ObjectWord::kEnd},
+    {"b_reset", ObjectWord::kReset}, {"b_set ", ObjectWord::kBackSet},
+    {"b_show", ObjectWord::kShow},   {"fix", ObjectWord::kFix},
+};
+
+std::vector<std::string> CommaFields(std::string_view text) {
+  std::vector<std::string> fields(1);
+  for (const char c : text) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -82,6 +111,33 @@ DirectArgs ScanDirectArgs(std::string_view text) {
     *field = *value;
   }
   return args;
+}
+
+ScrollArgs ScanScrollArgs(std::string_view text) {
+  const std::vector<std::string_view> words = SplitWords(text, 4);
+  ScrollArgs args;
+  if (!words.empty()) args.name = std::string(words[0]);
+  if (words.size() > 1) args.direction = ReadLenientNumber(words[1]);
+  if (words.size() > 2) args.period = ReadLenientNumber(words[2]);
+  if (words.size() > 3) args.transition = ReadLenientNumber(words[3]);
+  return args;
+}
+
+PartsArgs ScanPartsArgs(std::string_view text) {
+  text = TrimBlanks(text);
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return {text, std::nullopt};
+  return {text.substr(0, comma), TrimBlanks(text.substr(comma + 1))};
+}
+
+std::optional<ObjectCommand> ScanObjectCommand(std::string_view after_obj) {
+  for (const ObjectWordEntry& entry : kObjectWords) {
+    if (!StartsWithNoCase(after_obj, entry.word)) continue;
+    std::string_view rest = after_obj.substr(std::string_view(entry.word).size());
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
+    return ObjectCommand{entry.kind, CommaFields(rest)};
+  }
+  return std::nullopt;
 }
 
 }  // namespace tsumugi

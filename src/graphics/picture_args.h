@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tsumugi {
 
@@ -35,5 +36,30 @@ struct DirectArgs {
   int y = 0;
 };
 DirectArgs ScanDirectArgs(std::string_view text);
+
+// `@scroll name[ direction[ period[ transition]]]`, separated by blanks.
+struct ScrollArgs {
+  std::string name;
+  int direction = -1;
+  int period = 1;
+  int transition = 0;
+};
+ScrollArgs ScanScrollArgs(std::string_view text);
+
+// `@partsload name[,second]`: the parts picture and, after a comma, the second one.
+struct PartsArgs {
+  std::string_view first;
+  std::optional<std::string_view> second;
+};
+PartsArgs ScanPartsArgs(std::string_view text);
+
+// `@obj_WORD fields`: the word after "obj_" and the comma fields after it, unchanged.
+enum class ObjectWord { kLoad, kDel, kSet, kEra, kMake, kEnd, kReset, kBackSet, kShow, kFix };
+struct ObjectCommand {
+  ObjectWord word;
+  std::vector<std::string> fields;
+};
+// Nothing for a word the command does not know.
+std::optional<ObjectCommand> ScanObjectCommand(std::string_view after_obj);
 
 }  // namespace tsumugi

@@ -183,15 +183,14 @@ int CmdFix(TForm1& f, char*) {
 }
 
 int CmdPartsload(TForm1& f, char* args) {
-  const std::string_view text = TrimBlanks(args);
-  const std::size_t comma = text.find(',');
+  const PartsArgs parts = ScanPartsArgs(args);
   // A missing parts picture leaves nothing for @ptset to draw rather than an old one.
-  if (LoadBackground(f, text.substr(0, comma), f.screens.parts)) f.screens.parts = Picture();
-  if (comma == std::string_view::npos) {
+  if (LoadBackground(f, parts.first, f.screens.parts)) f.screens.parts = Picture();
+  if (!parts.second) {
     f.vars.S[sys::kSecondParts] = 0;
     return kGoOn;
   }
-  LoadBackground(f, TrimBlanks(text.substr(comma + 1)), f.screens.blend);
+  LoadBackground(f, *parts.second, f.screens.blend);
   f.vars.S[sys::kSecondParts] = 1;
   return kGoOn;
 }

@@ -6,9 +6,9 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
-#include "core/text_compare.h"
 #include "engine/form.h"
 #include "graphics/blend.h"
+#include "graphics/picture_args.h"
 #include "graphics/screen_effects.h"
 #include "image/picture_copy.h"
 #include "image/picture_loader.h"
@@ -17,34 +17,6 @@
 
 namespace tsumugi {
 namespace {
-
-enum class ObjectWord { kLoad, kDel, kSet, kEra, kMake, kEnd, kReset, kBackSet, kShow, kFix };
-
-struct WordEntry {
-  const char* word;
-  ObjectWord kind;
-};
-
-// Matched in this order at the start of the text after "obj_".
-constexpr WordEntry kWords[] = {
-    {"load ", ObjectWord::kLoad},    {"del ", ObjectWord::kDel},
-    {"set ", ObjectWord::kSet},      {"era ", ObjectWord::kEra},
-    {"b_make", ObjectWord::kMake},   {"b_end", ObjectWord::kEnd},
-    {"b_reset", ObjectWord::kReset}, {"b_set ", ObjectWord::kBackSet},
-    {"b_show", ObjectWord::kShow},   {"fix", ObjectWord::kFix},
-};
-
-std::vector<std::string> CommaFields(std::string_view text) {
-  std::vector<std::string> fields(1);
-  for (const char c : text) {
-    if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
 
 struct ObjectArgs {
   std::vector<std::string> fields;
@@ -117,20 +89,11 @@ void Draw(const ObjectArgs& a, ObjectWord word) {
 
 int CmdObj(TForm1& f, char*) {
   // The dispatcher drops the byte after "obj_", the first letter of the word.
-  const std::string_view text = CurrentCommandText(f).substr(4);
-  const WordEntry* entry = nullptr;
-  for (const WordEntry& candidate : kWords) {
-    if (StartsWithNoCase(text, candidate.word)) {
-      entry = &candidate;
-      break;
-    }
-  }
-  if (entry == nullptr) return kGoOn;
-  std::string_view rest = text.substr(std::string_view(entry->word).size());
-  while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
-  const ObjectArgs a{CommaFields(rest), f};
+  std::optional<ObjectCommand> command = ScanObjectCommand(CurrentCommandText(f).substr(4));
+  if (!command) return kGoOn;
+  const ObjectArgs a{std::move(command->fields), f};
   ScreenEffects& e = f.effects;
-  switch (entry->kind) {
+  switch (command->word) {
     case ObjectWord::kLoad:
       Load(a);
       break;
@@ -140,7 +103,7 @@ int CmdObj(TForm1& f, char*) {
     case ObjectWord::kSet:
     case ObjectWord::kEra:
     case ObjectWord::kFix:
-      Draw(a, entry->kind);
+      Draw(a, command->word);
       break;
     case ObjectWord::kMake:
       if (!e.object_back) {

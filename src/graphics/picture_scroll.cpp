@@ -4,11 +4,10 @@
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
-#include "core/lenient_number.h"
 #include "engine/form.h"
 #include "engine/screens.h"
-#include "graphics/command_fields.h"
 #include "graphics/effect_loop.h"
+#include "graphics/picture_args.h"
 #include "graphics/scene.h"
 #include "graphics/screen_effects.h"
 #include "graphics/transition.h"
@@ -20,23 +19,6 @@ namespace tsumugi {
 namespace {
 
 enum ScrollDirection : int { kUp = 0, kRight = 1, kDown = 2, kLeft = 3 };
-
-struct ScrollArgs {
-  std::string name;
-  int direction = -1;
-  int period = 1;
-  int transition = 0;
-};
-
-ScrollArgs ScanScrollArgs(std::string_view text) {
-  const std::vector<std::string_view> words = SplitWords(text, 4);
-  ScrollArgs args;
-  if (!words.empty()) args.name = std::string(words[0]);
-  if (words.size() > 1) args.direction = ReadLenientNumber(words[1]);
-  if (words.size() > 2) args.period = ReadLenientNumber(words[2]);
-  if (words.size() > 3) args.transition = ReadLenientNumber(words[3]);
-  return args;
-}
 
 struct ScrollPath {
   int ox = 0;

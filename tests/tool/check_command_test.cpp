@@ -51,12 +51,14 @@ GameFiles CleanGame() {
       "@bg BG01\n@bg #EVENING\n@spr B01\n>ツムギ\nこんにちは[cv V001]。\\\n@se SE01\n@calc "
       "V001=1;F0010=1\n"
       "@if (V001=1) here\n:here\n@call sub:part\n@select\n{はい\n@go done\n{いいえ\n@chain sub\n}\n"
-      ":done\n@effect flash\n@chain STITLE\n";
+      ":done\n@effect flash\n@scroll BG01 2 1\n@partsload BG01,#EVENING\n@efxanim FX,50,0\n"
+      "@bg_anim 10,BG01,B01,#0101\n@bg_anim END\n@bg_anim OFS,10,0,4,0,#0\n@obj_load 1,B01\n"
+      "@obj_set 1,0,0\n@obj_b_make\n@obj_b_end\n@chain STITLE\n";
   game.scripts["sub.txt"] = "@end\n:part\n[?V001]です。\\\n@end\n";
   game.scripts["STITLE.txt"] = "@chain main\n";
   game.scripts["effect.txt"] = ":flash\nF,60,FGGG,60,F,80\n";
   game.scripts["_bgset.txt"] = ":EVENING\nBG01\nB01,10,10\n:END\n";
-  game.pictures = {"BG01", "B01", "sys_sw", "sys_sw2", "sys_tw"};
+  game.pictures = {"BG01", "B01", "FX_000", "sys_sw", "sys_sw2", "sys_tw"};
   game.effects = {"SE01"};
   game.voices = {"V001"};
   return game;
@@ -113,6 +115,13 @@ constexpr Fault kScriptFaults[] = {
     {"@string 12 あ", "error", "string variable $12 does not exist"},
     {"[zzz]文字", "warning", "unknown tag '[zzz]'"},
     {"@roll noroll", "error", "no script 'noroll'"},
+    {"@scroll NOPAN 2 1", "error", "no picture 'NOPAN'"},
+    {"@partsload BG01, NOPARTS", "error", "no picture 'NOPARTS'"},
+    {"@efxanim NOFX,50", "error", "no picture 'NOFX_000'"},
+    {"@bg_anim 10,BG01,noframe,#0101", "error", "no picture 'NOFRAME'"},
+    {"@obj_load 3,NOOBJ", "error", "no picture 'NOOBJ'"},
+    {"@obj_b_make NOBACK", "error", "no picture 'NOBACK'"},
+    {"@obj_jump 1", "error", "unknown command '@obj_jump'"},
     {"@cjmp 2\n{\n}", "warning", "@cjmp 2 has no such case"},
     {"{:named", "error", "block '{:named' is not closed"},
     {"@select\n{ひとつ", "error", "@select is not closed"},
@@ -153,7 +162,7 @@ GameFiles FaultyGame(std::vector<Expected>& expected, const std::string& bad,
     expected.push_back({config + ":" + std::to_string(i + 4) + ": " + kConfigFaults[i].kind + ": ",
                         kConfigFaults[i].message});
   }
-  files.pictures = {"BG01", "B01", "sys_sw"};
+  files.pictures = {"BG01", "B01", "FX_000", "sys_sw"};
   // The first @select of the game (scripts are read in name order) is bad.txt's last row.
   expected.push_back({bad + ":" + std::to_string(last_line) + ": error: ",
                       "@select (its choice plates) needs the picture(s) sys_sw2,"});
