@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 600
 PREFIX ?= /usr/local
 # The installed files, relative to $(DESTDIR)$(PREFIX); uninstall removes exactly these.
 ICON_SIZES := 32 64 128
-INSTALLED := bin/tsumugi bin/tsumugi-tool share/man/man6/tsumugi.6 \
+INSTALLED := bin/tsumugi bin/tsumugi-tool lib/tsumugi/libtsumugi-movie.so share/man/man6/tsumugi.6 \
   share/man/man1/tsumugi-tool.1 share/applications/tsumugi.desktop \
   $(foreach size,$(ICON_SIZES),share/icons/hicolor/$(size)x$(size)/apps/tsumugi.png)
 
@@ -59,6 +59,7 @@ install: build
 install-files:
 	install -D -m 755 $(BUILD)/tsumugi $(DESTDIR)$(PREFIX)/bin/tsumugi
 	install -D -m 755 $(BUILD)/tsumugi-tool $(DESTDIR)$(PREFIX)/bin/tsumugi-tool
+	install -D -m 644 $(BUILD)/libtsumugi-movie.so $(DESTDIR)$(PREFIX)/lib/tsumugi/libtsumugi-movie.so
 	install -D -m 644 desktop/tsumugi.6 $(DESTDIR)$(PREFIX)/share/man/man6/tsumugi.6
 	install -D -m 644 desktop/tsumugi-tool.1 $(DESTDIR)$(PREFIX)/share/man/man1/tsumugi-tool.1
 	install -D -m 644 desktop/tsumugi.desktop $(DESTDIR)$(PREFIX)/share/applications/tsumugi.desktop
@@ -67,6 +68,7 @@ install-files:
 
 uninstall:
 	rm -f $(addprefix $(DESTDIR)$(PREFIX)/,$(INSTALLED))
+	rmdir --ignore-fail-on-non-empty $(DESTDIR)$(PREFIX)/lib/tsumugi 2>/dev/null || true
 
 bench: demo-game
 	bash scripts/run-benchmarks $(BUILD)

@@ -4,7 +4,7 @@
 cmake_policy(VERSION 3.25)
 string(REPLACE "," ";" allowed "${ALLOWED}")
 list(APPEND allowed ${AREA})
-file(GLOB files ${SOURCE_DIR}/${AREA}/*.h ${SOURCE_DIR}/${AREA}/*.cpp)
+file(GLOB_RECURSE files ${SOURCE_DIR}/${AREA}/*.h ${SOURCE_DIR}/${AREA}/*.cpp)
 set(platform_only_headers "SDL[^/]*|imgui[^/]*|backends/imgui[^/]*|ft2build|freetype/.*|fontconfig/.*|iconv|unistd|fcntl|dirent|spawn|sys/.*|libavformat/.*|libavcodec/.*|libavutil/.*|libswscale/.*|libswresample/.*")
 set(faults "")
 foreach(file IN LISTS files)

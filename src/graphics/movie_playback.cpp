@@ -82,10 +82,16 @@ std::optional<std::filesystem::path> MoviePath(const std::filesystem::path& game
 int CmdMovie(TForm1& f, char* args) {
   if (MovieShown(f)) return kGoOn;
   const std::optional<std::filesystem::path> path = MoviePath(f.options.game_dir, args);
-  // A file that does not open or decode is a missing movie: nothing is locked.
-  std::unique_ptr<MovieDecoder> decoder = path ? MovieDecoder::Open(*path) : nullptr;
+  // A file that does not open or decode is a missing movie: nothing is locked. So is any movie
+  // when movies cannot be decoded at all, which is told with the reason.
+  std::string error;
+  std::unique_ptr<MovieDecoder> decoder = path ? MovieDecoder::Open(*path, &error) : nullptr;
   if (!decoder) {
-    ReportMissing(f, "movie", args);
+    if (error.empty()) {
+      ReportMissing(f, "movie", args);
+    } else {
+      ReportFault(f, "movie '" + SjisToUtf8(args) + "' does not play: " + error);
+    }
     return kGoOn;
   }
   MoviePlayback& m = f.movie;

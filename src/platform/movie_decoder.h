@@ -1,49 +1,51 @@
 #pragma once
-// Movie files through FFmpeg: the first video stream decoded on the caller's clock and the
-// first audio stream resampled to 44.1 kHz stereo. Only the one file named is ever read: the
-// engine opens it and hands FFmpeg its bytes, and any further file or address a container
-// refers to is refused.
+// Movie files: the first video stream decoded on the caller's clock and the first audio stream
+// resampled to 44.1 kHz stereo. Only the one file named is ever read: the engine opens it and
+// hands the decoder its bytes, and any further file or address a container refers to is
+// refused. The decoding lives in the movie module (platform/movie_module.h), loaded by the first
+// Open.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace tsumugi {
 
 class MovieDecoder {
  public:
-  ~MovieDecoder();
+  virtual ~MovieDecoder() = default;
   MovieDecoder(const MovieDecoder&) = delete;
   MovieDecoder& operator=(const MovieDecoder&) = delete;
 
   // Nothing when the file cannot be read, holds no video stream, or its first frame does not
-  // decode.
-  static std::unique_ptr<MovieDecoder> Open(const std::filesystem::path& file);
+  // decode. When movies cannot be decoded at all (the movie module does not load), also
+  // nothing, with the reason in `error`; otherwise `error` is not touched.
+  static std::unique_ptr<MovieDecoder> Open(const std::filesystem::path& file,
+                                            std::string* error = nullptr);
 
-  int width() const;
-  int height() const;
-  bool has_audio() const;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual bool has_audio() const = 0;
   // The start of the current frame on the movie's clock.
-  std::uint32_t frame_ms() const;
+  virtual std::uint32_t frame_ms() const = 0;
 
   // Decodes up to movie time `ms`; the last frame due by then becomes current. False once the
   // last frame has had its time or a packet fails to decode.
-  bool AdvanceTo(std::uint32_t ms);
+  virtual bool AdvanceTo(std::uint32_t ms) = 0;
 
   // The current frame scaled to `width` x `height` into 24-bit BGR rows.
-  void ScaleInto(std::uint8_t* bgr, int width, int height, int stride);
+  virtual void ScaleInto(std::uint8_t* bgr, int width, int height, int stride) = 0;
 
   // No sound will be read: its packets are dropped unread instead of piling up decoded.
-  void DiscardAudio();
+  virtual void DiscardAudio() = 0;
 
   // Up to `frames` interleaved stereo frames of the sound, decoded ahead as needed; fewer once
   // the sound has ended.
-  std::size_t ReadAudio(std::int16_t* stereo, std::size_t frames);
+  virtual std::size_t ReadAudio(std::int16_t* stereo, std::size_t frames) = 0;
 
- private:
-  struct State;
-  explicit MovieDecoder(std::unique_ptr<State> state);
-  std::unique_ptr<State> s_;
+ protected:
+  MovieDecoder() = default;
 };
 
 }  // namespace tsumugi

@@ -20,7 +20,8 @@ struct MovieSpec {
   std::span<const std::int16_t> sound;  // 44.1 kHz interleaved stereo; may be empty
 };
 
-// False, with `error`, when the movie's settings are refused or the file cannot be written.
+// False, with `error`, when the movie's settings are refused, the file cannot be written or the
+// movie module (platform/movie_module.h) does not load.
 bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, std::string* error);
 
 }  // namespace tsumugi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# `make install-files` (what `make install` runs after building) lays the programs, the man
-# pages, the desktop entry and the icons out under DESTDIR/PREFIX, and `make uninstall`
-# removes exactly them. Usage: install_test.sh SOURCE_DIR BUILD_DIR
+# `make install-files` (what `make install` runs after building) lays the programs, the movie
+# module, the man pages, the desktop entry and the icons out under DESTDIR/PREFIX, and
+# `make uninstall` removes exactly them. Usage: install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
 build_dir=$2
@@ -15,6 +15,16 @@ for program in tsumugi tsumugi-tool; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
   "$prefix/bin/$program" --version | grep -q "^$program " || fail "bin/$program does not run"
 done
+# FFmpeg stays out of the programs' start: only the movie module, found from bin/, loads it.
+for program in tsumugi tsumugi-tool; do
+  if ldd "$prefix/bin/$program" | grep libavcodec >/dev/null; then
+    fail "bin/$program loads FFmpeg at start"
+  fi
+done
+"$prefix/bin/tsumugi-tool" movie "$build_dir/desktop/icons/32.png" -o "$root/clip.mpg" >/dev/null ||
+  fail "the installed tool finds no movie module"
+[ -s "$root/clip.mpg" ] || fail "the installed tool wrote no movie"
+rm "$root/clip.mpg"
 for page in share/man/man6/tsumugi.6 share/man/man1/tsumugi-tool.1; do
   head -1 "$prefix/$page" | grep -q '^\.TH ' || fail "$page is not a man page"
 done

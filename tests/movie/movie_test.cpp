@@ -2,8 +2,10 @@
 // play nothing.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -11,6 +13,7 @@
 #include "graphics/movie_playback.h"
 #include "platform/movie_decoder.h"
 #include "platform/movie_encoder.h"
+#include "platform/movie_module.h"
 #include "support/effect_fixture.h"
 
 namespace tsumugi {
@@ -188,6 +191,61 @@ TEST(Movie, HostileNamesPlayNothingAndLeaveNoLock) {
     EXPECT_FALSE(engine.form->guards.modal_lock);
     EXPECT_FALSE(engine.form->guards.menu_lock);
     EXPECT_EQ(engine.form->vars.V[1], 1);
+  }
+}
+
+std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The program copied away from its movie module, with no module or a broken one beside it:
+// the movie is told with the loader's reason and the story goes on without it.
+TEST(Movie, WithoutItsModuleAMovieIsToldAndTheStoryGoesOn) {
+  struct Case {
+    const char* label;
+    const char* module_bytes;  // nullptr: no module file
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no module", nullptr, "libtsumugi-movie.so: cannot open shared object file"},
+      {"a module that does not load",
+       "plain text under the module's name, longer than the header of a shared library",
+       "invalid ELF header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::TempDir dir;
+    const auto program = dir.path() / "bin/tsumugi";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(TSUMUGI_ENGINE_PATH, program);
+    if (c.module_bytes != nullptr) {
+      std::ofstream(program.parent_path() / kMovieModuleFile) << c.module_bytes;
+    }
+    const auto game = dir.path() / "game";
+    testing::WriteGame(game, Scripts{{"main", "@movie clip.mpg\n!V001=1\n終わり\n\\\n"}});
+    WriteClip(game / "clip.mpg", 5);
+    const auto err = dir.path() / "stderr.txt";
+    const auto dump = dir.path() / "state.json";
+    const std::string command = "XDG_CONFIG_HOME=" + Quote(dir.path() / "config") +
+                                " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " +
+                                Quote(program) + " --headless " + Quote(game) +
+                                " --run-ms 2000 --dump-state " + Quote(dump) + " 2>" + Quote(err);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string told = ReadAll(err);
+    const std::string line =
+        "tsumugi: main:1: movie 'clip.mpg' does not play: movies cannot be decoded: " +
+        (program.parent_path() / kMovieModuleFile).string() + ": ";
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["movie"]["tag"], 0);
+    EXPECT_FALSE(state["modal_lock"]);
+    EXPECT_EQ(state["V"][1], 1) << "the story goes on";
   }
 }
 

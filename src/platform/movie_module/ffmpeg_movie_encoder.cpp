@@ -1,4 +1,4 @@
-#include "platform/movie_encoder.h"
+#include "platform/movie_module/ffmpeg_movie_encoder.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/ffmpeg_log.h"
+#include "platform/movie_module/ffmpeg_log.h"
 
 namespace tsumugi {
 namespace {
@@ -63,7 +63,8 @@ AVCodecContext* NewCodec(AVCodecID id) {
 
 }  // namespace
 
-bool WriteMovie(const std::filesystem::path& path, const MovieSpec& spec, std::string* error) {
+bool WriteFfmpegMovie(const std::filesystem::path& path, const MovieSpec& spec,
+                      std::string* error) {
   const auto fail = [error](const char* why) {
     if (error != nullptr) *error = why;
     return false;

@@ -1,4 +1,4 @@
-#include "platform/movie_decoder.h"
+#include "platform/movie_module/ffmpeg_movie_decoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +15,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/ffmpeg_log.h"
+#include "platform/movie_module/ffmpeg_log.h"
 
 namespace tsumugi {
 namespace {
@@ -65,9 +65,7 @@ AVCodecContext* OpenDecoder(const AVStream* stream) {
   return context;
 }
 
-}  // namespace
-
-struct MovieDecoder::State {
+struct State {
   std::FILE* file = nullptr;
   AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
@@ -185,10 +183,26 @@ struct MovieDecoder::State {
   }
 };
 
-MovieDecoder::MovieDecoder(std::unique_ptr<State> state) : s_(std::move(state)) {}
-MovieDecoder::~MovieDecoder() = default;
+class FfmpegMovieDecoder final : public MovieDecoder {
+ public:
+  explicit FfmpegMovieDecoder(std::unique_ptr<State> state) : s_(std::move(state)) {}
 
-std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::filesystem::path& path) {
+  int width() const override { return s_->video->width; }
+  int height() const override { return s_->video->height; }
+  bool has_audio() const override { return s_->audio != nullptr; }
+  std::uint32_t frame_ms() const override { return static_cast<std::uint32_t>(s_->frame_ms); }
+  bool AdvanceTo(std::uint32_t ms) override;
+  void ScaleInto(std::uint8_t* bgr, int width, int height, int stride) override;
+  void DiscardAudio() override;
+  std::size_t ReadAudio(std::int16_t* stereo, std::size_t frames) override;
+
+ private:
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace
+
+MovieDecoder* OpenFfmpegMovieDecoder(const std::filesystem::path& path) {
   QuietFfmpegLog();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
@@ -253,15 +267,10 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::filesystem::path& pa
   // A file whose first frame does not decode is no movie.
   if (!s->DecodeVideo(s->current)) return nullptr;
   s->frame_ms = 0;
-  return std::unique_ptr<MovieDecoder>(new MovieDecoder(std::move(s)));
+  return new FfmpegMovieDecoder(std::move(s));
 }
 
-int MovieDecoder::width() const { return s_->video->width; }
-int MovieDecoder::height() const { return s_->video->height; }
-bool MovieDecoder::has_audio() const { return s_->audio != nullptr; }
-std::uint32_t MovieDecoder::frame_ms() const { return static_cast<std::uint32_t>(s_->frame_ms); }
-
-bool MovieDecoder::AdvanceTo(std::uint32_t ms) {
+bool FfmpegMovieDecoder::AdvanceTo(std::uint32_t ms) {
   State& s = *s_;
   if (s.failed) return false;
   for (;;) {
@@ -285,7 +294,7 @@ bool MovieDecoder::AdvanceTo(std::uint32_t ms) {
   }
 }
 
-void MovieDecoder::ScaleInto(std::uint8_t* bgr, int width, int height, int stride) {
+void FfmpegMovieDecoder::ScaleInto(std::uint8_t* bgr, int width, int height, int stride) {
   State& s = *s_;
   const AVFrame* frame = s.current;
   if (width <= 0 || height <= 0) return;
@@ -298,13 +307,13 @@ void MovieDecoder::ScaleInto(std::uint8_t* bgr, int width, int height, int strid
   sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
 }
 
-void MovieDecoder::DiscardAudio() {
+void FfmpegMovieDecoder::DiscardAudio() {
   avcodec_free_context(&s_->audio);
   s_->audio_fifo.clear();
   s_->audio_read = 0;
 }
 
-std::size_t MovieDecoder::ReadAudio(std::int16_t* stereo, std::size_t frames) {
+std::size_t FfmpegMovieDecoder::ReadAudio(std::int16_t* stereo, std::size_t frames) {
   State& s = *s_;
   if (s.audio == nullptr) return 0;
   const auto available = [&s] { return (s.audio_fifo.size() - s.audio_read) / 2; };
