@@ -76,7 +76,10 @@ void UiFont::Build(ImFontAtlas& atlas) {
   builder.BuildRanges(&ranges_);
   if (data_) {
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;
+    // The atlas copies every font it does not own, megabytes for a Japanese one, though it reads
+    // only the few pages the glyphs need. So it is handed the mapping as its own while it adds and
+    // builds the font, and gives up the claim below: it never copies nor frees the mapping.
+    config.FontDataOwnedByAtlas = true;
     config.FontNo = file_->index;
     // Crisp at its one size, and a far smaller atlas than with oversampling.
     config.OversampleH = 1;
@@ -94,6 +97,11 @@ void UiFont::Build(ImFontAtlas& atlas) {
     font_ = atlas.AddFontDefault(&config);
   }
   atlas.Build();
+  if (data_) {
+    for (ImFontConfig& added : atlas.ConfigData) {
+      if (added.FontData == data_->Bytes().data()) added.FontDataOwnedByAtlas = false;
+    }
+  }
   needs_build_ = false;
 }
 

@@ -40,6 +40,7 @@ class UiFont {
  private:
   std::optional<FontFile> file_;
   std::unique_ptr<MappedFile> data_;  // the file's bytes; the atlas reads them while building
+                                      // and must not outlive them
   float pixel_size_;
   ImFont* font_ = nullptr;
   std::unordered_set<unsigned int> seen_;
