@@ -30,25 +30,34 @@ void AppendBacklogText(BacklogSaved& log, std::string_view text) {
   const int used = log.length - log.count * kBacklogEntrySize;
   const std::size_t kept =
       WholeCharactersWithin(text, static_cast<std::size_t>(kEntryBytes - used));
-  std::memcpy(log.text.data() + log.length, text.data(), kept);
+  char* const out = log.Text();
+  std::memcpy(out + log.length, text.data(), kept);
   log.length += static_cast<int>(kept);
-  log.text[log.length] = '\0';
+  out[log.length] = '\0';
 }
 
 void BreakBacklogLine(BacklogSaved& log) {
-  log.text[log.length] = '\0';
+  log.Text()[log.length] = '\0';
   if (log.count == kBacklogEntries) {
-    std::memmove(log.text.data(), log.text.data() + kBacklogEntrySize,
-                 kBacklogEntries * kBacklogEntrySize);
+    // Drops the oldest entry by sliding the window one slot on. The entry being written starts
+    // as a copy of the one just completed, its first byte cleared below: the bytes past its end
+    // are saved too.
+    if (log.first + kBacklogWindowSlots == kBacklogSlots) {
+      std::memmove(log.slots.data(), log.Text(), kBacklogWindowSlots * kBacklogEntrySize);
+      log.first = 0;
+    }
+    ++log.first;
+    char* const last = log.Text() + kBacklogEntries * kBacklogEntrySize;
+    std::memcpy(last, last - kBacklogEntrySize, kBacklogEntrySize);
   } else {
     ++log.count;
   }
   log.length = log.count * kBacklogEntrySize;
-  log.text[log.length] = '\0';
+  log.Text()[log.length] = '\0';
 }
 
 std::string_view BacklogEntry(const BacklogSaved& log, int i) {
-  const char* entry = log.text.data() + i * kBacklogEntrySize;
+  const char* entry = log.Text() + i * kBacklogEntrySize;
   return {entry, strnlen(entry, kEntryBytes)};
 }
 

@@ -3,9 +3,11 @@
 // history. The entry being written past the 200 completed ones is not saved; a load starts it
 // again from the saved write position.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/field_io.h"
@@ -34,18 +36,34 @@ struct HistoryEntry {
   bool operator==(const HistoryEntry&) const = default;
 };
 
+// The completed entries and the one being written.
+inline constexpr int kBacklogWindowSlots = kBacklogEntries + 1;
+// Room to slide the window over before it moves back to the start: a line break past 200 entries
+// then copies one entry, and the whole window once in about 200 breaks.
+inline constexpr int kBacklogSlots = 2 * kBacklogWindowSlots;
+
 struct BacklogSaved {
   // Fixed entries, so that the view scrolls without parsing: `count` completed ones, then the
-  // one being written, which ends at `length` bytes from the start.
-  std::array<char, (kBacklogEntries + 1) * kBacklogEntrySize> text{};
+  // one being written, which ends at `length` bytes from the start of Text(). The text lies in
+  // `slots` from slot `first` on, laid out as the save lays it out.
+  std::array<char, kBacklogSlots * kBacklogEntrySize> slots{};
+  int first = 0;
   int count = 0;
   int length = 0;
+
+  char* Text() { return slots.data() + first * kBacklogEntrySize; }
+  const char* Text() const { return slots.data() + first * kBacklogEntrySize; }
 
   // A ring indexed by the page count modulo 50.
   std::array<HistoryEntry, kHistoryEntries> history;
   int page_count = 0;  // pages recorded since start
 
-  bool operator==(const BacklogSaved&) const = default;
+  // Where the window lies in `slots` makes no difference.
+  bool operator==(const BacklogSaved& o) const {
+    return std::equal(Text(), Text() + kBacklogWindowSlots * kBacklogEntrySize, o.Text()) &&
+           count == o.count && length == o.length && history == o.history &&
+           page_count == o.page_count;
+  }
 };
 
 inline void SyncSaved(FieldIo& io, BacklogSaved& s) {
@@ -53,7 +71,7 @@ inline void SyncSaved(FieldIo& io, BacklogSaved& s) {
   io.I32(SavedRunnerOffset(kRunnerBacklogLength), s.length);
   // With 200 entries complete, the one being written lies past the block and is not kept.
   if (io.reading() && s.count == kBacklogEntries) s.length = kBacklogEntries * kBacklogEntrySize;
-  io.Bytes(kSaveBacklog, std::span(s.text).first(kBacklogEntries * kBacklogEntrySize));
+  io.Bytes(kSaveBacklog, std::span(s.Text(), kBacklogEntries * kBacklogEntrySize));
   io.I32(SavedRunnerOffset(kRunnerRewindPages), s.page_count);
   for (int k = 0; k < kHistoryEntries; ++k) {
     HistoryEntry& e = s.history[k];

@@ -80,8 +80,8 @@ SlotParts Filled() {
   p.sound.last_voice = "V001";
 
   BacklogSaved& log = p.backlog;
-  std::strcpy(log.text.data(), "first");
-  std::strcpy(log.text.data() + 199 * kBacklogEntrySize, "@V200");
+  std::strcpy(log.Text(), "first");
+  std::strcpy(log.Text() + 199 * kBacklogEntrySize, "@V200");
   log.count = 200;
   log.length = 200 * kBacklogEntrySize;
   log.page_count = 77;

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/field_io.h"
+#include "core/save_layout.h"
+#include "core/shift_jis.h"
 #include "platform/encoding.h"
 #include "script/runner.h"
 #include "script/script_store.h"
@@ -32,7 +39,7 @@ TEST(BacklogStore, TheEntryAfterTheTwoHundredthDropsTheOldest) {
   EXPECT_EQ(BacklogEntry(log, 199), "line 200");
   // The entry being written starts empty, so nothing of the dropped one shows through.
   AppendBacklogText(log, "x");
-  EXPECT_EQ(std::string(log.text.data() + 200 * kBacklogEntrySize), "x");
+  EXPECT_EQ(std::string(log.Text() + 200 * kBacklogEntrySize), "x");
 }
 
 TEST(BacklogStore, AnEntryHoldsAtMost69BytesCutAtAWholeCharacter) {
@@ -60,8 +67,120 @@ TEST(BacklogStore, AnEntryHoldsAtMost69BytesCutAtAWholeCharacter) {
     for (const std::string& text : c.appends) AppendBacklogText(log, text);
     BreakBacklogLine(log);
     EXPECT_EQ(BacklogEntry(log, 0), c.entry) << c.name;
-    EXPECT_EQ(log.text[c.entry.size()], '\0') << c.name;
+    EXPECT_EQ(log.Text()[c.entry.size()], '\0') << c.name;
   }
+}
+
+// The backlog as one fixed block whose entries all move up a slot when the 201st completes: the
+// layout the save carries, bytes past each entry's end included.
+struct ShiftingBacklog {
+  std::array<char, kBacklogWindowSlots * kBacklogEntrySize> text{};
+  int count = 0;
+  int length = 0;
+
+  void Append(std::string_view piece) {
+    const auto room =
+        static_cast<std::size_t>(kBacklogEntrySize - 1 - (length % kBacklogEntrySize));
+    const std::string_view kept = WholeSjisCharacters(piece, room);
+    std::copy(kept.begin(), kept.end(), text.begin() + length);
+    length += static_cast<int>(kept.size());
+    text[static_cast<std::size_t>(length)] = '\0';
+  }
+  void Break() {
+    if (count == kBacklogEntries) {
+      std::copy(text.begin() + kBacklogEntrySize, text.end(), text.begin());
+    } else {
+      ++count;
+    }
+    length = count * kBacklogEntrySize;
+    text[static_cast<std::size_t>(length)] = '\0';
+  }
+  std::vector<std::string_view> Entries() const {
+    std::vector<std::string_view> entries;
+    for (int i = 0; i < count; ++i) {
+      const char* entry = text.data() + i * kBacklogEntrySize;
+      entries.emplace_back(entry, strnlen(entry, kBacklogEntrySize - 1));
+    }
+    return entries;
+  }
+};
+
+std::vector<std::uint8_t> SavedImage(BacklogSaved log) {
+  std::vector<std::uint8_t> image(kSaveFileSize);
+  FieldIo writer = FieldIo::Writer(image);
+  SyncSaved(writer, log);
+  EXPECT_TRUE(writer.ok());
+  return image;
+}
+
+std::vector<std::uint8_t> SavedImage(const ShiftingBacklog& reference) {
+  BacklogSaved log;
+  std::copy(reference.text.begin(), reference.text.end(), log.Text());
+  log.count = reference.count;
+  log.length = reference.length;
+  return SavedImage(log);
+}
+
+// Entries of every length up to past the 69-byte cut, some of several pieces, long ones shorter
+// than the entry before: each leaves bytes of older entries past its end.
+class BacklogFeed {
+ public:
+  void Next(BacklogSaved& log, ShiftingBacklog& reference) {
+    const int pieces = static_cast<int>(random_() % 3);
+    for (int p = 0; p < pieces; ++p) {
+      std::string piece;
+      const int length = static_cast<int>(random_() % 40);
+      for (int i = 0; i < length; ++i) {
+        piece += random_() % 4 == 0 ? Sjis("糸") : std::string(1, static_cast<char>('a' + i % 26));
+      }
+      AppendBacklogText(log, piece);
+      reference.Append(piece);
+    }
+    BreakBacklogLine(log);
+    reference.Break();
+  }
+
+ private:
+  std::mt19937 random_{21};
+};
+
+void ExpectSameAsShifting(const BacklogSaved& log, const ShiftingBacklog& reference, int entry) {
+  ASSERT_EQ(log.count, reference.count) << "after entry " << entry;
+  ASSERT_EQ(log.length, reference.length) << "after entry " << entry;
+  ASSERT_TRUE(std::equal(reference.text.begin(), reference.text.end(), log.Text()))
+      << "after entry " << entry;
+  ASSERT_EQ(BacklogEntries(log), reference.Entries()) << "after entry " << entry;
+}
+
+TEST(BacklogStore, AWrappedBacklogSavesAndShowsWhatOneShiftingBlockWould) {
+  BacklogSaved log;
+  ShiftingBacklog reference;
+  BacklogFeed feed;
+  // Enough entries for the window to go round its buffer several times.
+  for (int entry = 0; entry < 5 * kBacklogSlots; ++entry) {
+    feed.Next(log, reference);
+    ExpectSameAsShifting(log, reference, entry);
+    if (entry % 97 == 0) {
+      ASSERT_EQ(SavedImage(log), SavedImage(reference)) << "entry " << entry;
+    }
+  }
+  // A backlog loaded from that save goes on as the block loaded from it would: what lies past
+  // the 200 saved entries starts empty in both.
+  const std::vector<std::uint8_t> image = SavedImage(log);
+  BacklogSaved loaded;
+  FieldIo reader = FieldIo::Reader(image);
+  SyncSaved(reader, loaded);
+  ASSERT_TRUE(reader.ok());
+  ShiftingBacklog reloaded;
+  std::copy_n(image.begin() + kSaveBacklog, kBacklogEntries * kBacklogEntrySize,
+              reloaded.text.begin());
+  reloaded.count = kBacklogEntries;
+  reloaded.length = kBacklogEntries * kBacklogEntrySize;
+  for (int entry = 0; entry < kBacklogSlots + 50; ++entry) {
+    feed.Next(loaded, reloaded);
+    ExpectSameAsShifting(loaded, reloaded, entry);
+  }
+  EXPECT_EQ(SavedImage(loaded), SavedImage(reloaded));
 }
 
 class RunnerFeed : public ::testing::Test {
