@@ -127,16 +127,11 @@ void BlendConstant(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
   for (; i < n; ++i) out[i] = static_cast<std::uint8_t>((a[i] * w + b[i] * (256 - w)) >> 8);
 }
 
-void BlendMasked(const std::uint8_t* base, const std::uint8_t* over, const std::uint8_t* mask,
-                 std::uint8_t* out, std::size_t n, ZeroMaskGroups zero_groups) {
-  const bool keep = zero_groups == ZeroMaskGroups::kKeepBase;
-  std::size_t i = 0;
-#if defined(TSUMUGI_AVX2_KERNELS)
-  if (HasAvx2()) {
-    i = keep ? BlendMaskedAvx2<true>(base, over, mask, out, n)
-             : BlendMaskedAvx2<false>(base, over, mask, out, n);
-  }
-#endif
+namespace {
+
+// BlendMasked from byte i on, past what a wider body did.
+void BlendMaskedFrom(std::size_t i, const std::uint8_t* base, const std::uint8_t* over,
+                     const std::uint8_t* mask, std::uint8_t* out, std::size_t n, bool keep) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   for (; i + kVectorBytes <= n; i += kVectorBytes) {
@@ -170,6 +165,53 @@ void BlendMasked(const std::uint8_t* base, const std::uint8_t* over, const std::
       }
     }
     out[i] = MaskedByte(base[i], over[i], mask[i]);
+  }
+}
+
+#if defined(TSUMUGI_AVX2_KERNELS)
+template <bool keep>
+__attribute__((target("avx2"))) void BlendMaskedRowsAvx2(std::uint8_t* picture, std::size_t stride,
+                                                         const std::uint8_t* over,
+                                                         const std::uint8_t* mask,
+                                                         std::size_t mask_stride, std::size_t n,
+                                                         std::size_t rows) {
+  for (std::size_t r = 0; r < rows; ++r, picture += stride, mask += mask_stride) {
+    const std::size_t done = BlendMaskedAvx2<keep>(picture, over, mask, picture, n);
+    if (done < n) BlendMaskedFrom(done, picture, over, mask, picture, n, keep);
+  }
+}
+#endif
+
+}  // namespace
+
+void BlendMasked(const std::uint8_t* base, const std::uint8_t* over, const std::uint8_t* mask,
+                 std::uint8_t* out, std::size_t n, ZeroMaskGroups zero_groups) {
+  const bool keep = zero_groups == ZeroMaskGroups::kKeepBase;
+  std::size_t i = 0;
+#if defined(TSUMUGI_AVX2_KERNELS)
+  if (HasAvx2()) {
+    i = keep ? BlendMaskedAvx2<true>(base, over, mask, out, n)
+             : BlendMaskedAvx2<false>(base, over, mask, out, n);
+  }
+#endif
+  BlendMaskedFrom(i, base, over, mask, out, n, keep);
+}
+
+void BlendMaskedRows(std::uint8_t* picture, std::size_t stride, const std::uint8_t* over,
+                     const std::uint8_t* mask, std::size_t mask_stride, std::size_t n,
+                     std::size_t rows, ZeroMaskGroups zero_groups) {
+#if defined(TSUMUGI_AVX2_KERNELS)
+  if (HasAvx2()) {
+    if (zero_groups == ZeroMaskGroups::kKeepBase) {
+      BlendMaskedRowsAvx2<true>(picture, stride, over, mask, mask_stride, n, rows);
+    } else {
+      BlendMaskedRowsAvx2<false>(picture, stride, over, mask, mask_stride, n, rows);
+    }
+    return;
+  }
+#endif
+  for (std::size_t r = 0; r < rows; ++r, picture += stride, mask += mask_stride) {
+    BlendMasked(picture, over, mask, picture, n, zero_groups);
   }
 }
 

@@ -27,6 +27,14 @@ void BlendConstant(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
 void BlendMasked(const std::uint8_t* base, const std::uint8_t* over, const std::uint8_t* mask,
                  std::uint8_t* out, std::size_t n, ZeroMaskGroups zero_groups);
 
+// BlendMasked in place over `rows` rows of n bytes, `stride` apart in the picture and
+// `mask_stride` apart in the mask, with the same `over` row for each: one call for a whole
+// character cell, where a call per row would cost as much as the blend. Groups are counted
+// from the start of each row.
+void BlendMaskedRows(std::uint8_t* picture, std::size_t stride, const std::uint8_t* over,
+                     const std::uint8_t* mask, std::size_t mask_stride, std::size_t n,
+                     std::size_t rows, ZeroMaskGroups zero_groups);
+
 // out := (in * v) >> 8; v is clamped to 0..256.
 void ScaleBrightness(const std::uint8_t* src, std::uint8_t* out, std::size_t n, int v);
 

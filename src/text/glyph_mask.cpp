@@ -24,17 +24,28 @@ CellRow SolidRow(std::uint32_t colour) {
   return row;
 }
 
-// Blends `over` through mask row `row` into the picture with the cell's left edge at x. A clear
-// row leaves every byte as it is, and the rows above and below a glyph are clear.
-void BlendCellRow(Picture& picture, int x, int y, const WideGlyphMask& mask, int row,
-                  const CellRow& over) {
-  if (!mask.inked[static_cast<std::size_t>(row)]) return;
+// Blends `over` through `mask` into the picture with the cell's top-left corner at (x, y), a run
+// of inked rows at a time. A clear row leaves every byte as it is, and the rows above and below
+// a glyph are clear.
+void BlendCell(Picture& picture, int x, int y, const WideGlyphMask& mask, const CellRow& over) {
   const int first = std::max(0, -x);
   const int last = std::min(kGlyphCellWidth, picture.width - x);
+  const int bottom = std::min(kGlyphCellHeight, picture.height - y);
   if (first >= last) return;
-  std::uint8_t* target = picture.Row(y) + static_cast<std::ptrdiff_t>(x + first) * 3;
-  BlendMasked(target, over.data() + first * 3, mask.Row(row) + first * 3, target,
-              static_cast<std::size_t>(last - first) * 3, ZeroMaskGroups::kKeepBase);
+  for (int row = std::max(0, -y); row < bottom;) {
+    if (!mask.inked[static_cast<std::size_t>(row)]) {
+      ++row;
+      continue;
+    }
+    int end = row + 1;
+    while (end < bottom && mask.inked[static_cast<std::size_t>(end)]) ++end;
+    BlendMaskedRows(picture.Row(y + row) + static_cast<std::ptrdiff_t>(x + first) * 3,
+                    static_cast<std::size_t>(picture.stride), over.data() + first * 3,
+                    mask.Row(row) + first * 3, kRowBytes,
+                    static_cast<std::size_t>(last - first) * 3, static_cast<std::size_t>(end - row),
+                    ZeroMaskGroups::kKeepBase);
+    row = end;
+  }
 }
 
 }  // namespace
@@ -109,13 +120,10 @@ void BlendGlyph(Picture& picture, int x, int y, const GlyphMask& glyph, const Gl
 void BlendGlyph(Picture& picture, int x, int y, const WideGlyphMask& glyph,
                 const WideGlyphMask& shadow, std::uint32_t colour) {
   static const CellRow kBlack = SolidRow(0);
-  const CellRow ink = SolidRow(colour);
-  for (int row = 0; row < kGlyphCellHeight; ++row) {
-    const int py = y + row;
-    if (py < 0 || py >= picture.height) continue;
-    BlendCellRow(picture, x + 1, py, shadow, row, kBlack);
-    BlendCellRow(picture, x, py, glyph, row, ink);
-  }
+  // All the shadow first: each picture row still takes its shadow row before its glyph row,
+  // and no row of either reaches another picture row.
+  BlendCell(picture, x + 1, y, shadow, kBlack);
+  BlendCell(picture, x, y, glyph, SolidRow(colour));
 }
 
 }  // namespace tsumugi

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -65,6 +66,37 @@ TEST(BlendMaskedTest, MatchesReferenceInBothModes) {
         ASSERT_EQ(out, reference::BlendMasked(base, over, mask, keep))
             << "n=" << n << " keep=" << keep;
       }
+    }
+  }
+}
+
+TEST(BlendMaskedTest, RowsEachBlendTheSharedOverRowThroughTheirOwnMaskRow) {
+  std::mt19937 rng(3);
+  constexpr std::size_t kRows = 5;
+  for (std::size_t n : kLengths) {
+    // Strides past the run, so that bytes between the rows show any overrun.
+    const std::size_t stride = n + 11;
+    const std::size_t mask_stride = n + 5;
+    const Bytes picture = RandomBytes(stride * kRows, rng);
+    const Bytes over = RandomBytes(n, rng);
+    Bytes mask = RandomMask(mask_stride * kRows, rng);
+    std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(mask_stride), n, 0);  // a clear row
+    for (bool keep : {false, true}) {
+      Bytes out = picture;
+      BlendMaskedRows(out.data(), stride, over.data(), mask.data(), mask_stride, n, kRows,
+                      keep ? ZeroMaskGroups::kKeepBase : ZeroMaskGroups::kBlend);
+      Bytes expected = picture;
+      for (std::size_t r = 0; r < kRows; ++r) {
+        const auto at = [&](const Bytes& b, std::size_t s) {
+          return Bytes(b.begin() + static_cast<std::ptrdiff_t>(r * s),
+                       b.begin() + static_cast<std::ptrdiff_t>(r * s + n));
+        };
+        const Bytes row =
+            reference::BlendMasked(at(picture, stride), over, at(mask, mask_stride), keep);
+        std::copy(row.begin(), row.end(),
+                  expected.begin() + static_cast<std::ptrdiff_t>(r * stride));
+      }
+      ASSERT_EQ(out, expected) << "n=" << n << " keep=" << keep;
     }
   }
 }

@@ -185,5 +185,27 @@ TEST(GlyphMask, CellsPartlyOutsideThePictureAreCut) {
   }
 }
 
+TEST(GlyphMask, ACellCutAtTheTopOrBottomKeepsTheRowsItShows) {
+  // Runs of inked rows with clear rows between them, the cell's first and last rows among them.
+  GlyphMask glyph;
+  for (const int row : {0, 3, 4, 5, 9, 20, 21, 22, 23, 24, 35}) {
+    for (int k = 2; k < 27; k += 1 + row % 3)
+      glyph.At(row, k) = static_cast<std::uint8_t>(90 + 4 * k);
+  }
+  GlyphMask shadow;
+  ShadowOf(glyph, shadow);
+  // The cell whole, in a picture with room above and below.
+  constexpr int kHeight = 40;
+  Picture tall = SolidPicture(64, kHeight + 2 * kGlyphCellHeight, {180, 120, 60});
+  for (int y = -kGlyphCellHeight; y <= kHeight; ++y) {
+    Picture picture = SolidPicture(64, kHeight, {180, 120, 60});
+    Picture whole = tall;
+    BlendGlyph(picture, 5, y, glyph, shadow, 0x30A0F0);
+    BlendGlyph(whole, 5, y + kGlyphCellHeight, glyph, shadow, 0x30A0F0);
+    const auto shown = whole.pixels.begin() + kGlyphCellHeight * whole.stride;
+    ASSERT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), shown)) << "y=" << y;
+  }
+}
+
 }  // namespace
 }  // namespace tsumugi
