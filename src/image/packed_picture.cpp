@@ -1,6 +1,7 @@
 #include "image/packed_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/little_endian.h"
@@ -67,20 +68,18 @@ inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t lengt
   for (; dst < end; dst += 8, src += 8) Copy8(dst, src);
 }
 
-// Decodes one token whose control bit is set. Without kChecked the caller guarantees that
-// enough input remains for the longest token.
-template <bool kChecked>
-inline bool DecodeToken(const std::uint8_t* in, std::size_t in_size, std::size_t& i,
+// Decodes one token whose control bit is set, checking every read.
+bool DecodeCheckedToken(const std::uint8_t* in, std::size_t in_size, std::size_t& i,
                         std::uint8_t* out, std::size_t& o) {
-  if (kChecked && i >= in_size) return false;
+  if (i >= in_size) return false;
   const unsigned f = in[i++];
   std::size_t distance;
   std::size_t length;
   if (f & 0x80) {
-    if (kChecked && i >= in_size) return false;
+    if (i >= in_size) return false;
     const unsigned g = in[i++];
     if (f & 0x40) {
-      if (kChecked && i >= in_size) return false;
+      if (i >= in_size) return false;
       const unsigned h = in[i++];
       distance = ((f & 0x3F) << 8) + g + 1;
       length = h == 0xFF ? 4096 : h == 0xFE ? 1024 : h == 0xFD ? 256 : h + 3;
@@ -90,13 +89,8 @@ inline bool DecodeToken(const std::uint8_t* in, std::size_t in_size, std::size_t
     }
   } else if ((f & 3) == 3) {
     const std::size_t n = (f >> 2) + 9;
-    if constexpr (kChecked) {
-      if (in_size - i < n) return false;
-      std::memcpy(out + o, in + i, n);
-    } else {
-      // One fixed-size copy: the fast loop leaves room for it on both sides.
-      std::memcpy(out + o, in + i, kLiteralRunCopy);
-    }
+    if (in_size - i < n) return false;
+    std::memcpy(out + o, in + i, n);
     i += n;
     o += n;
     return true;
@@ -110,6 +104,67 @@ inline bool DecodeToken(const std::uint8_t* in, std::size_t in_size, std::size_t
   return true;
 }
 
+// Overlapping and long matches are rare in pictures; out of line, they leave the fast loop's
+// registers to the common case.
+[[gnu::noinline]] void CopyOverlappingOrLongMatch(std::uint8_t* dst, std::size_t distance,
+                                                  std::size_t length) {
+  CopyMatch(dst, distance, length);
+}
+
+// Decodes the token at `token`, whose control bit is set, and returns its size in bytes, or 0
+// when it refers back before the start. The caller guarantees input for the longest token plus
+// a byte, and room in `out` for the block copies.
+inline std::size_t DecodeFastToken(const std::uint8_t* token, std::uint8_t* out, std::size_t& o) {
+  const unsigned f = token[0];
+  std::size_t distance;
+  std::size_t length;
+  std::size_t size;
+  if (f & 0x80) {
+    // Medium and long matches follow each other with no pattern a branch could learn, so they
+    // share one branch-free decode. Read big-endian, the long form holds its distance in the
+    // 14 bits below the top two and its length in the byte after; the medium form holds the
+    // same fields 4 bits further up, its length being 4 bits wide.
+    std::uint32_t word;
+    std::memcpy(&word, token, 4);
+    word = __builtin_bswap32(word);
+    const unsigned medium_shift = (~f >> 4) & 4;
+    distance = (((word >> 16) & 0x3FFF) >> medium_shift) + 1;
+    length = ((word >> (8 + 2 * medium_shift)) & (0xFFu >> medium_shift)) + 3;
+    size = f >> 6;  // 2 for the medium form, 3 for the long one
+    // Long lengths 0xFD..0xFF stand for 256, 1024 and 4096.
+    if (length > 0xFF) length = std::size_t{256} << ((length - 256) * 2);
+  } else if ((f & 3) == 3) {
+    const std::size_t n = (f >> 2) + 9;
+    // One fixed-size copy: the fast loop leaves room for it on both sides.
+    std::memcpy(out + o, token + 1, kLiteralRunCopy);
+    o += n;
+    return n + 1;
+  } else {
+    distance = (f >> 2) + 1;
+    length = (f & 3) + 2;
+    size = 1;
+  }
+  if (distance > o) return 0;
+  if (distance < 16 || length > 16) [[unlikely]] {
+    CopyOverlappingOrLongMatch(out + o, distance, length);
+  } else {
+    Copy16(out + o, out + o - distance);
+  }
+  o += length;
+  return size;
+}
+
+// A control byte's bits in token order (bit k for token k), with bit 8 set to end the group.
+constexpr std::array<std::uint16_t, 256> kMatchBits = [] {
+  std::array<std::uint16_t, 256> bits{};
+  for (unsigned control = 0; control < 256; ++control) {
+    unsigned reversed = 0x100;
+    for (unsigned k = 0; k < 8; ++k) reversed |= ((control >> (7 - k)) & 1) << k;
+    bits[control] = static_cast<std::uint16_t>(reversed);
+  }
+  return bits;
+}();
+
 // Runs one group of up to 8 tokens under `control`, checking every read; used near the end of
 // the input. Stops early once `target` is reached.
 bool DecodeCheckedGroup(unsigned control, const std::uint8_t* in, std::size_t in_size,
@@ -118,7 +173,7 @@ bool DecodeCheckedGroup(unsigned control, const std::uint8_t* in, std::size_t in
     if (!(control & 0x80)) {
       if (i >= in_size) return false;
       out[o++] = in[i++];
-    } else if (!DecodeToken<true>(in, in_size, i, out, o)) {
+    } else if (!DecodeCheckedToken(in, in_size, i, out, o)) {
       return false;
     }
   }
@@ -130,24 +185,34 @@ bool DecodeCheckedGroup(unsigned control, const std::uint8_t* in, std::size_t in
 template <bool kFar>
 bool DecodeFastGroups(const std::uint8_t* in, std::size_t in_size, std::size_t& i,
                       std::uint8_t* out, std::size_t& o, std::size_t target) {
-  while (in_size - i >= kFastGroupInput && (kFar ? target - o > kMaxGroupOutput : o < target)) {
-    // The control bits sit at the top of a word with a marker bit after them, so leading zeros
-    // count the literals before the next match (copied in one step, the slack takes what lies
-    // past them) and the marker at the top ends the group.
-    std::uint32_t control = (std::uint32_t{in[i++]} << 24) | (1u << 23);
-    for (;;) {
-      const int literals = __builtin_clz(control);
-      std::memcpy(out + o, in + i, 8);
-      o += literals;
-      i += literals;
-      if (!kFar && o >= target) break;
-      control <<= literals;
-      if (control == 0x80000000u) break;
-      if (!DecodeToken<false>(in, in_size, i, out, o)) return false;
-      if (!kFar && o >= target) break;
-      control <<= 1;
+  // A pointer, not an index: the next token's address is then one add after its size, the
+  // loop's critical chain.
+  const std::uint8_t* ip = in + i;
+  std::size_t op = o;
+  while (static_cast<std::size_t>(in + in_size - ip) >= kFastGroupInput &&
+         (kFar ? target - op > kMaxGroupOutput : op < target)) {
+    // The lowest set bit of `matches` is the next match and the tokens before it literals,
+    // copied in one step (the slack takes what lies past them). Bit 8 ends the group.
+    unsigned matches = kMatchBits[*ip++];
+    unsigned at = static_cast<unsigned>(__builtin_ctz(matches));
+    std::memcpy(out + op, ip, 8);
+    op += at;
+    ip += at;
+    while (at != 8 && (kFar || op < target)) {
+      matches &= matches - 1;
+      const unsigned next = static_cast<unsigned>(__builtin_ctz(matches));
+      const std::size_t size = DecodeFastToken(ip, out, op);
+      if (size == 0) return false;
+      ip += size;
+      const unsigned literals = next - at - 1;
+      std::memcpy(out + op, ip, 8);
+      op += literals;
+      ip += literals;
+      at = next;
     }
   }
+  i = static_cast<std::size_t>(ip - in);
+  o = op;
   return true;
 }
 
