@@ -5,10 +5,7 @@
 #include <cstring>
 
 #include "core/little_endian.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/cpu_features.h"
 
 namespace tsumugi {
 namespace {
@@ -33,6 +30,12 @@ constexpr std::size_t kMaxGroupInput = 1 + 8 * 41;
 constexpr std::size_t kFastGroupInput = kMaxGroupInput + kLiteralRunCopy;
 // The most output of a group: 8 long matches.
 constexpr std::size_t kMaxGroupOutput = 8 * 4096;
+// The farthest a match refers back.
+constexpr std::size_t kMaxDistance = 16384;
+// How much output the decoder makes between delta steps: with kMaxDistance, what a step reads
+// was written within the first-level cache's size.
+constexpr std::size_t kDeltaStep = 16384;
+constexpr std::size_t kPixelBytes = 3;
 
 inline void Copy8(std::uint8_t* dst, const std::uint8_t* src) { std::memcpy(dst, src, 8); }
 inline void Copy16(std::uint8_t* dst, const std::uint8_t* src) { std::memcpy(dst, src, 16); }
@@ -154,15 +157,25 @@ inline std::size_t DecodeFastToken(const std::uint8_t* token, std::uint8_t* out,
   return size;
 }
 
-// A control byte's bits in token order (bit k for token k), with bit 8 set to end the group.
-constexpr std::array<std::uint16_t, 256> kMatchBits = [] {
-  std::array<std::uint16_t, 256> bits{};
+// What a control byte says, read as literal counts: 4 bits each, first the literals before the
+// first match, then those after each match in turn; the top 4 bits hold the number of matches.
+constexpr std::array<std::uint64_t, 256> kLiteralRuns = [] {
+  std::array<std::uint64_t, 256> runs{};
   for (unsigned control = 0; control < 256; ++control) {
-    unsigned reversed = 0x100;
-    for (unsigned k = 0; k < 8; ++k) reversed |= ((control >> (7 - k)) & 1) << k;
-    bits[control] = static_cast<std::uint16_t>(reversed);
+    std::uint64_t entry = 0;
+    unsigned matches = 0;
+    unsigned literals = 0;
+    for (unsigned bit = 0x80; bit != 0; bit >>= 1) {
+      if (control & bit) {
+        entry |= std::uint64_t{literals} << (4 * matches++);
+        literals = 0;
+      } else {
+        ++literals;
+      }
+    }
+    runs[control] = entry | std::uint64_t{literals} << (4 * matches) | std::uint64_t{matches} << 60;
   }
-  return bits;
+  return runs;
 }();
 
 // Runs one group of up to 8 tokens under `control`, checking every read; used near the end of
@@ -191,24 +204,22 @@ bool DecodeFastGroups(const std::uint8_t* in, std::size_t in_size, std::size_t& 
   std::size_t op = o;
   while (static_cast<std::size_t>(in + in_size - ip) >= kFastGroupInput &&
          (kFar ? target - op > kMaxGroupOutput : op < target)) {
-    // The lowest set bit of `matches` is the next match and the tokens before it literals,
-    // copied in one step (the slack takes what lies past them). Bit 8 ends the group.
-    unsigned matches = kMatchBits[*ip++];
-    unsigned at = static_cast<unsigned>(__builtin_ctz(matches));
+    // Each run of literals is copied in one step; the slack takes what lies past it.
+    std::uint64_t runs = kLiteralRuns[*ip++];
+    unsigned matches = static_cast<unsigned>(runs >> 60);
+    std::size_t literals = runs & 0xF;
     std::memcpy(out + op, ip, 8);
-    op += at;
-    ip += at;
-    while (at != 8 && (kFar || op < target)) {
-      matches &= matches - 1;
-      const unsigned next = static_cast<unsigned>(__builtin_ctz(matches));
+    op += literals;
+    ip += literals;
+    for (; matches != 0 && (kFar || op < target); --matches) {
       const std::size_t size = DecodeFastToken(ip, out, op);
       if (size == 0) return false;
       ip += size;
-      const unsigned literals = next - at - 1;
+      runs >>= 4;
+      literals = runs & 0xF;
       std::memcpy(out + op, ip, 8);
       op += literals;
       ip += literals;
-      at = next;
     }
   }
   i = static_cast<std::size_t>(ip - in);
@@ -216,20 +227,114 @@ bool DecodeFastGroups(const std::uint8_t* in, std::size_t in_size, std::size_t& 
   return true;
 }
 
+// Each channel was stored as differences from the same channel of the previous pixel. These
+// decode bytes [from, size) in place, the 3 bytes before `from` being decoded already (from >= 3);
+// the vector bodies return where the byte loop goes on.
+
+#if defined(__SSE2__)
+// Five pixels (15 bytes) per step: a prefix sum by byte shifts inside the block, plus the last
+// pixel before it. Only the carry add is on the loop's dependency chain.
+std::size_t UndoDeltaSse2(std::uint8_t* p, std::size_t from, std::size_t size) {
+  std::size_t i = from;
+  if (size < from + 16 + 15) return i;
+  const __m128i low_pixel = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i block_lanes = _mm_srli_si128(_mm_set1_epi8(-1), 1);  // lanes 0..14
+  auto spread = [](__m128i pixel) {  // pixel in lanes 0..2 -> repeated over lanes 0..15
+    pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 3));
+    pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 6));
+    return _mm_or_si128(pixel, _mm_slli_si128(pixel, 12));
+  };
+  __m128i carry =
+      spread(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i*>(p + i - 3)), low_pixel));
+  // Each block is loaded one step ahead: loading it after the previous, overlapping store
+  // would stall on store forwarding.
+  __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+  for (; i + 16 + 15 <= size; i += 15) {
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 15));
+    __m128i sum = _mm_add_epi8(stored, _mm_slli_si128(stored, 3));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 6));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 12));
+    const __m128i total = spread(_mm_and_si128(_mm_srli_si128(sum, 12), low_pixel));
+    const __m128i decoded = _mm_add_epi8(sum, carry);
+    // Lane 15 belongs to the next block and must stay as stored.
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(p + i),
+        _mm_or_si128(_mm_and_si128(decoded, block_lanes), _mm_andnot_si128(block_lanes, stored)));
+    carry = _mm_add_epi8(carry, total);
+    stored = next;
+  }
+  return i;
+}
+#endif
+
+#if defined(TSUMUGI_AVX2_KERNELS)
+// Sixteen bytes per step, blocks not overlapping. Shifts by 3, 6 and 12 lanes sum every third
+// byte inside a block; the carry, the last decoded pixel before the block repeated over its
+// lanes, is one byte shuffle of the block before (its last three lanes are a pixel in the next
+// block's channel order). The loop's chain is that add and shuffle.
+__attribute__((target("avx2"))) std::size_t UndoDeltaAvx2(std::uint8_t* p, std::size_t from,
+                                                          std::size_t size) {
+  std::size_t i = from;
+  if (size < from + 16) return i;
+  const __m128i first_pixel = _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0);
+  const __m128i last_pixel =
+      _mm_setr_epi8(13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13);
+  __m128i carry =
+      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 3)), first_pixel);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i sum = _mm_add_epi8(stored, _mm_slli_si128(stored, 3));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 6));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 12));
+    const __m128i decoded = _mm_add_epi8(sum, carry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), decoded);
+    carry = _mm_shuffle_epi8(decoded, last_pixel);
+  }
+  return i;
+}
+#endif
+
+void UndoDelta(std::uint8_t* p, std::size_t from, std::size_t size) {
+  std::size_t i = from;
+#if defined(TSUMUGI_AVX2_KERNELS)
+  if (HasAvx2()) {
+    i = UndoDeltaAvx2(p, from, size);
+  } else {
+    i = UndoDeltaSse2(p, from, size);
+  }
+#elif defined(__SSE2__)
+  i = UndoDeltaSse2(p, from, size);
+#endif
+  for (; i < size; ++i) p[i] = static_cast<std::uint8_t>(p[i] + p[i - 3]);
+}
+
 // `out` holds target + kLzSlack bytes. False when the stream ends early or refers back
-// before the start.
-bool LzExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t target) {
+// before the start. With `undo_delta`, the output is delta-filtered pixels: they are decoded
+// in steps behind the decoder, as soon as no match can refer back to them, while they are still
+// in cache.
+bool LzExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t target,
+              bool undo_delta) {
   std::size_t i = 0;
   std::size_t o = 0;
-  if (!DecodeFastGroups<true>(in, in_size, i, out, o, target) ||
-      !DecodeFastGroups<false>(in, in_size, i, out, o, target)) {
-    return false;
+  std::size_t undone = kPixelBytes;  // the first pixel is stored as it is
+  for (;;) {
+    const std::size_t stop =
+        undo_delta ? std::min(target, o + kDeltaStep + kMaxGroupOutput) : target;
+    const std::size_t start = o;
+    if (!DecodeFastGroups<true>(in, in_size, i, out, o, stop)) return false;
+    if (undo_delta && o > undone + kMaxDistance) {
+      UndoDelta(out, undone, o - kMaxDistance);
+      undone = o - kMaxDistance;
+    }
+    if (stop == target || o == start) break;
   }
+  if (!DecodeFastGroups<false>(in, in_size, i, out, o, target)) return false;
   while (o < target) {
     if (i >= in_size) return false;
     const unsigned control = in[i++];
     if (!DecodeCheckedGroup(control, in, in_size, i, out, o, target)) return false;
   }
+  if (undo_delta) UndoDelta(out, undone, target);
   return true;
 }
 
@@ -265,44 +370,6 @@ bool RunLengthExpand(const std::uint8_t* in, std::size_t in_size, std::uint8_t* 
   return true;
 }
 
-// Each channel was stored as differences from the same channel of the previous pixel.
-void UndoDelta(std::uint8_t* p, std::size_t size) {
-  std::size_t i = 3;
-#if defined(__SSE2__)
-  // Five pixels (15 bytes) per step: a prefix sum by byte shifts inside the block, plus the
-  // last pixel before it. Only the carry add is on the loop's dependency chain.
-  if (size >= 3 + 16 + 15) {
-    const __m128i low_pixel = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i block_lanes = _mm_srli_si128(_mm_set1_epi8(-1), 1);  // lanes 0..14
-    auto spread = [](__m128i pixel) {  // pixel in lanes 0..2 -> repeated over lanes 0..15
-      pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 3));
-      pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 6));
-      return _mm_or_si128(pixel, _mm_slli_si128(pixel, 12));
-    };
-    __m128i carry =
-        spread(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i*>(p)), low_pixel));
-    // Each block is loaded one step ahead: loading it after the previous, overlapping store
-    // would stall on store forwarding.
-    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    for (; i + 16 + 15 <= size; i += 15) {
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 15));
-      __m128i sum = _mm_add_epi8(stored, _mm_slli_si128(stored, 3));
-      sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 6));
-      sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 12));
-      const __m128i total = spread(_mm_and_si128(_mm_srli_si128(sum, 12), low_pixel));
-      const __m128i decoded = _mm_add_epi8(sum, carry);
-      // Lane 15 belongs to the next block and must stay as stored.
-      _mm_storeu_si128(
-          reinterpret_cast<__m128i*>(p + i),
-          _mm_or_si128(_mm_and_si128(decoded, block_lanes), _mm_andnot_si128(block_lanes, stored)));
-      carry = _mm_add_epi8(carry, total);
-      stored = next;
-    }
-  }
-#endif
-  for (; i < size; ++i) p[i] = static_cast<std::uint8_t>(p[i] + p[i - 3]);
-}
-
 }  // namespace
 
 std::optional<Picture> DecodePackedPicture(std::span<const std::uint8_t> bytes) {
@@ -320,6 +387,7 @@ std::optional<Picture> DecodePackedPicture(std::span<const std::uint8_t> bytes) 
 
   const std::uint64_t picture_size = pixel_count * 3;
   const bool run_length = (flags & kPackedRunLengthFlag) != 0;
+  const bool delta = (flags & kPackedDeltaFlag) != 0;
   const std::uint64_t lz_target = run_length ? run_size : picture_size;
   if (lz_target == 0 || lz_target > lz_size * kMaxLzExpansion) return std::nullopt;
   if (run_length && picture_size > run_size * kMaxRunExpansion) return std::nullopt;
@@ -328,17 +396,17 @@ std::optional<Picture> DecodePackedPicture(std::span<const std::uint8_t> bytes) 
   PixelBytes pixels;
   if (run_length) {
     PixelBytes runs(lz_target + kLzSlack);
-    if (!LzExpand(lz, lz_size, runs.data(), lz_target)) return std::nullopt;
+    if (!LzExpand(lz, lz_size, runs.data(), lz_target, false)) return std::nullopt;
     pixels.resize(picture_size + kRunSlack);
     if (!RunLengthExpand(runs.data(), lz_target, pixels.data(), picture_size)) {
       return std::nullopt;
     }
   } else {
     pixels.resize(picture_size + kLzSlack);
-    if (!LzExpand(lz, lz_size, pixels.data(), picture_size)) return std::nullopt;
+    if (!LzExpand(lz, lz_size, pixels.data(), picture_size, delta)) return std::nullopt;
   }
   pixels.resize(picture_size);
-  if (flags & kPackedDeltaFlag) UndoDelta(pixels.data(), pixels.size());
+  if (run_length && delta) UndoDelta(pixels.data(), kPixelBytes, pixels.size());
 
   Picture picture;
   picture.width = width;
