@@ -32,8 +32,8 @@ constexpr std::size_t kFastGroupInput = kMaxGroupInput + kLiteralRunCopy;
 constexpr std::size_t kMaxGroupOutput = 8 * 4096;
 // The farthest a match refers back.
 constexpr std::size_t kMaxDistance = 16384;
-// How much output the decoder makes between delta steps: with kMaxDistance, what a step reads
-// was written within the first-level cache's size.
+// How much output the LZ stage makes, at least, between two steps of undoing the delta filter
+// behind it. A step then decodes bytes written some 16 to 48 KiB earlier, still in cache.
 constexpr std::size_t kDeltaStep = 16384;
 constexpr std::size_t kPixelBytes = 3;
 
