@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,16 +133,46 @@ class StreamBuilder {
   }
   // A long-form match: distance 1..16384, length 3..255.
   void Match(std::size_t distance, std::size_t length) {
+    LongMatch(distance, static_cast<std::uint8_t>(length - 3), length);
+  }
+  // A long-form match whose length byte is 0xFD..0xFF, for 256, 1024 or 4096 bytes.
+  void VeryLongMatch(std::size_t distance, std::uint8_t code) {
+    LongMatch(distance, code, std::size_t{256} << (code - 0xFD) * 2);
+  }
+  // A medium-form match: distance 1..1024, length 3..18.
+  void MediumMatch(std::size_t distance, std::size_t length) {
     Item(true);
-    stream_.push_back(static_cast<std::uint8_t>(0xC0 | (distance - 1) >> 8));
-    stream_.push_back(static_cast<std::uint8_t>(distance - 1));
-    stream_.push_back(static_cast<std::uint8_t>(length - 3));
-    for (std::size_t k = 0; k < length; ++k) out_.push_back(out_[out_.size() - distance]);
+    stream_.push_back(static_cast<std::uint8_t>(0x80 | (distance - 1) >> 4));
+    stream_.push_back(static_cast<std::uint8_t>((distance - 1) << 4 | (length - 3)));
+    Copy(distance, length);
+  }
+  // A short-form match: distance 1..32, length 2..4.
+  void ShortMatch(std::size_t distance, std::size_t length) {
+    Item(true);
+    stream_.push_back(static_cast<std::uint8_t>((distance - 1) << 2 | (length - 2)));
+    Copy(distance, length);
+  }
+  // A literal run of 9..40 bytes.
+  void LiteralRun(const Bytes& bytes) {
+    Item(true);
+    stream_.push_back(static_cast<std::uint8_t>((bytes.size() - 9) << 2 | 3));
+    stream_.insert(stream_.end(), bytes.begin(), bytes.end());
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
   }
   const Bytes& stream() const { return stream_; }
   const Bytes& out() const { return out_; }
 
  private:
+  void LongMatch(std::size_t distance, std::uint8_t length_byte, std::size_t length) {
+    Item(true);
+    stream_.push_back(static_cast<std::uint8_t>(0xC0 | (distance - 1) >> 8));
+    stream_.push_back(static_cast<std::uint8_t>(distance - 1));
+    stream_.push_back(length_byte);
+    Copy(distance, length);
+  }
+  void Copy(std::size_t distance, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k) out_.push_back(out_[out_.size() - distance]);
+  }
   void Item(bool match) {
     if (items_ % 8 == 0) {
       control_ = stream_.size();
@@ -180,6 +212,65 @@ TEST(PackedDecode, OverlappingMatchesDecodeAnywhereInALongStream) {
       Decode(PackedBytes(0x00, static_cast<int>(pixels), 1, s.stream()));
   ASSERT_TRUE(p);
   EXPECT_EQ(PixelsOf(*p), s.out());
+}
+
+// Every token kind in a random mix, as pictures have them, over a stream long enough to pass
+// through every stage of the decoder. With the delta flag the same stream decodes to its
+// running per-channel sums, which the decoder works out while it is still expanding.
+TEST(PackedDecode, EveryTokenKindDecodesAnywhereInALongMixedStream) {
+  std::mt19937 random(5);
+  auto pick = [&](std::size_t low, std::size_t high) {
+    return std::uniform_int_distribution<std::size_t>(low, high)(random);
+  };
+  StreamBuilder s;
+  for (int i = 0; i < 64; ++i) s.Literal(static_cast<std::uint8_t>(random()));
+  while (s.out().size() < 150000) {
+    const std::size_t far = std::min<std::size_t>(s.out().size(), 16384);
+    switch (pick(0, 9)) {
+      case 0:
+      case 1:
+      case 2:
+        s.Literal(static_cast<std::uint8_t>(random()));
+        break;
+      case 3:
+      case 4:
+        s.Match(pick(1, far), pick(3, 20));
+        break;
+      case 5:
+      case 6:
+        s.MediumMatch(pick(1, std::min<std::size_t>(far, 1024)), pick(3, 18));
+        break;
+      case 7:
+        s.ShortMatch(pick(1, 32), pick(2, 4));
+        break;
+      case 8: {
+        Bytes run(pick(9, 40));
+        for (std::uint8_t& b : run) b = static_cast<std::uint8_t>(random());
+        s.LiteralRun(run);
+        break;
+      }
+      default:
+        if (pick(0, 20) == 0) {
+          s.VeryLongMatch(pick(1, far), static_cast<std::uint8_t>(pick(0xFD, 0xFF)));
+        } else {
+          s.Match(pick(1, far), pick(21, 255));
+        }
+    }
+  }
+  while (s.out().size() % 3 != 0) s.Literal(7);
+  const int width = static_cast<int>(s.out().size() / 3);
+
+  const std::optional<Picture> plain = Decode(PackedBytes(0x00, width, 1, s.stream()));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(PixelsOf(*plain), s.out());
+
+  Bytes summed = s.out();
+  for (std::size_t i = 3; i < summed.size(); ++i) {
+    summed[i] = static_cast<std::uint8_t>(summed[i] + summed[i - 3]);
+  }
+  const std::optional<Picture> delta = Decode(PackedBytes(kPackedDeltaFlag, width, 1, s.stream()));
+  ASSERT_TRUE(delta);
+  EXPECT_EQ(PixelsOf(*delta), summed);
 }
 
 // Run-length streams, carried by a literal-only LZ stage.
@@ -222,6 +313,23 @@ TEST(PackedDecode, DeltaFilterSumsEachChannelAcrossRows) {
       Decode(PackedBytes(kPackedDeltaFlag, 2, 2, LiteralStream(stored)));
   ASSERT_TRUE(p);
   EXPECT_EQ(PixelsOf(*p), (Bytes{10, 1, 0, 11, 0, 0, 12, 0, 0, 13, 2, 0}));
+}
+
+// The filter is undone in blocks with a byte loop for the rest: every remainder of a block.
+TEST(PackedDecode, DeltaFilterDecodesEveryPictureSize) {
+  std::mt19937 random(3);
+  for (int width = 1; width <= 40; ++width) {
+    Bytes stored(static_cast<std::size_t>(width) * 3);
+    for (std::uint8_t& b : stored) b = static_cast<std::uint8_t>(random());
+    Bytes expected = stored;
+    for (std::size_t i = 3; i < expected.size(); ++i) {
+      expected[i] = static_cast<std::uint8_t>(expected[i] + expected[i - 3]);
+    }
+    const std::optional<Picture> p =
+        Decode(PackedBytes(kPackedDeltaFlag, width, 1, LiteralStream(stored)));
+    ASSERT_TRUE(p) << width;
+    EXPECT_EQ(PixelsOf(*p), expected) << "width " << width;
+  }
 }
 
 TEST(PackedDecode, AllZeroDeltaPictureStaysZero) {
