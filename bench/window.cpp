@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 
 #include "core/frame_clock.h"
 #include "demo_layout_game.h"
+#include "demo_walk.h"
 #include "engine/form.h"
 #include "platform/sdl_platform.h"
 #include "ratio_reporter.h"
@@ -34,12 +36,14 @@ constexpr int kHeight = kGameScreenHeight;
 constexpr std::size_t kScreenBytes = std::size_t{kWidth} * kHeight * 3;
 // A typed line of the demo's window: its width, one glyph cell high.
 constexpr ScreenRect kOneLine{20, 432, 760, 30};
-// Where the demo's title puts its first entry and the story its window: clicks here play on.
-constexpr int kClickX = 200;
-constexpr int kClickY = 128;
 // The typing game's page: lines typed one character a frame by default.
 constexpr int kTypedLines = 4;
 constexpr double kCharacterMs = 20;
+// A child that has not finished by then has hung somewhere; it ends, and its figures are missing.
+constexpr unsigned kChildSeconds = 300;
+// The walk through the demo stops itself well before that when a step stalls.
+constexpr double kWalkMs = 240000;
+constexpr double kPeakMemoryGoalMb = 90;
 
 double MonotonicMs() {
   timespec t{};
@@ -71,7 +75,9 @@ double PeakMemoryMb() {
 
 bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-// The window as the engine drives it, noting when it first presents a game screen.
+// The window as the engine drives it, noting when it first presents a game screen. Nobody is
+// there to answer a dialog or a message box, so it answers each itself as Return would: the
+// name entry keeps its names and the question before leaving says yes.
 class TimedPlatform : public SdlPlatform {
  public:
   using SdlPlatform::PresentScreen;
@@ -84,7 +90,15 @@ class TimedPlatform : public SdlPlatform {
   }
   double first_present_ms = -1;
   int presents = 0;
+  int dialogs_answered = 0;
   std::vector<double> present_times;
+
+ private:
+  void ShowModalDialog(DialogModel& model) override {
+    ++dialogs_answered;
+    model.Apply({DialogAction::Kind::kKey, {}, "Return"});
+    if (model.IsOpen()) CancelDialog(model);
+  }
 };
 
 // CPU over a stretch of the main loop, as a share of one core.
@@ -137,11 +151,6 @@ class Session {
             platform_.presents - presents};
   }
 
-  void Click() {
-    form_->OnMouseDown(MouseButton::kLeft, kClickX, kClickY);
-    form_->OnMouseUp(MouseButton::kLeft, kClickX, kClickY);
-  }
-
  private:
   TimedPlatform platform_;
   std::filesystem::path config_dir_;
@@ -158,7 +167,7 @@ void PrintShare(const std::string& name, const CpuShare& share) {
 }
 
 // The demo game from launch to its first present; unless `launch_only`, then its title
-// standing still and play by clicks as the headless playthrough plays it, for the peak memory.
+// standing still and the whole story played by a player's clicks, for the peak memory.
 int PlayDemo(const std::filesystem::path& game, bool launch_only) {
   Session session(game);
   if (!session.ok()) return 1;
@@ -167,10 +176,16 @@ int PlayDemo(const std::filesystem::path& game, bool launch_only) {
   if (launch_only) return 0;
   session.RunUntil(1500);
   PrintShare("title_idle", session.Measure(3000));
-  for (int click = 0; click < 25 && !session.form().closed; ++click) {
-    session.Click();
-    session.RunUntil(600);
+  DemoWalk walk(session.form());
+  const double start = MonotonicMs();
+  session.RunUntil(kWalkMs, [&] { return !walk.Step(MonotonicMs()); });
+  if (!walk.Finished()) {
+    const std::string failure = walk.Failure().empty() ? "out of time" : walk.Failure();
+    std::fprintf(stderr, "the walk through the demo stopped: %s\n", failure.c_str());
+    return 1;
   }
+  Print("play_s", (MonotonicMs() - start) / 1e3);
+  Print("dialogs_answered", session.platform().dialogs_answered);
   Print("peak_mb", PeakMemoryMb());
   return 0;
 }
@@ -337,21 +352,22 @@ void BM_DemoLaunch(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoLaunch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The title standing still (goal: 0.5% of a core) and the peak memory of playing on (goal:
-// 90 MB). The time is the launch of this run.
+// The title standing still (goal: 0.5% of a core) and the peak memory of playing the story
+// (goal: 90 MB). The time is the launch of this run.
 void BM_DemoInWindow(benchmark::State& state) {
   if (!HasDemoGame(state)) return;
   for (auto _ : state) {
     double spawned = 0;
     const auto figures = RunChild("demo", DemoGameDir(), &spawned);
     if (!figures.contains("peak_mb")) {
-      state.SkipWithError("the demo game did not play");
+      state.SkipWithError("the demo game did not play through (why is printed above)");
       return;
     }
     state.SetIterationTime((figures.at("first_present_ms") - spawned) / 1e3);
     SetCounters(state, figures);
     state.counters.erase("first_present_ms");
   }
+  state.counters["goal_mb"] = kPeakMemoryGoalMb;
 }
 BENCHMARK(BM_DemoInWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -385,6 +401,7 @@ BENCHMARK(BM_TypingInWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kM
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--play") == 0) {
+    alarm(tsumugi::kChildSeconds);
     const std::string mode = argv[2];
     if (mode == "type") return tsumugi::PlayTyping(argv[3]);
     return tsumugi::PlayDemo(argv[3], mode == "launch");
@@ -393,6 +410,10 @@ int main(int argc, char** argv) {
       argc, argv, "BM_ScreenMemcpy",
       [](std::ostream& out, const tsumugi::RatioReporter::Run& run, double, double ratio) {
         const std::string name = run.benchmark_name();
+        if (const auto peak = run.counters.find("peak_mb"); peak != run.counters.end()) {
+          out << "  " << name << " peaks at " << peak->second.value << " MB playing the demo (goal "
+              << tsumugi::kPeakMemoryGoalMb << " MB)\n";
+        }
         if (name.rfind("BM_Present", 0) != 0) return;
         out << "  " << name << " takes " << ratio << "x the time of a memcpy of the screen\n";
       });
