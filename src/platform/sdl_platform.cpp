@@ -36,6 +36,9 @@ constexpr int kVisibleMargin = 64;
 constexpr const char* kPopupId = "##popup_menu";
 // More changed areas than this waiting for a frame are drawn as a whole window.
 constexpr std::size_t kMaxChangedAreas = 32;
+// Idle passes skip SDL's event pump while the display sends nothing; it still runs this often
+// for what it does besides reading the display (signals, the screen saver, input methods).
+constexpr std::uint32_t kIdlePumpPeriodMs = 100;
 
 std::optional<MouseButton> FromSdlButton(Uint8 button) {
   switch (button) {
@@ -156,6 +159,7 @@ bool SdlPlatform::Open() {
     return false;
   }
   SetWindowIcon(window_);
+  x11_peek_.emplace(window_);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   RenderFrame();
   // Probing the sound servers and parsing the sound library's configuration takes tens of
@@ -227,12 +231,28 @@ void SdlPlatform::PumpEvents(EventSink& sink) {
   for (int command : chosen) sink.OnMenuCommand(command);
   children_.Reap();
   if (window_ == nullptr) return;
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    if (HandleEvent(event, &sink)) sink.OnCloseRequest();
+  if (EventsMayWait()) {
+    last_pump_ms_ = Milliseconds();
+    drawn_since_pump_ = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (HandleEvent(event, &sink)) sink.OnCloseRequest();
+    }
   }
   RenderIfDue();
   ApplyDialogActions();
+}
+
+bool SdlPlatform::EventsMayWait() {
+  // Right after input or drawing, and while menus or tool windows are open, every pass pumps:
+  // an input method's answer and events read while drawing do not show on the socket.
+  if (ui_frames_due_ > 0 || drawn_since_pump_ || popup_state_ != PopupState::kClosed ||
+      menu_dropped_down_ || !tool_windows_.empty()) {
+    return true;
+  }
+  if (Milliseconds() - last_pump_ms_ >= kIdlePumpPeriodMs) return true;
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || !x11_peek_ ||
+         !x11_peek_->Quiet();
 }
 
 bool SdlPlatform::HandleEvent(const SDL_Event& event, EventSink* sink) {
@@ -449,6 +469,7 @@ void SdlPlatform::RedrawChangedOnly() {
   SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
   changed_game_areas_.clear();
   last_render_ms_ = Milliseconds();
+  drawn_since_pump_ = true;
   screen_changed_ = false;
 }
 
@@ -526,6 +547,7 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
   SDL_RenderPresent(renderer_);
 
   last_render_ms_ = Milliseconds();
+  drawn_since_pump_ = true;
   screen_changed_ = false;
   window_repaint_ = false;
   changed_game_areas_.clear();

@@ -17,6 +17,7 @@
 #include "platform/imgui_dialogs.h"
 #include "platform/platform.h"
 #include "platform/screen_fit.h"
+#include "platform/x11_event_peek.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -125,6 +126,8 @@ class SdlPlatform : public Platform {
   ScreenRect GameArea() const;   // window coordinates
   ScreenRect StripArea() const;  // window coordinates; empty when the strip is not drawn
   bool PointerBelongsToUi(int x, int y) const;
+  // Whether this pass must run SDL's event pump; an idle pass skips it while nothing waits.
+  bool EventsMayWait();
 
   std::string last_error_;
   bool sdl_started_ = false;
@@ -167,6 +170,9 @@ class SdlPlatform : public Platform {
   bool screen_changed_ = false;
   int ui_frames_due_ = 1;  // ImGui frames still wanted after input
   std::uint32_t last_render_ms_ = 0;
+  std::optional<X11EventPeek> x11_peek_;  // once the window is open
+  std::uint32_t last_pump_ms_ = 0;
+  bool drawn_since_pump_ = false;  // drawing talks to the display, which may read events
   bool in_modal_ = false;
   ImGuiDialog* modal_dialog_ = nullptr;  // the innermost modal dialog running
   std::vector<std::unique_ptr<ImGuiDialog>> tool_windows_;

@@ -1,0 +1,20 @@
+#pragma once
+// A cheap look at the X connection under an SDL window: whether any event waits on it, read
+// from the socket or not. SDL's own pump reads the socket several times even when nothing came.
+
+struct SDL_Window;
+
+namespace tsumugi {
+
+class X11EventPeek {
+ public:
+  // Under any other video driver the look always answers that events may wait.
+  explicit X11EventPeek(SDL_Window* window);
+  bool Quiet() const;
+
+ private:
+  void* display_ = nullptr;
+  int fd_ = -1;
+};
+
+}  // namespace tsumugi
