@@ -152,7 +152,8 @@ class DialogModel {
   std::string default_button;  // id of the button Return clicks
   std::string cancel_button;   // id of the button Escape clicks; none: Escape cancels
   std::string problem;         // shown under the controls: why the last click was refused
-  std::string focus;           // id of the control Up and Down act on
+  std::string focus;           // the focused control: Up and Down act on it, an edit box
+                               // named here takes the keys when the dialog opens
   // Tool windows: the top-left corner in pixels from the game screen's corner (below the menu
   // bar), followed as the player moves the window; nothing: centred when it opens.
   std::optional<int> left;

@@ -345,6 +345,8 @@ void ImGuiDialog::DrawEdit(DialogControl& control) {
   // The box edits the model's text directly; the owner hears of it once the player is done.
   if (control.kind == ControlKind::kEdit) {
     ImGui::SetNextItemWidth(ItemWidth(control));
+    // The box the dialog gives the focus to takes the keys from the start, as the player types.
+    if (ImGui::IsWindowAppearing() && control.id == model_.focus) ImGui::SetKeyboardFocusHere();
     if (ImGui::InputText("##edit", &control.text) && control.live_text) {
       Act(Kind::kText, control, control.text);
     }

@@ -67,6 +67,7 @@ NameEntryDialog::NameEntryDialog(std::array<std::string, kPlayerNames>& names, S
                              .closes_with = 1,
                              .same_line = true});
   model_.default_button = "Button1";
+  model_.focus = kEdits[0];
   model_.on_click = [this](DialogModel& model, DialogControl& button) {
     if (button.id == "Button2") {
       const auto defaults = Defaults(config_);
