@@ -163,6 +163,10 @@ class ScriptChecker {
       const PartsArgs parts = ScanPartsArgs(args);
       CheckBackground(std::string(parts.first));
       if (parts.second) CheckBackground(std::string(*parts.second));
+    } else if (word == "ptset") {
+      for (const std::string& field : ScanPtsetFields(args)) {
+        CheckExpression([&](ExpressionContext& ctx) { EvaluateExpression(field, ctx); });
+      }
     } else if (word == "efxanim") {
       // The animation ends at its first missing frame, so only a missing first one is a fault.
       CheckPicture(EffectAnimationFrameName(ScanEffectAnimationArgs(args), 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/archive_index.h"
 #include "core/lenient_number.h"
 #include "core/script_text.h"
 #include "core/text_compare.h"
@@ -128,6 +129,18 @@ PartsArgs ScanPartsArgs(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return {text, std::nullopt};
   return {text.substr(0, comma), TrimBlanks(text.substr(comma + 1))};
+}
+
+std::vector<std::string> ScanPtsetFields(std::string_view args) {
+  std::string text = UpperCaseSjis(args);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  std::vector<std::string> fields;
+  for (std::size_t start = 0; fields.size() < 6 && start <= text.size();) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    fields.emplace_back(TrimBlanks(std::string_view(text).substr(start, end - start)));
+    start = end + 1;
+  }
+  return fields;
 }
 
 std::optional<ObjectCommand> ScanObjectCommand(std::string_view after_obj) {

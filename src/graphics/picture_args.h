@@ -53,6 +53,10 @@ struct PartsArgs {
 };
 PartsArgs ScanPartsArgs(std::string_view text);
 
+// `@ptset x1,y1,x2,y2,x,y`: the expressions of its six fields in upper case, blank-trimmed;
+// fewer when the line has fewer commas.
+std::vector<std::string> ScanPtsetFields(std::string_view text);
+
 // `@obj_WORD fields`: the word after "obj_" and the comma fields after it, unchanged.
 enum class ObjectWord { kLoad, kDel, kSet, kEra, kMake, kEnd, kReset, kBackSet, kShow, kFix };
 struct ObjectCommand {

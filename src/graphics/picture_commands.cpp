@@ -196,18 +196,12 @@ int CmdPartsload(TForm1& f, char* args) {
 }
 
 int CmdPtset(TForm1& f, char* args) {
-  std::string text = UpperCaseSjis(args);
-  std::replace(text.begin(), text.end(), '\t', ' ');
+  const std::vector<std::string> fields = ScanPtsetFields(args);
   std::array<long long, 6> v{};  // x1, y1, x2, y2, x, y
-  std::size_t start = 0;
-  for (long long& value : v) {
-    if (start > text.size()) break;
-    const std::size_t end = std::min(text.find(',', start), text.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     bool failed = false;
-    const std::string_view field = TrimBlanks(std::string_view(text).substr(start, end - start));
-    value = EvaluateScriptExpression(f, field, &failed);
+    v[i] = EvaluateScriptExpression(f, fields[i], &failed);
     if (failed) return kGoOn;
-    start = end + 1;
   }
   CopyRect(f.screens.parts, Rect{v[0], v[1], v[2], v[3]}, v[4] - v[0], v[5] - v[1], f.PB, &kAqua);
   InvalidateScreen(f);

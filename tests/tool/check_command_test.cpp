@@ -51,7 +51,8 @@ GameFiles CleanGame() {
       "@bg BG01\n@bg #EVENING\n@spr B01\n>ツムギ\nこんにちは[cv V001]。\\\n@se SE01\n@calc "
       "V001=1;F0010=1\n"
       "@if (V001=1) here\n:here\n@call sub:part\n@select\n{はい\n@go done\n{いいえ\n@chain sub\n}\n"
-      ":done\n@effect flash\n@scroll BG01 2 1\n@partsload BG01,#EVENING\n@efxanim FX,50,0\n"
+      ":done\n@effect flash\n@scroll BG01 2 1\n@partsload BG01,#EVENING\n@ptset "
+      "0,0,V001+8,8,4,4\n@efxanim FX,50,0\n"
       "@bg_anim 10,BG01,B01,#0101\n@bg_anim END\n@bg_anim OFS,10,0,4,0,#0\n@obj_load 1,B01\n"
       "@obj_set 1,0,0\n@obj_b_make\n@obj_b_end\n@chain STITLE\n";
   game.scripts["sub.txt"] = "@end\n:part\n[?V001]です。\\\n@end\n";
@@ -117,6 +118,7 @@ constexpr Fault kScriptFaults[] = {
     {"@roll noroll", "error", "no script 'noroll'"},
     {"@scroll NOPAN 2 1", "error", "no picture 'NOPAN'"},
     {"@partsload BG01, NOPARTS", "error", "no picture 'NOPARTS'"},
+    {"@ptset 0,0,V0x1,10,0,0", "error", "is not a valid integer value"},
     {"@efxanim NOFX,50", "error", "no picture 'NOFX_000'"},
     {"@bg_anim 10,BG01,noframe,#0101", "error", "no picture 'NOFRAME'"},
     {"@obj_load 3,NOOBJ", "error", "no picture 'NOOBJ'"},
