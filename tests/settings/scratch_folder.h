@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,8 +15,11 @@ class ScratchFolder : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(testing::TempDir()) / "tsumugi_settings" /
-           (std::string(info->test_suite_name()) + "." + info->name());
+    // Unique as well, so that two test runs on one machine keep apart.
+    std::random_device seed;
+    dir_ =
+        std::filesystem::path(testing::TempDir()) / "tsumugi_settings" /
+        (std::string(info->test_suite_name()) + "." + info->name() + "-" + std::to_string(seed()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

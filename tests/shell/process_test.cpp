@@ -22,6 +22,14 @@ int RunCommand(const std::string& command) {
 
 std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
+// The engine headless on the game, with its settings and saves inside the game's temporary
+// folder rather than the user's, so that runs elsewhere on the machine cannot meet them.
+std::string Headless(const TempDir& game) {
+  return "XDG_CONFIG_HOME=" + Quote(game.path() / "config") +
+         " XDG_DATA_HOME=" + Quote(game.path() / "data") + " " + TSUMUGI_ENGINE_PATH +
+         " --headless ";
+}
+
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -60,9 +68,7 @@ TEST(Process, HeadlessRunnerExitsWithOneWhenTheGameDataIsMissing) {
     TempDir game;
     if (script_archive != nullptr) std::ofstream(game.path() / "kv_data.kvl") << script_archive;
     const auto err = game.path() / "err.txt";
-    EXPECT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
-                         " --run-ms 500 2>" + Quote(err)),
-              1);
+    EXPECT_EQ(RunCommand(Headless(game) + Quote(game.path()) + " --run-ms 500 2>" + Quote(err)), 1);
     // The sanitizer build may add its report after the line.
     const std::string message = ReadText(err);
     EXPECT_TRUE(message.starts_with("Error!: ゲームデータを読み込めません。\n" +
@@ -95,9 +101,9 @@ TEST(Process, HeadlessRunnerPlaysAGameWithScriptedInputAndDumpsItsState) {
                                               "3000 click 400 300\n";
   const auto dump = game.path() / "state.json";
   const auto shot = game.path() / "screen.png";
-  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " +
-                              Quote(game.path()) + " --input " + Quote(game.path() / "input.txt") +
-                              " --dump-state " + Quote(dump) + " --screenshot " + Quote(shot));
+  const int code = RunCommand(Headless(game) + Quote(game.path()) + " --input " +
+                              Quote(game.path() / "input.txt") + " --dump-state " + Quote(dump) +
+                              " --screenshot " + Quote(shot));
   ASSERT_EQ(code, 0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
@@ -119,9 +125,9 @@ TEST(Process, HeadlessRunnerStopsAtRunMsAndShowsTheCallStack) {
   TempDir game;
   testing::WriteGame(game.path(), Scripts{{"main", "@call sub\n"}, {"sub", "待つ\n\\\n@end\n"}});
   const auto dump = game.path() / "state.json";
-  ASSERT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
-                       " --run-ms 500 --dump-state " + Quote(dump)),
-            0);
+  ASSERT_EQ(
+      RunCommand(Headless(game) + Quote(game.path()) + " --run-ms 500 --dump-state " + Quote(dump)),
+      0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
   EXPECT_EQ(state["time_ms"], 500);
@@ -135,9 +141,9 @@ TEST(Process, HeadlessRunnerRejectsBadInputWithTheLine) {
   TempDir game;
   testing::WriteGame(game.path(), Scripts{{"main", "x\n"}});
   std::ofstream(game.path() / "input.txt") << "100 click 1 2\n200 jump\n";
-  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " +
-                              Quote(game.path()) + " --input " + Quote(game.path() / "input.txt") +
-                              " 2>" + Quote(game.path() / "err.txt"));
+  const int code =
+      RunCommand(Headless(game) + Quote(game.path()) + " --input " +
+                 Quote(game.path() / "input.txt") + " 2>" + Quote(game.path() / "err.txt"));
   EXPECT_EQ(code, 2);
   std::ifstream err(game.path() / "err.txt");
   const std::string message((std::istreambuf_iterator<char>(err)), {});
@@ -150,8 +156,8 @@ TEST(Process, HeadlessRunnerKeepsTheClockAndLogsEveryDialogInTheDump) {
   // The close button asks whether to quit; the answer no keeps the game going.
   std::ofstream(game.path() / "input.txt") << "1000 close\n1000 answer no\n";
   const auto dump = game.path() / "state.json";
-  ASSERT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
-                       " --input " + Quote(game.path() / "input.txt") +
+  ASSERT_EQ(RunCommand(Headless(game) + Quote(game.path()) + " --input " +
+                       Quote(game.path() / "input.txt") +
                        " --clock 2024-05-06T07:08:09 --run-ms 3000 --dump-state " + Quote(dump) +
                        " 2>/dev/null"),
             0);
@@ -173,8 +179,8 @@ TEST(Process, HeadlessRunnerRejectsAClockThatIsNoMoment) {
   TempDir game;
   testing::WriteGame(game.path(), Scripts{{"main", "x\n"}});
   const auto err = game.path() / "err.txt";
-  EXPECT_EQ(RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " + Quote(game.path()) +
-                       " --clock 2023-02-29T10:00:00 2>" + Quote(err)),
+  EXPECT_EQ(RunCommand(Headless(game) + Quote(game.path()) + " --clock 2023-02-29T10:00:00 2>" +
+                       Quote(err)),
             2);
   EXPECT_NE(ReadText(err).find("--clock needs a local time as YYYY-MM-DDThh:mm:ss"),
             std::string::npos);
@@ -186,9 +192,9 @@ TEST(Process, HeadlessRunnerExitsWithTwoForADialogLineThatFindsNothing) {
   std::ofstream(game.path() / "input.txt") << "100 dialog click Button1\n500 click 400 300\n";
   const auto dump = game.path() / "state.json";
   const auto err = game.path() / "err.txt";
-  const int code = RunCommand(std::string(TSUMUGI_ENGINE_PATH) + " --headless " +
-                              Quote(game.path()) + " --input " + Quote(game.path() / "input.txt") +
-                              " --dump-state " + Quote(dump) + " 2>" + Quote(err));
+  const int code = RunCommand(Headless(game) + Quote(game.path()) + " --input " +
+                              Quote(game.path() / "input.txt") + " --dump-state " + Quote(dump) +
+                              " 2>" + Quote(err));
   EXPECT_EQ(code, 2);
   const std::string message = ReadText(err);
   EXPECT_NE(message.find("input line 1 '100 dialog click Button1' at 100 ms: no dialog is open"),
