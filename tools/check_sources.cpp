@@ -7,6 +7,7 @@
 #include "archive/archive_index.h"
 #include "archive/script_text.h"
 #include "graphics/picture_presets.h"
+#include "pack_conversions.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/script_state.h"
@@ -14,11 +15,9 @@
 namespace tsumugi::tool {
 namespace {
 
+// A file that pack --scripts would turn into a script.
 bool IsScriptSource(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".txt" || extension == ".s";
+  return FindPackConversion(IndexLayout::kA, path) == PackScript;
 }
 
 // The lines of a UTF-8 text as the converter ends them: LF, CR LF or a lone CR.
