@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/engine_harness.h"
+#include "support/shell_command.h"
 
 namespace tsumugi {
 namespace {
 
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::Quote;
+using testing::RunCommand;
 
 const std::filesystem::path kSource = TSUMUGI_SOURCE_DIR;
 
