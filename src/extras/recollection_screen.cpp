@@ -355,8 +355,7 @@ void RecollectionScreen::MouseMove(TForm1& f, int x, int y) {
     Hover(f, kHoverButton + button, L::kButton[static_cast<std::size_t>(button)]);
     return;
   }
-  if (x >= L::kSelectorX && x < L::kSelectorStrip.x + L::kSelectorStrip.width &&
-      y >= L::kSelectorY && y < L::kSelectorY + L::kSelectorHeight) {
+  if (L::Inside(L::kSelectorStrip, x, y)) {
     const int slot = std::min((x - L::kSelectorX) / L::kSelectorPitch, kRecordSlots - 1);
     if (slot == r.slot) {
       Unlight(f);
