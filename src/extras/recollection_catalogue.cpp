@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "archive/archive_index.h"
+#include "extras/view_script.h"
 
 namespace tsumugi {
 namespace {
@@ -10,33 +10,6 @@ namespace {
 constexpr std::string_view kSettingLabel = ":SETTING";
 constexpr std::string_view kEndLabel = ":END";
 constexpr std::string_view kLockedText = "\x81\x48\x81\x48\x81\x48";  // ？？？
-
-std::vector<std::string> SplitLines(std::span<const std::uint8_t> data) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const std::uint8_t b : data) {
-    if (b == 0) {
-      lines.push_back(UpperCaseSjis(line));
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(b));
-    }
-  }
-  if (!line.empty()) lines.push_back(UpperCaseSjis(line));
-  return lines;
-}
-
-// Field n of a line whose fields are cut at `,` or `:`; a missing field is empty.
-std::string Field(std::string_view line, int n) {
-  std::size_t start = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::size_t cut = line.find_first_of(",:", start);
-    if (cut == std::string_view::npos) return {};
-    start = cut + 1;
-  }
-  const std::size_t end = line.find_first_of(",:", start);
-  return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
-}
 
 void AddChapter(RecollectionCatalogue& c, std::string_view line) {
   if (c.chapter_count >= kMaxChapters) return;
@@ -62,7 +35,7 @@ void AddListLine(RecollectionCatalogue& c, const std::string& line) {
   if (line[0] == ':' || line[0] == '*') {
     c.lines.push_back({line, {}});
   } else {
-    c.lines.push_back({Field(line, 0), Field(line, 1)});
+    c.lines.push_back({std::string(ValueField(line, 0)), std::string(ValueField(line, 1))});
   }
 }
 
@@ -77,7 +50,7 @@ RecollectionCatalogue ParseFlashbackScript(std::span<const std::uint8_t> data) {
   RecollectionCatalogue c;
   bool in_settings = false;
   bool in_list = false;
-  for (const std::string& line : SplitLines(data)) {
+  for (const std::string& line : ViewScriptLines(data)) {
     if (line.empty()) continue;
     if (in_list) {
       AddListLine(c, line);

@@ -38,7 +38,9 @@ inline constexpr int kSelectorX = 72;
 inline constexpr int kSelectorY = 514;
 inline constexpr int kSelectorPitch = 44;
 inline constexpr int kSelectorHeight = 43;
-inline constexpr PixelRect kSelectorStrip = {72, 514, 440, 43};
+// The ten slot selectors side by side.
+inline constexpr PixelRect kSelectorStrip = {kSelectorX, kSelectorY, 10 * kSelectorPitch,
+                                             kSelectorHeight};
 
 inline constexpr PixelRect kNameArea = {84, 562, 316, 21};
 inline constexpr int kNameTextY = 564;

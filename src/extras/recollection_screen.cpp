@@ -88,6 +88,12 @@ PixelRect EntryRect(int row) {
   return {L::kPanel.x, L::kPanel.y + L::kEntryPitch * row, L::kPanel.width, L::kEntryPitch};
 }
 
+// Where the slot panel takes hovers and drops: a little short of its right and bottom edges.
+bool OverPanel(int x, int y) {
+  return x >= L::kPanel.x && x < L::kPanelHoverRight && y >= L::kPanel.y &&
+         y < L::kPanelHoverBottom;
+}
+
 PixelRect SelectorButton(int slot) {
   return {L::kSelectorX + L::kSelectorPitch * slot, L::kSelectorY, L::kSelectorPitch,
           L::kSelectorHeight};
@@ -178,8 +184,7 @@ void ShowDisplay(TForm1& f) {
 void BuildDragLabel(TForm1& f, int number) {
   RecollectionLooks& looks = Looks(f);
   FillPicture(looks.drag_label, kLabelGrey, kLabelGrey, kLabelGrey);
-  Write(looks.drag_label, looks.label, SceneName(f, number), 1, 1, kBlack);
-  Write(looks.drag_label, looks.label, SceneName(f, number), 0, 0, kWhite);
+  WriteShadowed(looks.drag_label, looks.label, SceneName(f, number), 0, 0, kWhite);
 }
 
 void StartDrag(TForm1& f, int number, int source_row, int label_x, int label_y, int x, int y) {
@@ -218,8 +223,7 @@ void Drop(TForm1& f) {
   r.drag = {};
   const int px = d.label_x + L::kDropPointX;
   const int py = d.label_y + L::kDropPointY;
-  const bool inside = px >= L::kPanel.x && px < L::kPanelHoverRight && py >= L::kPanel.y &&
-                      py < L::kPanelHoverBottom;
+  const bool inside = OverPanel(px, py);
   int row = inside ? (py - L::kPanel.y) / L::kEntryPitch : -1;
   RecordSlot& slot = CurrentSlot(f);
   if (d.source_row >= 0) {
@@ -337,8 +341,7 @@ void RecollectionScreen::MouseMove(TForm1& f, int x, int y) {
     MoveDragLabel(f, x, y);
     return;
   }
-  if (x > L::kPanel.x - 1 && x < L::kPanelHoverRight && y > L::kPanel.y - 1 &&
-      y < L::kPanelHoverBottom) {
+  if (OverPanel(x, y)) {
     const int row = (y - L::kPanel.y) / L::kEntryPitch;
     const RecordSlot& slot = CurrentSlot(f);
     if (row < slot.Count()) {
@@ -355,8 +358,7 @@ void RecollectionScreen::MouseMove(TForm1& f, int x, int y) {
     Hover(f, kHoverButton + button, L::kButton[static_cast<std::size_t>(button)]);
     return;
   }
-  if (x >= L::kSelectorX && x < L::kSelectorStrip.x + L::kSelectorStrip.width &&
-      y >= L::kSelectorY && y < L::kSelectorY + L::kSelectorHeight) {
+  if (L::Inside(L::kSelectorStrip, x, y)) {
     const int slot = std::min((x - L::kSelectorX) / L::kSelectorPitch, kRecordSlots - 1);
     if (slot == r.slot) {
       Unlight(f);
