@@ -8,17 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 namespace tsumugi {
 namespace {
 
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::Quote;
+using testing::RunCommand;
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
   std::ifstream in(path);

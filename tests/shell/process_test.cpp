@@ -8,19 +8,15 @@
 
 #include "platform/instance_lock.h"
 #include "support/engine_harness.h"
+#include "support/shell_command.h"
 
 namespace tsumugi {
 namespace {
 
+using testing::Quote;
+using testing::RunCommand;
 using testing::Scripts;
 using testing::TempDir;
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // The engine headless on the game, with its settings and saves inside the game's temporary
 // folder rather than the user's, so that runs elsewhere on the machine cannot meet them.
