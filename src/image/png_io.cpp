@@ -108,9 +108,9 @@ struct PngImageGuard {
 };
 
 // Encodes rows of `format` pixels, `stride` bytes apart (0: packed), as PNG bytes.
-std::vector<std::uint8_t> WritePng(int width, int height, png_uint_32 format,
-                                   const std::uint8_t* pixels, png_int_32 stride,
-                                   std::string* error) {
+std::vector<std::uint8_t> EncodePixels(int width, int height, png_uint_32 format,
+                                       const std::uint8_t* pixels, png_int_32 stride,
+                                       std::string* error) {
   PngImageGuard guard;
   png_image& image = guard.image;
   image.width = static_cast<png_uint_32>(width);
@@ -184,8 +184,8 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture, std::string* error) 
     SetError(error, "cannot write an empty picture as PNG");
     return {};
   }
-  return WritePng(picture.width, picture.height, PNG_FORMAT_BGR, picture.pixels.data(),
-                  picture.stride, error);
+  return EncodePixels(picture.width, picture.height, PNG_FORMAT_BGR, picture.pixels.data(),
+                      picture.stride, error);
 }
 
 std::vector<std::uint8_t> EncodePng(const PngPicture& png, std::string* error) {
@@ -205,7 +205,7 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& png, std::string* error) {
       bgra[i * 4 + 3] = png.alpha[i];
     }
   }
-  return WritePng(picture.width, picture.height, PNG_FORMAT_BGRA, bgra.data(), 0, error);
+  return EncodePixels(picture.width, picture.height, PNG_FORMAT_BGRA, bgra.data(), 0, error);
 }
 
 bool WritePng(const std::filesystem::path& path, const Picture& picture, std::string* error) {
