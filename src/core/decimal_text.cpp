@@ -3,16 +3,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/script_text.h"
+
 namespace tsumugi {
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-}  // namespace
 
 DecimalStatus ParseDecimal(std::string_view text, int& out) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  text = TrimBlanks(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

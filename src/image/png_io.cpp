@@ -107,6 +107,26 @@ struct PngImageGuard {
   ~PngImageGuard() { png_image_free(&image); }
 };
 
+// Encodes rows of `format` pixels, `stride` bytes apart (0: packed), as PNG bytes.
+std::vector<std::uint8_t> EncodePixels(int width, int height, png_uint_32 format,
+                                       const std::uint8_t* pixels, png_int_32 stride,
+                                       std::string* error) {
+  PngImageGuard guard;
+  png_image& image = guard.image;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  // One pass into a buffer of the worst-case size, instead of compressing twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<std::uint8_t> bytes(size);
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, stride, nullptr) == 0) {
+    SetError(error, std::string("PNG encoding failed: ") + image.message);
+    return {};
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 }  // namespace
 
 bool PngPicture::FullyOpaque() const {
@@ -164,21 +184,8 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture, std::string* error) 
     SetError(error, "cannot write an empty picture as PNG");
     return {};
   }
-  PngImageGuard guard;
-  png_image& image = guard.image;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_BGR;
-  // One pass into a buffer of the worst-case size, instead of compressing twice.
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<std::uint8_t> bytes(size);
-  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(),
-                                picture.stride, nullptr) == 0) {
-    SetError(error, std::string("PNG encoding failed: ") + image.message);
-    return {};
-  }
-  bytes.resize(size);
-  return bytes;
+  return EncodePixels(picture.width, picture.height, PNG_FORMAT_BGR, picture.pixels.data(),
+                      picture.stride, error);
 }
 
 std::vector<std::uint8_t> EncodePng(const PngPicture& png, std::string* error) {
@@ -198,19 +205,7 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& png, std::string* error) {
       bgra[i * 4 + 3] = png.alpha[i];
     }
   }
-  PngImageGuard guard;
-  png_image& image = guard.image;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_BGRA;
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<std::uint8_t> bytes(size);
-  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, bgra.data(), 0, nullptr) == 0) {
-    SetError(error, std::string("PNG encoding failed: ") + image.message);
-    return {};
-  }
-  bytes.resize(size);
-  return bytes;
+  return EncodePixels(picture.width, picture.height, PNG_FORMAT_BGRA, bgra.data(), 0, error);
 }
 
 bool WritePng(const std::filesystem::path& path, const Picture& picture, std::string* error) {

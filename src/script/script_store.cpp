@@ -17,7 +17,6 @@
 namespace tsumugi {
 namespace {
 
-
 // The developer folder's file of that name, as script lines; -1 when there is none, or it
 // cannot be read or does not fit.
 std::int64_t ReadDeveloperScript(const TForm1& f, std::string_view name, std::uint8_t* buffer,
