@@ -20,6 +20,7 @@
 #include "platform/renderer_choice.h"
 #include "platform/ui_font.h"
 #include "platform/window_icon.h"
+#include "platform/x11_screen_sender.h"
 
 namespace tsumugi {
 namespace {
@@ -50,6 +51,14 @@ std::optional<MouseButton> FromSdlButton(Uint8 button) {
       return MouseButton::kMiddle;
     default:
       return std::nullopt;
+  }
+}
+
+void ConvertRows(const std::uint8_t* bgr, int stride, std::uint8_t* bgrx, int pitch, int width,
+                 int height) {
+  for (int y = 0; y < height; ++y) {
+    BgrToBgrx(bgr + static_cast<std::ptrdiff_t>(y) * stride,
+              bgrx + static_cast<std::ptrdiff_t>(y) * pitch, static_cast<std::size_t>(width));
   }
 }
 
@@ -93,6 +102,7 @@ SdlPlatform::~SdlPlatform() {
     ImGui::DestroyContext(imgui_);
   }
   font_.reset();  // the atlas read its bytes, so only after the context
+  screen_sender_.reset();
   if (screen_texture_ != nullptr) SDL_DestroyTexture(screen_texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   // Destroying the window also gives the display back its own mode.
@@ -142,12 +152,15 @@ bool SdlPlatform::Open() {
   }
   renderer_ = CreateWindowRenderer(window_);
   SDL_RendererInfo info{};
-  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 ||
-      !CreateScreenTexture(kGameScreenWidth, kGameScreenHeight)) {
+  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) {
     last_error_ = SDL_GetError();
     return false;
   }
   software_renderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (!CreateScreenTexture(kGameScreenWidth, kGameScreenHeight)) {
+    last_error_ = SDL_GetError();
+    return false;
+  }
   if (!ImGui_ImplSDL2_InitForSDLRenderer(window_)) {
     last_error_ = "the menu library cannot use the window";
     return false;
@@ -198,6 +211,9 @@ bool SdlPlatform::CreateScreenTexture(int width, int height) {
   }
   SDL_UnlockTexture(screen_texture_);
   changed_game_areas_.clear();
+  // A new segment of shared memory reads zero: black, as the texture.
+  screen_sender_ = software_renderer_ ? X11ScreenSender::Open(window_, width, height) : nullptr;
+  texture_behind_.clear();
   window_repaint_ = true;
   return true;
 }
@@ -263,6 +279,9 @@ bool SdlPlatform::HandleEvent(const SDL_Event& event, EventSink* sink) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
       window_repaint_ = true;  // exposed, resized, restored: draw again
+      return false;
+    case SDL_SYSWMEVENT:
+      if (screen_sender_) screen_sender_->NoteEvent(event);
       return false;
     case SDL_DROPFILE:
       if (sink != nullptr && event.drop.file != nullptr) sink->OnFileDropped(event.drop.file);
@@ -397,23 +416,32 @@ void SdlPlatform::PresentScreen(const std::uint8_t* bgr, int width, int height, 
     if (!CreateScreenTexture(width, height)) return;
     changed = std::span<const ScreenRect>(&whole, 1);
   }
+  // With a sender the screen's pixels are its own, and the texture catches up before a whole
+  // frame is drawn from it.
+  std::uint8_t* sender_pixels = screen_sender_ ? screen_sender_->WritablePixels() : nullptr;
   for (const ScreenRect& area : changed) {
     const int x0 = std::clamp(area.x, 0, width);
     const int y0 = std::clamp(area.y, 0, height);
     const SDL_Rect r{x0, y0, std::clamp(area.x + area.width, x0, width) - x0,
                      std::clamp(area.y + area.height, y0, height) - y0};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (r.w == 0 || r.h == 0 || SDL_LockTexture(screen_texture_, &r, &pixels, &pitch) != 0) {
-      continue;
+    if (r.w == 0 || r.h == 0) continue;
+    const std::uint8_t* from = bgr + static_cast<std::ptrdiff_t>(r.y) * stride + r.x * 3;
+    if (sender_pixels != nullptr) {
+      const int pitch = screen_sender_->Pitch();
+      ConvertRows(from, stride, sender_pixels + static_cast<std::ptrdiff_t>(r.y) * pitch + r.x * 4,
+                  pitch, r.w, r.h);
+      texture_behind_.push_back({r.x, r.y, r.w, r.h});
+    } else {
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(screen_texture_, &r, &pixels, &pitch) != 0) continue;
+      ConvertRows(from, stride, static_cast<std::uint8_t*>(pixels), pitch, r.w, r.h);
+      SDL_UnlockTexture(screen_texture_);
     }
-    for (int y = 0; y < r.h; ++y) {
-      const std::uint8_t* from = bgr + static_cast<std::ptrdiff_t>(r.y + y) * stride + r.x * 3;
-      auto* to = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-      BgrToBgrx(from, to, static_cast<std::size_t>(r.w));
-    }
-    SDL_UnlockTexture(screen_texture_);
     changed_game_areas_.push_back({r.x, r.y, r.w, r.h});
+  }
+  if (texture_behind_.size() > kMaxChangedAreas) {
+    texture_behind_.assign(1, ScreenRect{0, 0, texture_width_, texture_height_});
   }
   if (changed_game_areas_.size() > kMaxChangedAreas) {
     changed_game_areas_.clear();
@@ -451,22 +479,38 @@ bool SdlPlatform::CanRedrawChangedOnly() const {
   return target.width == texture_width_ && target.height == texture_height_;
 }
 
+void SdlPlatform::CatchUpTexture() {
+  if (!screen_sender_) return;
+  const int pitch = screen_sender_->Pitch();
+  for (const ScreenRect& area : texture_behind_) {
+    const SDL_Rect r{area.x, area.y, area.width, area.height};
+    SDL_UpdateTexture(
+        screen_texture_, &r,
+        screen_sender_->Pixels() + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x * 4, pitch);
+  }
+  texture_behind_.clear();
+}
+
 void SdlPlatform::RedrawChangedOnly() {
   const ScreenRect placed = GameTarget();
-  const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
-  std::vector<SDL_Rect> shown;
-  shown.reserve(changed_game_areas_.size());
-  for (const ScreenRect& area : changed_game_areas_) {
-    const SDL_Rect r{target.x + area.x, target.y + area.y, area.width, area.height};
-    SDL_RenderSetClipRect(renderer_, &r);
-    SDL_RenderCopy(renderer_, screen_texture_, nullptr, &target);
-    shown.push_back(r);
+  if (screen_sender_) {
+    screen_sender_->Send(changed_game_areas_, placed.x, placed.y);
+  } else {
+    const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+    std::vector<SDL_Rect> shown;
+    shown.reserve(changed_game_areas_.size());
+    for (const ScreenRect& area : changed_game_areas_) {
+      const SDL_Rect r{target.x + area.x, target.y + area.y, area.width, area.height};
+      SDL_RenderSetClipRect(renderer_, &r);
+      SDL_RenderCopy(renderer_, screen_texture_, nullptr, &target);
+      shown.push_back(r);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    // The software renderer draws into the window's framebuffer; sending only these
+    // rectangles of it is its present, made partial.
+    SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderFlush(renderer_);
-  // The software renderer draws into the window's framebuffer; sending only these rectangles
-  // of it is its present, made partial.
-  SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
   changed_game_areas_.clear();
   last_render_ms_ = Milliseconds();
   drawn_since_pump_ = true;
@@ -540,6 +584,7 @@ void SdlPlatform::RenderFrame(const DialogKeys& keys) {
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  CatchUpTexture();
   const ScreenRect placed = GameTarget();
   const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
   if (target.w > 0) SDL_RenderCopy(renderer_, screen_texture_, nullptr, &target);

@@ -3,7 +3,8 @@
 // the menu bar, popup menus, the full-screen strip and the modal dialogs. The 800x600 game
 // screen is a streaming 32-bit texture scaled into the window with its aspect kept; only its
 // changed rectangles are uploaded, and with the software renderer only they are redrawn and
-// sent to the display while nothing else in the window changes.
+// sent to the display while nothing else in the window changes (on X, straight from shared
+// memory).
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +30,7 @@ namespace tsumugi {
 
 class ImGuiSdlRenderer;
 class UiFont;
+class X11ScreenSender;
 
 class SdlPlatform : public Platform {
  public:
@@ -97,6 +99,8 @@ class SdlPlatform : public Platform {
   // Whether the last frame's window can stay and only the changed game pixels be redrawn.
   bool CanRedrawChangedOnly() const;
   void RedrawChangedOnly();
+  // Brings the texture up to the sender's pixels before a whole frame is drawn from it.
+  void CatchUpTexture();
   // Where the game screen lands in the renderer's output pixels.
   ScreenRect GameTarget() const;
   // Renderer pixels per window pixel (above 1 on high-density displays).
@@ -139,7 +143,11 @@ class SdlPlatform : public Platform {
   std::uint32_t texture_format_ = 0;
   bool software_renderer_ = false;  // draws into the window's own framebuffer, which persists
   std::vector<ScreenRect> changed_game_areas_;  // uploaded but not yet drawn; game pixels
-  bool window_repaint_ = true;                  // the whole window must be drawn at the next frame
+  // With the software renderer on X11 the changed pixels go straight to the window, and the
+  // texture lags behind in these areas.
+  std::unique_ptr<X11ScreenSender> screen_sender_;
+  std::vector<ScreenRect> texture_behind_;
+  bool window_repaint_ = true;  // the whole window must be drawn at the next frame
   ImGuiContext* imgui_ = nullptr;
   bool imgui_sdl_started_ = false;
   std::unique_ptr<ImGuiSdlRenderer> imgui_renderer_;
