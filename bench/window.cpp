@@ -158,6 +158,21 @@ class Session {
   bool ok_ = false;
 };
 
+// The floor under any idle figure: this thread waking once a frame period and doing nothing
+// else. On a virtual machine a wake-up alone can cost tens of microseconds.
+CpuShare MeasureBareWakeups(double ms) {
+  const double wall = MonotonicMs();
+  const double process = ProcessCpuMs();
+  const double thread = ThreadCpuMs();
+  auto next = std::chrono::steady_clock::now();
+  while (MonotonicMs() - wall < ms) {
+    next += std::chrono::milliseconds(kFramePeriodMs);
+    std::this_thread::sleep_until(next);
+  }
+  const double elapsed = MonotonicMs() - wall;
+  return {(ProcessCpuMs() - process) / elapsed, (ThreadCpuMs() - thread) / elapsed};
+}
+
 void Print(const char* name, double value) { std::printf("%s %.6f\n", name, value); }
 
 void PrintShare(const std::string& name, const CpuShare& share) {
@@ -176,6 +191,9 @@ int PlayDemo(const std::filesystem::path& game, bool launch_only) {
   if (launch_only) return 0;
   session.RunUntil(1500);
   PrintShare("title_idle", session.Measure(3000));
+  const CpuShare bare = MeasureBareWakeups(3000);
+  Print("bare_wakeups_process", bare.process);
+  Print("bare_wakeups_main_thread", bare.main_thread);
   DemoWalk walk(session.form());
   const double start = MonotonicMs();
   session.RunUntil(kWalkMs, [&] { return !walk.Step(MonotonicMs()); });
@@ -413,6 +431,12 @@ int main(int argc, char** argv) {
         if (const auto peak = run.counters.find("peak_mb"); peak != run.counters.end()) {
           out << "  " << name << " peaks at " << peak->second.value << " MB playing the demo (goal "
               << tsumugi::kPeakMemoryGoalMb << " MB)\n";
+        }
+        if (const auto idle = run.counters.find("title_idle_process");
+            idle != run.counters.end() && run.counters.contains("bare_wakeups_process")) {
+          out << "  " << name << ": the title standing still takes " << idle->second.value * 100
+              << "% of a core (goal 0.5%); waking as often and doing nothing takes "
+              << run.counters.at("bare_wakeups_process").value * 100 << "% on this machine\n";
         }
         if (name.rfind("BM_Present", 0) != 0) return;
         out << "  " << name << " takes " << ratio << "x the time of a memcpy of the screen\n";
