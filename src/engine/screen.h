@@ -32,6 +32,9 @@ class Screen {
 
   // One frame-loop pass that began at `t0` ms; false when the pass ends without its pacing.
   virtual bool FramePass(TForm1&, std::uint32_t /*t0*/) { return true; }
+  // Whether the coming passes, until the timer ticks or input comes, would only draw the
+  // story's random number of each pass; the frame loop then sleeps through them.
+  virtual bool PassesIdle(const TForm1&) const { return false; }
   // One tick of the 55 ms timer.
   virtual void TimerTick(TForm1&) {}
 

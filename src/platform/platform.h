@@ -151,6 +151,9 @@ class Platform {
   // Milliseconds since the platform started; monotonic.
   virtual std::uint32_t Milliseconds() = 0;
   virtual void Sleep(std::uint32_t ms) = 0;
+  // Sleeps up to `ms`, waking early once input waits; false, without sleeping, where the
+  // platform cannot wake on input or has drawing of its own to do before then.
+  virtual bool SleepUntilInput(std::uint32_t /*ms*/) { return false; }
 
   // Delivers every pending event to `sink` and returns without waiting.
   virtual void PumpEvents(EventSink& sink) = 0;

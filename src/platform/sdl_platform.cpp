@@ -231,6 +231,19 @@ void SdlPlatform::Sleep(std::uint32_t ms) {
   std::this_thread::sleep_until(start_ + now + std::chrono::milliseconds(ms));
 }
 
+bool SdlPlatform::SleepUntilInput(std::uint32_t ms) {
+  if (!x11_peek_ || in_modal_ || PumpsEveryPass() || screen_changed_ || window_repaint_) {
+    return false;
+  }
+  const std::uint32_t since_pump = Milliseconds() - last_pump_ms_;
+  const std::uint32_t until_pump =
+      since_pump < kIdlePumpPeriodMs ? kIdlePumpPeriodMs - since_pump : 0;
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) != SDL_TRUE) {
+    x11_peek_->EventsWithin(static_cast<int>(std::min(ms, until_pump)));
+  }
+  return true;
+}
+
 DateTime SdlPlatform::LocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -259,13 +272,15 @@ void SdlPlatform::PumpEvents(EventSink& sink) {
   ApplyDialogActions();
 }
 
+bool SdlPlatform::PumpsEveryPass() const {
+  // Right after input or drawing, and while menus or tool windows are open: an input method's
+  // answer and events read while drawing do not show on the socket.
+  return ui_frames_due_ > 0 || drawn_since_pump_ || popup_state_ != PopupState::kClosed ||
+         menu_dropped_down_ || !tool_windows_.empty();
+}
+
 bool SdlPlatform::EventsMayWait() {
-  // Right after input or drawing, and while menus or tool windows are open, every pass pumps:
-  // an input method's answer and events read while drawing do not show on the socket.
-  if (ui_frames_due_ > 0 || drawn_since_pump_ || popup_state_ != PopupState::kClosed ||
-      menu_dropped_down_ || !tool_windows_.empty()) {
-    return true;
-  }
+  if (PumpsEveryPass()) return true;
   if (Milliseconds() - last_pump_ms_ >= kIdlePumpPeriodMs) return true;
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || !x11_peek_ ||
          !x11_peek_->Quiet();

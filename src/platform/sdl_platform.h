@@ -46,6 +46,7 @@ class SdlPlatform : public Platform {
 
   std::uint32_t Milliseconds() override;
   void Sleep(std::uint32_t ms) override;
+  bool SleepUntilInput(std::uint32_t ms) override;
   void PumpEvents(EventSink& sink) override;
   using Platform::PresentScreen;
   void PresentScreen(const std::uint8_t* bgr, int width, int height, int stride,
@@ -132,6 +133,7 @@ class SdlPlatform : public Platform {
   bool PointerBelongsToUi(int x, int y) const;
   // Whether this pass must run SDL's event pump; an idle pass skips it while nothing waits.
   bool EventsMayWait();
+  bool PumpsEveryPass() const;
 
   std::string last_error_;
   bool sdl_started_ = false;

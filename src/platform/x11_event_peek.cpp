@@ -17,12 +17,17 @@ X11EventPeek::X11EventPeek(SDL_Window* window) {
   fd_ = ConnectionNumber(info.info.x11.display);
 }
 
-bool X11EventPeek::Quiet() const {
-  if (fd_ < 0) return false;
+bool X11EventPeek::Quiet() const { return fd_ >= 0 && !EventsWithin(0); }
+
+bool X11EventPeek::EventsWithin(int ms) const {
+  if (fd_ < 0) return true;
+  auto* display = static_cast<Display*>(display_);
   // Events Xlib has read already wait in its queue; the rest wait on the socket.
-  if (QLength(static_cast<Display*>(display_)) > 0) return false;
+  if (QLength(display) > 0) return true;
+  // What waits to be sent would otherwise wait as long.
+  if (ms > 0) XFlush(display);
   pollfd socket{fd_, POLLIN, 0};
-  return poll(&socket, 1, 0) == 0;
+  return poll(&socket, 1, ms) != 0;
 }
 
 }  // namespace tsumugi

@@ -90,6 +90,12 @@ void SkipWithControl(TForm1& f) {
   SkipOn(f);
 }
 
+// A choice, a wait or a voice holds the script: the pass goes no further than its random number.
+bool ScriptHeld(const TForm1& f) {
+  return f.choice.kind != 0 || f.script.saved.tick_wait > 0 ||
+         f.script.saved.wait_state != kWaitNone || f.script.voice_wait;
+}
+
 class StoryScreen final : public Screen {
  public:
   void MouseDown(TForm1& f, MouseButton button, int x, int y) override;
@@ -100,6 +106,7 @@ class StoryScreen final : public Screen {
   void KeyUp(TForm1& f, int key_code) override;
   void KeyPress(TForm1& f, char key) override;
   bool FramePass(TForm1& f, std::uint32_t t0) override;
+  bool PassesIdle(const TForm1& f) const override;
   void TimerTick(TForm1& f) override;
 };
 
@@ -248,10 +255,7 @@ bool StoryScreen::FramePass(TForm1& f, std::uint32_t t0) {
     if (IsPageWait(f.script.saved.wait_state)) NewPage(f);
     f.script.saved.wait_state = kWaitNone;
   }
-  if (f.choice.kind != 0 || f.script.saved.tick_wait > 0 ||
-      f.script.saved.wait_state != kWaitNone || f.script.voice_wait) {
-    return true;
-  }
+  if (ScriptHeld(f)) return true;
   if (f.script.runner_hold == 0) {
     if (f.script.saved.runner_enabled) RunScript(f);
     if (AutoSpeed(f) != 0) {
@@ -262,6 +266,12 @@ bool StoryScreen::FramePass(TForm1& f, std::uint32_t t0) {
     --f.script.runner_hold;
   }
   return true;
+}
+
+bool StoryScreen::PassesIdle(const TForm1& f) const {
+  // The passes that FramePass ends right after its random number.
+  return !f.start_request && !f.guards.modal_lock && !f.exit_request && f.script.skip_mode == 0 &&
+         ScriptHeld(f);
 }
 
 void StoryScreen::TimerTick(TForm1& f) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/frame_clock.h"
 #include "core/game_screen.h"
@@ -118,6 +119,68 @@ TEST(FrameLoop, SleepHoldsTheRunnerForPassesOrUntilAClick) {
   engine.RunFor(100);
   EXPECT_EQ(engine.Row(2), "  b");
   EXPECT_EQ(engine.form->vars.S[sys::kCutShort], 1);
+}
+
+// Sleeps through idle passes as the window does, waking early at any of `wakes`: input, or
+// the end of a run, which the passes must not sleep past to compare.
+class WakingPlatform : public HeadlessPlatform {
+ public:
+  bool SleepUntilInput(std::uint32_t ms) override {
+    std::uint32_t until = Now() + ms;
+    for (std::uint32_t wake : wakes) {
+      if (wake > Now() && wake < until) until = wake;
+    }
+    Sleep(until - Now());
+    ++sleeps;
+    return true;
+  }
+  std::vector<std::uint32_t> wakes;
+  int sleeps = 0;
+};
+
+std::string RandomState(const TForm1& f) {
+  std::ostringstream state;
+  state << f.random;
+  return state.str();
+}
+
+TEST(FrameLoop, IdlePassesSleptThroughCountAndDrawAsIfEachHadRun) {
+  // A sleep of passes, a wait of five ticks, a page waiting for a click, then a random number.
+  const Scripts scripts{{"main", "@sleep 300\na%5b\\\n@calc V001=R1000000\n二頁目\\\n"}};
+  Engine each_pass(scripts);
+  testing::BasicEngine<WakingPlatform> sleeping(scripts);
+  ASSERT_TRUE(each_pass.Start().ok);
+  ASSERT_TRUE(sleeping.Start().ok);
+  const auto same = [&](const char* when) {
+    const TForm1& a = *each_pass.form;
+    const TForm1& b = *sleeping.form;
+    EXPECT_EQ(a.frame_counter, b.frame_counter) << when;
+    EXPECT_EQ(a.tick_counter, b.tick_counter) << when;
+    EXPECT_EQ(RandomState(a), RandomState(b)) << when;
+    EXPECT_EQ(a.vars.V[1], b.vars.V[1]) << when;
+    EXPECT_EQ(each_pass.Row(1), sleeping.Row(1)) << when;
+    EXPECT_EQ(each_pass.platform.Now(), sleeping.platform.Now()) << when;
+  };
+  sleeping.platform.wakes = {400, 3000, 3037, 5000};
+  each_pass.RunUntil(400);
+  sleeping.RunUntil(400);
+  same("after the sleep");
+  each_pass.RunUntil(3000);
+  sleeping.RunUntil(3000);
+  same("waiting for the click");
+  EXPECT_EQ(sleeping.Row(1), "  ab");
+  // Most passes were slept through: a sleep spans the passes up to the next tick.
+  EXPECT_GT(sleeping.platform.sleeps, 40);
+  EXPECT_LT(sleeping.platform.sleeps, 3000 / 20 / 2);
+
+  // A click between two passes is taken on the pass after it, as without the sleeps.
+  each_pass.platform.QueueClick(3037, 400, 300);
+  sleeping.platform.QueueClick(3037, 400, 300);
+  each_pass.RunUntil(5000);
+  sleeping.RunUntil(5000);
+  same("after the click");
+  EXPECT_EQ(sleeping.Row(1), "  二頁目");
+  EXPECT_NE(sleeping.form->vars.V[1], 0);
 }
 
 TEST(Startup, MissingScriptArchiveShowsTheErrorAndClosesWithoutRunningAScript) {

@@ -56,11 +56,13 @@ inline void WriteGame(const std::filesystem::path& dir, Scripts scripts, bool wi
   ASSERT_TRUE(WriteArchive(dir / "kv_gra.kvl", packed, IndexLayout::kB));
 }
 
-class Engine {
+// A game in a temporary folder, run on a headless platform (or one derived from it).
+template <class PlatformType = HeadlessPlatform>
+class BasicEngine {
  public:
-  explicit Engine(const Scripts& scripts, bool with_pictures = true)
-      : Engine(scripts, {}, with_pictures) {}
-  Engine(const Scripts& scripts, const Pictures& pictures, bool with_pictures = true) {
+  explicit BasicEngine(const Scripts& scripts, bool with_pictures = true)
+      : BasicEngine(scripts, {}, with_pictures) {}
+  BasicEngine(const Scripts& scripts, const Pictures& pictures, bool with_pictures = true) {
     WriteGame(dir_.path(), scripts, with_pictures, pictures);
     EngineOptions options;
     options.game_dir = dir_.path();
@@ -86,8 +88,9 @@ class Engine {
   const std::filesystem::path& dir() const { return dir_.path(); }
 
   TempDir dir_;
-  HeadlessPlatform platform;
+  PlatformType platform;
   std::unique_ptr<TForm1> form;
 };
+using Engine = BasicEngine<>;
 
 }  // namespace tsumugi::testing
