@@ -1,6 +1,7 @@
-// What the real window shows on an X display, read back from the display itself: the game
-// screen after whole and partial presents, under a popup menu, and after it closes. Runs only
-// on the Xvfb display its test entry starts (tests/CMakeLists.txt), not on a desktop's.
+// The real window on an X display. What it shows, read back from the display itself: the game
+// screen after whole and partial presents, under a popup menu, and after it closes; and when
+// it may sleep until input. Runs only on the Xvfb display its test entry starts
+// (tests/CMakeLists.txt), not on a desktop's.
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ class DisplayReader {
   Display* display_;
 };
 
-class WindowPixelsTest : public ::testing::Test {
+class XDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("TSUMUGI_XVFB_TEST") == nullptr) GTEST_SKIP() << "not on a display of its own";
@@ -143,7 +144,7 @@ class WindowPixelsTest : public ::testing::Test {
 
 constexpr ScreenRect kWhole{0, 0, kWidth, kHeight};
 
-TEST_F(WindowPixelsTest, ShowsWholeAndPartialPresentsAndKeepsThemUnderAndAfterAPopup) {
+TEST_F(XDisplayTest, ShowsWholeAndPartialPresentsAndKeepsThemUnderAndAfterAPopup) {
   Paint(kWhole, 1);
   Present({kWhole});
   EXPECT_EQ(ShownAfterFrames(kWhole), "");
@@ -169,6 +170,21 @@ TEST_F(WindowPixelsTest, ShowsWholeAndPartialPresentsAndKeepsThemUnderAndAfterAP
   Paint({0, 599, 800, 1}, 4);
   Present({{0, 0, 800, 1}, {0, 599, 800, 1}});
   EXPECT_EQ(ShownAfterFrames(kWhole), "");
+}
+
+TEST_F(XDisplayTest, SleepsUntilInputOnlyWhileItHasNothingToDrawItself) {
+  Paint(kWhole, 1);
+  Present({kWhole});
+  ASSERT_EQ(ShownAfterFrames(kWhole), "");
+  Frame();
+  EXPECT_TRUE(platform_.SleepUntilInput(30));
+  // An open popup follows the pointer and keeps drawing.
+  platform_.ShowPopupMenu({MakeMenuItem(5, "スキップ")}, 10, 10);
+  Frame();
+  EXPECT_FALSE(platform_.SleepUntilInput(30));
+  platform_.ClosePopupMenu();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_TRUE(platform_.SleepUntilInput(30));
 }
 
 }  // namespace
