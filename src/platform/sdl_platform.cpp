@@ -232,7 +232,8 @@ void SdlPlatform::Sleep(std::uint32_t ms) {
 }
 
 bool SdlPlatform::SleepUntilInput(std::uint32_t ms) {
-  if (!x11_peek_ || in_modal_ || PumpsEveryPass() || screen_changed_ || window_repaint_) {
+  if (!x11_peek_ || !x11_peek_->Watching() || in_modal_ || PumpsEveryPass() || screen_changed_ ||
+      window_repaint_) {
     return false;
   }
   const std::uint32_t since_pump = Milliseconds() - last_pump_ms_;

@@ -11,6 +11,8 @@ class X11EventPeek {
   // Under any other video driver the look always answers that events may wait.
   explicit X11EventPeek(SDL_Window* window);
   bool Quiet() const;
+  // Whether the window is on X at all, so that waiting for its events can end a sleep.
+  bool Watching() const { return fd_ >= 0; }
   // Whether events come within `ms`; true at once under another video driver.
   bool EventsWithin(int ms) const;
 

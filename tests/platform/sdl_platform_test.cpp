@@ -139,7 +139,7 @@ TEST_F(SdlPlatformTest, WindowScaleAppliesInTheWindowAndOnItsReturnFromFullScree
 }
 
 TEST_F(SdlPlatformTest, ClockSleepsAndDocumentsNeedATarget) {
-  SdlPlatform platform;  // works before Open as well
+  SdlPlatform platform;  // the clock works before Open as well
   const std::uint32_t before = platform.Milliseconds();
   platform.Sleep(30);
   EXPECT_GE(platform.Milliseconds() - before, 30u);
@@ -148,6 +148,10 @@ TEST_F(SdlPlatformTest, ClockSleepsAndDocumentsNeedATarget) {
   const DateTime now = platform.LocalTime();
   EXPECT_GE(now.year, 2024);
   EXPECT_TRUE(now.weekday >= 0 && now.weekday <= 6);
+  // Without a window on X nothing could end a sleep early: the loop keeps its pace.
+  EXPECT_FALSE(platform.SleepUntilInput(30));
+  ASSERT_TRUE(platform.Open()) << platform.LastError();
+  EXPECT_FALSE(platform.SleepUntilInput(30));
 }
 
 TEST_F(SdlPlatformTest, DrawsEveryKindOfControlModalAndBesideTheGame) {
