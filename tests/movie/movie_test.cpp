@@ -2,7 +2,6 @@
 // play nothing.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "platform/movie_encoder.h"
 #include "platform/movie_module.h"
 #include "support/effect_fixture.h"
+#include "support/shell_command.h"
 
 namespace tsumugi {
 namespace {
@@ -22,6 +22,7 @@ namespace {
 using testing::Bgr;
 using testing::Engine;
 using testing::Pictures;
+using testing::Quote;
 using testing::ScreenPixel;
 using testing::Scripts;
 using testing::SolidPicture;
@@ -194,8 +195,6 @@ TEST(Movie, HostileNamesPlayNothingAndLeaveNoLock) {
   }
 }
 
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -233,9 +232,7 @@ TEST(Movie, WithoutItsModuleAMovieIsToldAndTheStoryGoesOn) {
                                 " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " +
                                 Quote(program) + " --headless " + Quote(game) +
                                 " --run-ms 2000 --dump-state " + Quote(dump) + " 2>" + Quote(err);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testing::RunCommand(command), 0);
     const std::string told = ReadAll(err);
     const std::string line =
         "tsumugi: main:1: movie 'clip.mpg' does not play: movies cannot be decoded: " +

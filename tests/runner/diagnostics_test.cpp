@@ -2,7 +2,6 @@
 // each with script and line, in headless runs; without diagnostics nothing is printed.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,14 +9,14 @@
 #include <sstream>
 
 #include "support/engine_harness.h"
+#include "support/shell_command.h"
 
 namespace tsumugi {
 namespace {
 
 using testing::Engine;
+using testing::Quote;
 using testing::Scripts;
-
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -62,9 +61,7 @@ TEST(Diagnostics, AHeadlessRunTellsEachFaultOnceWithScriptAndLine) {
                                 " XDG_DATA_HOME=" + Quote(dir.path() / "data") + " " +
                                 TSUMUGI_ENGINE_PATH + " --headless " + Quote(dir.path()) +
                                 " --run-ms 20000 2>" + Quote(err);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << c.label;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << c.label;
+    EXPECT_EQ(testing::RunCommand(command), 0) << c.label;
     std::map<std::string, int> told;
     std::istringstream in(ReadAll(err));
     // Only the engine's own lines: a sanitizer build adds reports of its own.

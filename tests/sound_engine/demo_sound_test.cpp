@@ -1,18 +1,18 @@
 // The demo game's sounds, heard while clicking through it with a sound device present.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <set>
 
 #include "core/system_variables.h"
 #include "sound_game.h"
+#include "support/shell_command.h"
 
 namespace tsumugi {
 namespace {
 
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+using testing::Quote;
 
 // The playthrough's input turns to the title menu after this.
 constexpr std::uint32_t kBeforeTheTitle = 24900;
@@ -24,8 +24,7 @@ TEST(DemoSound, TheDemoPlaysMusicARainLoopAndVoicedLines) {
   const std::string command =
       "bash " + Quote(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "demo/build-demo-game") + " " +
       Quote(build) + " " + Quote(game) + " >/dev/null";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+  ASSERT_EQ(testing::RunCommand(command), 0)
       << "the demo game could not be built (are the demo generators built?)";
 
   HeadlessPlatform platform;
