@@ -1,6 +1,6 @@
-// Encoder for the packed picture format. The LZ stage uses hash chains over a 16 KiB window
-// with one step of lazy matching; the run-length and delta stages are kept only when they make
-// the result smaller.
+// Encoder for the packed picture format. The LZ stage finds matches by hash chains over a
+// 16 KiB window and chooses its tokens by their cost in bits over the whole stream; the
+// run-length and delta stages are kept only when they make the result smaller.
 
 #include <algorithm>
 #include <cstring>
@@ -17,41 +17,37 @@ constexpr std::size_t kMaxMatch = 4096;
 constexpr int kHashBits = 16;
 constexpr int kMaxChainSteps = 32;
 constexpr std::size_t kNiceLength = 258;  // long enough: stop looking further down the chain
-constexpr std::size_t kLazyLength = 32;   // shorter matches are checked against the next byte's
+constexpr std::size_t kTakenWhole = 32;   // matches this long are taken without weighing others
 
 // Token costs in bits, the control bit included.
 constexpr int kLiteralBits = 9;
 constexpr int kShortBits = 9;
 constexpr int kMediumBits = 17;
 constexpr int kLongBits = 25;
+// Delta-filtered pixels of photo-like pictures hold many chance repeats of 2 to 4 bytes close
+// by. A one-byte token for one costs the decoder a mispredicted branch and an overlapping copy,
+// far more than the bits it saves, so in those streams it must save this much more to be taken.
+constexpr int kShortBitsAfterDelta = kShortBits + 16;
 
-struct Match {
-  std::size_t distance = 0;
-  std::size_t length = 0;  // what one token can carry
-  int savings = 0;         // bits saved against sending the bytes as literals
+// A token that sends `length` bytes from `distance` back; distance 0 sends one literal.
+struct Step {
+  std::uint16_t length = 0;
+  std::uint16_t distance = 0;
 };
 
-// The token that carries the most of `available` matching bytes at `distance`.
-Match BestToken(std::size_t distance, std::size_t available) {
-  Match m{distance, 0, 0};
-  int cost;
-  if (distance <= 32 && available >= 2 && available <= 4) {
-    m.length = available;
-    cost = kShortBits;
-  } else if (available < 3) {
-    return m;
-  } else if (distance <= 1024 && available <= 18) {
-    m.length = available;
-    cost = kMediumBits;
-  } else {
-    m.length = available >= 4096   ? 4096
-               : available >= 1024 ? 1024
-               : available >= 256  ? 256
-                                   : available;
-    cost = kLongBits;
-  }
-  m.savings = static_cast<int>(m.length) * kLiteralBits - cost;
-  return m;
+// Bits of the cheapest token that sends `length` bytes from `distance` back, 0 when none can;
+// the short form is priced at `short_bits`.
+int TokenBits(std::size_t distance, std::size_t length, int short_bits) {
+  if (distance <= 32 && length <= 4) return length >= 2 ? short_bits : 0;
+  if (length < 3) return 0;
+  if (distance <= 1024 && length <= 18) return kMediumBits;
+  if (length <= 255 || length == 256 || length == 1024 || length == 4096) return kLongBits;
+  return 0;
+}
+
+// The most of `available` matching bytes that one token can carry.
+std::size_t TokenLength(std::size_t available) {
+  return available >= 4096 ? 4096 : available >= 1024 ? 1024 : available >= 256 ? 256 : available;
 }
 
 std::size_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
@@ -75,50 +71,59 @@ class MatchFinder {
         size_(size),
         head_(std::size_t{1} << kHashBits, 0),
         prev_(kWindow, 0),
+        last_triple_(std::size_t{1} << kHashBits, 0),
         last_pair_(std::size_t{1} << 16, 0) {}
 
-  // Adds position p to the chains; positions must be inserted in order.
+  // Adds position p to the tables; positions must be inserted in order.
   void Insert(std::size_t p) {
     if (p + 2 > size_) return;
     last_pair_[Pair(p)] = static_cast<std::uint32_t>(p + 1);
     if (p + 3 > size_) return;
-    const std::uint32_t h = Hash(p);
+    last_triple_[TripleHash(p)] = static_cast<std::uint32_t>(p + 1);
+    if (p + 4 > size_) return;
+    const std::uint32_t h = QuadHash(p);
     prev_[p & (kWindow - 1)] = head_[h];
     head_[h] = static_cast<std::uint32_t>(p + 1);
   }
 
-  // Best match for position p among positions already inserted.
-  Match Find(std::size_t p) const {
-    Match best;
+  // Calls found(distance, length) for the matches at p among positions already inserted, each
+  // longer than those before it and so farther back. Returns the longest length.
+  template <typename Found>
+  std::size_t ForEachMatch(std::size_t p, Found&& found) const {
     const std::size_t limit = std::min(kMaxMatch, size_ - p);
-    if (limit < 2) return best;
-    if (limit >= 3) {
-      std::uint32_t candidate = head_[Hash(p)];
-      for (int step = 0; candidate != 0 && step < kMaxChainSteps; ++step) {
-        const std::size_t c = candidate - 1;
-        const std::size_t distance = p - c;
-        if (distance > kWindow) break;
-        const std::size_t probe = std::min(best.length, limit - 1);
-        if (data_[c + probe] == data_[p + probe]) {
-          const std::size_t length = CommonLength(data_ + c, data_ + p, limit);
-          const Match m = BestToken(distance, length);
-          if (m.savings > best.savings) best = m;
-          if (length >= kNiceLength || length == limit) break;
+    if (limit < 2) return 0;
+    std::size_t best = 0;
+    // The nearest repeat of the next 2 and 3 bytes: the chains hold 4-byte repeats only, which
+    // keeps them short in noisy pictures, and a nearer repeat is never dearer.
+    const auto nearest = [&](std::uint32_t last, std::size_t window) {
+      if (last == 0 || p - (last - 1) > window) return;
+      const std::size_t d = p - (last - 1);
+      const std::size_t length = CommonLength(data_ + p - d, data_ + p, limit);
+      if (length > best) {
+        best = length;
+        found(d, length);
+      }
+    };
+    nearest(last_pair_[Pair(p)], 32);  // two bytes are worth a token only this near
+    if (limit < 3) return best;
+    nearest(last_triple_[TripleHash(p)], kWindow);
+    if (limit < 4 || best >= kNiceLength) return best;
+    std::uint32_t candidate = head_[QuadHash(p)];
+    for (int step = 0; candidate != 0 && step < kMaxChainSteps; ++step) {
+      const std::size_t c = candidate - 1;
+      const std::size_t distance = p - c;
+      if (distance > kWindow || best == limit) break;
+      if (data_[c + best] == data_[p + best]) {
+        const std::size_t length = CommonLength(data_ + c, data_ + p, limit);
+        if (length > best) {
+          best = length;
+          found(distance, length);
+          if (length >= kNiceLength) break;
         }
-        const std::uint32_t next = prev_[c & (kWindow - 1)];
-        if (next == 0 || next - 1 >= c) break;  // the slot was reused by a newer position
-        candidate = next;
       }
-    }
-    if (best.savings < kShortBits && p >= 1) {
-      // Two-byte repeats nearby are worth a one-byte token; the 3-byte chains cannot see them.
-      const std::uint32_t last = last_pair_[Pair(p)];
-      if (last != 0 && p - (last - 1) <= 32) {
-        const std::size_t d = p - (last - 1);
-        const Match m =
-            BestToken(d, CommonLength(data_ + p - d, data_ + p, std::min<std::size_t>(4, limit)));
-        if (m.savings > best.savings) best = m;
-      }
+      const std::uint32_t next = prev_[c & (kWindow - 1)];
+      if (next == 0 || next - 1 >= c) break;  // the slot was reused by a newer position
+      candidate = next;
     }
     return best;
   }
@@ -126,16 +131,23 @@ class MatchFinder {
  private:
   std::uint32_t Pair(std::size_t p) const { return data_[p] | (data_[p + 1] << 8); }
 
-  std::uint32_t Hash(std::size_t p) const {
+  std::uint32_t TripleHash(std::size_t p) const {
     const std::uint32_t v = data_[p] | (data_[p + 1] << 8) | (data_[p + 2] << 16);
+    return (v * 2654435761u) >> (32 - kHashBits);
+  }
+
+  std::uint32_t QuadHash(std::size_t p) const {
+    std::uint32_t v;
+    std::memcpy(&v, data_ + p, 4);
     return (v * 2654435761u) >> (32 - kHashBits);
   }
 
   const std::uint8_t* data_;
   std::size_t size_;
-  std::vector<std::uint32_t> head_;       // position + 1 of the newest entry, 0 = none
-  std::vector<std::uint32_t> prev_;       // per window slot: position + 1 of the previous entry
-  std::vector<std::uint32_t> last_pair_;  // per two-byte value: position + 1 of its newest start
+  std::vector<std::uint32_t> head_;         // position + 1 of the newest entry, 0 = none
+  std::vector<std::uint32_t> prev_;         // per window slot: position + 1 of the previous entry
+  std::vector<std::uint32_t> last_triple_;  // per 3-byte hash: position + 1 of its newest start
+  std::vector<std::uint32_t> last_pair_;    // per two-byte value: position + 1 of its newest start
 };
 
 class LzWriter {
@@ -158,7 +170,7 @@ class LzWriter {
     }
   }
 
-  void Emit(const Match& m) {
+  void Emit(Step m) {
     Flag(true);
     const std::size_t d = m.distance - 1;
     if (m.distance <= 32 && m.length <= 4) {
@@ -194,36 +206,61 @@ class LzWriter {
   int used_ = 8;
 };
 
-void LzCompress(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
+// Chooses the tokens by their cost: the fewest bits to reach each position, over a literal or
+// any match length ending there, then the path back from the end.
+void LzCompress(const std::uint8_t* data, std::size_t size, int short_bits,
+                std::vector<std::uint8_t>& out) {
   MatchFinder finder(data, size);
-  LzWriter writer(out);
-  std::size_t literal_start = 0;
+  std::vector<std::uint32_t> price(size + 1, UINT32_MAX);
+  std::vector<Step> arrival(size + 1);  // the token that ends at each position on its best path
+  price[0] = 0;
+  const auto offer = [&](std::size_t from, std::size_t length, std::size_t distance, int bits) {
+    const std::uint32_t total = price[from] + static_cast<std::uint32_t>(bits);
+    if (total < price[from + length]) {
+      price[from + length] = total;
+      arrival[from + length] = {static_cast<std::uint16_t>(length),
+                                static_cast<std::uint16_t>(distance)};
+    }
+  };
   std::size_t p = 0;
-  Match current;
-  bool have_current = false;
   while (p < size) {
-    if (!have_current) current = finder.Find(p);
+    offer(p, 1, 0, kLiteralBits);
+    // Matches come nearest first, so each length is offered from the nearest, cheapest one.
+    std::size_t offered = 1;
+    std::size_t longest_distance = 0;
+    const std::size_t longest =
+        finder.ForEachMatch(p, [&](std::size_t distance, std::size_t length) {
+          const std::size_t weighed = std::min(length, kTakenWhole - 1);
+          for (std::size_t l = offered + 1; l <= weighed; ++l) {
+            if (const int bits = TokenBits(distance, l, short_bits)) offer(p, l, distance, bits);
+          }
+          offered = std::max(offered, weighed);
+          longest_distance = distance;
+        });
     finder.Insert(p);
-    have_current = false;
-    if (current.savings <= 0) {
+    if (longest < kTakenWhole) {
       ++p;
       continue;
     }
-    if (current.length < kLazyLength && p + 1 < size) {
-      const Match next = finder.Find(p + 1);
-      if (next.savings > current.savings) {
-        // A better match one byte later: send this byte as a literal and take that one.
-        ++p;
-        current = next;
-        have_current = true;
-        continue;
-      }
+    // A long match is taken as it is: weighing the positions inside it would cost much time
+    // and gain little.
+    const std::size_t length = TokenLength(longest);
+    offer(p, length, longest_distance, kLongBits);
+    for (std::size_t k = 1; k < length; ++k) finder.Insert(p + k);
+    p += length;
+  }
+  std::vector<Step> path;
+  for (std::size_t q = size; q > 0; q -= arrival[q].length) path.push_back(arrival[q]);
+  LzWriter writer(out);
+  std::size_t literal_start = 0;
+  p = 0;
+  for (auto step = path.rbegin(); step != path.rend(); ++step) {
+    if (step->distance != 0) {
+      writer.Literals(data + literal_start, p - literal_start);
+      writer.Emit(*step);
+      literal_start = p + step->length;
     }
-    writer.Literals(data + literal_start, p - literal_start);
-    writer.Emit(current);
-    for (std::size_t k = 1; k < current.length; ++k) finder.Insert(p + k);
-    p += current.length;
-    literal_start = p;
+    p += step->length;
   }
   writer.Literals(data + literal_start, size - literal_start);
 }
@@ -280,7 +317,9 @@ std::vector<std::uint8_t> Pack(const Picture& picture, const std::vector<std::ui
                                std::uint8_t flags, std::size_t run_size) {
   std::vector<std::uint8_t> out(kPackedHeaderSize);
   out.reserve(kPackedHeaderSize + stage_input.size() / 2);
-  LzCompress(stage_input.data(), stage_input.size(), out);
+  const bool delta = (flags & kPackedDeltaFlag) != 0;
+  LzCompress(stage_input.data(), stage_input.size(), delta ? kShortBitsAfterDelta : kShortBits,
+             out);
   out[2] = flags;
   out[3] = 3;
   le::WriteU32(out, 4, static_cast<std::uint32_t>(out.size() - kPackedHeaderSize));
