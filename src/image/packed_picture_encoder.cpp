@@ -18,6 +18,7 @@ constexpr int kHashBits = 16;
 constexpr int kMaxChainSteps = 32;
 constexpr std::size_t kNiceLength = 258;  // long enough: stop looking further down the chain
 constexpr std::size_t kTakenWhole = 32;   // matches this long are taken without weighing others
+constexpr std::size_t kParseBlock = std::size_t{1} << 18;  // bytes whose tokens are chosen together
 
 // Token costs in bits, the control bit included.
 constexpr int kLiteralBits = 9;
@@ -206,13 +207,13 @@ class LzWriter {
   int used_ = 8;
 };
 
-// Chooses the tokens by their cost: the fewest bits to reach each position, over a literal or
-// any match length ending there, then the path back from the end.
-void LzCompress(const std::uint8_t* data, std::size_t size, int short_bits,
-                std::vector<std::uint8_t>& out) {
-  MatchFinder finder(data, size);
-  std::vector<std::uint32_t> price(size + 1, UINT32_MAX);
-  std::vector<Step> arrival(size + 1);  // the token that ends at each position on its best path
+// Fills `arrival` with the token ending at each position from `start` on, on the cheapest path
+// there: the fewest bits, over a literal or any match length ending at it. Weighs the positions
+// before `end`; returns where the path ends, at `end` or past it when a long match crosses it.
+// `price` and `arrival` hold end - start + kMaxMatch entries.
+std::size_t ChooseTokens(MatchFinder& finder, std::size_t start, std::size_t end, int short_bits,
+                         std::vector<std::uint32_t>& price, std::vector<Step>& arrival) {
+  std::fill(price.begin(), price.begin() + (end - start + kMaxMatch), UINT32_MAX);
   price[0] = 0;
   const auto offer = [&](std::size_t from, std::size_t length, std::size_t distance, int bits) {
     const std::uint32_t total = price[from] + static_cast<std::uint32_t>(bits);
@@ -222,9 +223,10 @@ void LzCompress(const std::uint8_t* data, std::size_t size, int short_bits,
                                 static_cast<std::uint16_t>(distance)};
     }
   };
-  std::size_t p = 0;
-  while (p < size) {
-    offer(p, 1, 0, kLiteralBits);
+  std::size_t p = start;
+  while (p < end) {
+    const std::size_t at = p - start;
+    offer(at, 1, 0, kLiteralBits);
     // Matches come nearest first, so each length is offered from the nearest, cheapest one.
     std::size_t offered = 1;
     std::size_t longest_distance = 0;
@@ -232,7 +234,7 @@ void LzCompress(const std::uint8_t* data, std::size_t size, int short_bits,
         finder.ForEachMatch(p, [&](std::size_t distance, std::size_t length) {
           const std::size_t weighed = std::min(length, kTakenWhole - 1);
           for (std::size_t l = offered + 1; l <= weighed; ++l) {
-            if (const int bits = TokenBits(distance, l, short_bits)) offer(p, l, distance, bits);
+            if (const int bits = TokenBits(distance, l, short_bits)) offer(at, l, distance, bits);
           }
           offered = std::max(offered, weighed);
           longest_distance = distance;
@@ -245,22 +247,38 @@ void LzCompress(const std::uint8_t* data, std::size_t size, int short_bits,
     // A long match is taken as it is: weighing the positions inside it would cost much time
     // and gain little.
     const std::size_t length = TokenLength(longest);
-    offer(p, length, longest_distance, kLongBits);
+    offer(at, length, longest_distance, kLongBits);
     for (std::size_t k = 1; k < length; ++k) finder.Insert(p + k);
     p += length;
   }
-  std::vector<Step> path;
-  for (std::size_t q = size; q > 0; q -= arrival[q].length) path.push_back(arrival[q]);
+  return p;
+}
+
+void LzCompress(const std::uint8_t* data, std::size_t size, int short_bits,
+                std::vector<std::uint8_t>& out) {
+  MatchFinder finder(data, size);
   LzWriter writer(out);
+  // The stream is parsed a block at a time, so the parse needs the same memory for any picture.
+  const std::size_t entries = std::min(size, kParseBlock) + kMaxMatch;
+  std::vector<std::uint32_t> price(entries);
+  std::vector<Step> arrival(entries);
+  std::vector<Step> path;
   std::size_t literal_start = 0;
-  p = 0;
-  for (auto step = path.rbegin(); step != path.rend(); ++step) {
-    if (step->distance != 0) {
-      writer.Literals(data + literal_start, p - literal_start);
-      writer.Emit(*step);
-      literal_start = p + step->length;
+  for (std::size_t start = 0; start < size;) {
+    const std::size_t end = ChooseTokens(finder, start, std::min(size, start + kParseBlock),
+                                         short_bits, price, arrival);
+    path.clear();
+    for (std::size_t q = end - start; q > 0; q -= arrival[q].length) path.push_back(arrival[q]);
+    std::size_t p = start;
+    for (auto step = path.rbegin(); step != path.rend(); ++step) {
+      if (step->distance != 0) {
+        writer.Literals(data + literal_start, p - literal_start);
+        writer.Emit(*step);
+        literal_start = p + step->length;
+      }
+      p += step->length;
     }
-    p += step->length;
+    start = end;
   }
   writer.Literals(data + literal_start, size - literal_start);
 }

@@ -71,6 +71,25 @@ TEST(PackedEncode, OverlappingMatchesOfEveryShortPeriodRoundTrip) {
   }
 }
 
+// The encoder chooses its tokens a few hundred KiB at a time: long runs crossing from one such
+// stretch into the next, between stretches of noise, must come back whole.
+TEST(PackedEncode, PicturesLongerThanOneParseRoundTrip) {
+  const Picture picture = testing::MakePicture(600, 160, [](int x, int y, int c) {
+    const int n = (y * 600 + x) * 3 + c;
+    if ((n / 5000) % 3 == 0) return std::uint8_t((n * 131 + n / 7) % 251);
+    return std::uint8_t(90 + (n / 5000) % 3);
+  });
+  for (bool run_length : {false, true}) {
+    for (bool delta : {false, true}) {
+      SCOPED_TRACE(std::string(run_length ? "runs " : "") + (delta ? "delta" : ""));
+      const std::optional<Picture> back =
+          DecodePackedPicture(EncodePackedPicture(picture, {run_length, delta}));
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->pixels, picture.pixels);
+    }
+  }
+}
+
 TEST(PackedEncode, KeepsTheSmallestCombination) {
   for (const PictureCase& c : VariedPictures()) {
     SCOPED_TRACE(c.name);
