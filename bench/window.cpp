@@ -435,7 +435,7 @@ int main(int argc, char** argv) {
         if (const auto idle = run.counters.find("title_idle_process");
             idle != run.counters.end() && run.counters.contains("bare_wakeups_process")) {
           out << "  " << name << ": the title standing still takes " << idle->second.value * 100
-              << "% of a core (goal 0.5%); waking as often and doing nothing takes "
+              << "% of a core (goal 0.5%); waking once a frame period and doing nothing takes "
               << run.counters.at("bare_wakeups_process").value * 100 << "% on this machine\n";
         }
         if (name.rfind("BM_Present", 0) != 0) return;
