@@ -31,8 +31,9 @@ struct CatalogueLine {
 
 struct RecollectionCatalogue {
   std::vector<CatalogueLine> lines;  // number n is lines[n]; at most kRecollectionBits
-  // ":" + label of each section of each chapter.
-  std::array<std::array<std::string, kMaxSections>, kMaxChapters> sections{};
+  // ":" + label of each section of each chapter. The strings start empty without braces, and
+  // clang 14 crashes compiling the fuzzing build with them.
+  std::array<std::array<std::string, kMaxSections>, kMaxChapters> sections;
   std::array<int, kMaxChapters> section_counts{};
   int chapter_count = 0;
 
