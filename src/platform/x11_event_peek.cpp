@@ -1,20 +1,17 @@
 #include "platform/x11_event_peek.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <poll.h>
+
+#include "platform/x11_window.h"
 
 namespace tsumugi {
 
 X11EventPeek::X11EventPeek(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return;
-  }
-  display_ = info.info.x11.display;
-  fd_ = ConnectionNumber(info.info.x11.display);
+  const std::optional<X11Window> x = FindX11Window(window);
+  if (!x) return;
+  display_ = x->display;
+  fd_ = ConnectionNumber(static_cast<Display*>(x->display));
 }
 
 bool X11EventPeek::Quiet() const { return fd_ >= 0 && !EventsWithin(0); }

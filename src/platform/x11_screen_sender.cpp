@@ -9,7 +9,8 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <vector>
+
+#include "platform/x11_window.h"
 
 namespace tsumugi {
 namespace {
@@ -52,15 +53,11 @@ struct X11ScreenSender::Connection {
 };
 
 std::unique_ptr<X11ScreenSender> X11ScreenSender::Open(SDL_Window* window, int width, int height) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || width <= 0 || height <= 0 ||
-      SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return nullptr;
-  }
+  const std::optional<X11Window> found = FindX11Window(window);
+  if (!found || width <= 0 || height <= 0) return nullptr;
   auto x = std::make_unique<Connection>();
-  x->display = info.info.x11.display;
-  x->window = info.info.x11.window;
+  x->display = static_cast<Display*>(found->display);
+  x->window = found->window;
   XWindowAttributes attributes{};
   if (XShmQueryExtension(x->display) != True ||
       XGetWindowAttributes(x->display, x->window, &attributes) == 0) {
@@ -121,23 +118,26 @@ int X11ScreenSender::Pitch() const { return x_->image->bytes_per_line; }
 void X11ScreenSender::Send(std::span<const ScreenRect> areas, int x, int y) {
   const int width = x_->image->width;
   const int height = x_->image->height;
-  std::vector<ScreenRect> clipped;
-  clipped.reserve(areas.size());
-  for (const ScreenRect& area : areas) {
+  const auto clip = [&](const ScreenRect& area) {
     const int x0 = std::clamp(area.x, 0, width);
     const int y0 = std::clamp(area.y, 0, height);
-    const int x1 = std::clamp(area.x + area.width, x0, width);
-    const int y1 = std::clamp(area.y + area.height, y0, height);
-    if (x1 > x0 && y1 > y0) clipped.push_back({x0, y0, x1 - x0, y1 - y0});
+    return ScreenRect{x0, y0, std::clamp(area.x + area.width, x0, width) - x0,
+                      std::clamp(area.y + area.height, y0, height) - y0};
+  };
+  const auto empty = [](const ScreenRect& r) { return r.width == 0 || r.height == 0; };
+  std::size_t last = areas.size();
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (!empty(clip(areas[i]))) last = i;
   }
-  if (clipped.empty()) return;
-  for (const ScreenRect& area : clipped) {
+  if (last == areas.size()) return;
+  for (std::size_t i = 0; i <= last; ++i) {
+    const ScreenRect area = clip(areas[i]);
+    if (empty(area)) continue;
     // Only the last send asks for word back: the display reads them in order.
-    const bool last = &area == &clipped.back();
-    if (last) last_send_serial_ = NextRequest(x_->display);
+    if (i == last) last_send_serial_ = NextRequest(x_->display);
     XShmPutImage(x_->display, x_->window, x_->gc, x_->image, area.x, area.y, x + area.x, y + area.y,
                  static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                 last ? True : False);
+                 i == last ? True : False);
   }
   in_flight_ = true;
   XFlush(x_->display);
